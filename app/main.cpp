@@ -1,0 +1,2 @@
+#include "platform/core/Engine.hpp"
+int main() { bw::Engine e; return 0; }
