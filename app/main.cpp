@@ -1,2 +1,76 @@
+// brindlewisp: the game, in a window or headless, optionally driven by
+// JSON commands on standard input.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "app/Driver.hpp"
+#include "app/Options.hpp"
 #include "platform/core/Engine.hpp"
-int main() { bw::Engine e; return 0; }
+#include "platform/device/Config.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/Random.hpp"
+#include "platform/prefs/Prefs.hpp"
+
+namespace {
+
+// The first scene that exists, in the order a player meets them.
+std::string StartScene(const Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  std::string configured = bw::Config::Get("startScene", "");
+  if (!configured.empty()) return configured;
+  for (const char* s : {"Splash", "SignInPage", "Menu", "InGame", "TestTrack"})
+    if (bw::Engine::HasScene(s)) return s;
+  return "";
+}
+
+int RunDriver(bw::Engine& engine) {
+  Driver driver(engine);
+  std::string line;
+  while (!driver.quitRequested() && std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::cout << driver.Handle(line) << std::endl;
+    if (bw::Device::QuitRequested()) break;
+  }
+  return 0;
+}
+
+int RunHeadless(bw::Engine& engine) {
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  const auto frame = std::chrono::microseconds(16667);
+  while (!bw::Device::QuitRequested()) {
+    engine.Frame(1.f / 60.f);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt = Options::Parse(argc, argv);
+  if (!opt.error.empty()) {
+    if (opt.error != "help") std::cerr << "brindlewisp: " << opt.error << "\n";
+    std::cerr << Options::Usage();
+    return opt.error == "help" ? 0 : 2;
+  }
+  if (opt.seed) bw::Random::Seed(*opt.seed);
+  if (!opt.settings.empty() && !bw::Config::LoadOverrides(opt.settings)) {
+    std::cerr << "brindlewisp: the settings file " << opt.settings << " was not used\n";
+  }
+  bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
+
+  bw::Engine engine;
+  std::string scene = StartScene(opt);
+  if (scene.empty() || !engine.LoadSceneNow(scene)) {
+    bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
+    if (!opt.drive) return 1;
+  }
+  int rc = opt.drive ? RunDriver(engine) : RunHeadless(engine);
+  bw::Prefs::Close();
+  return rc;
+}

@@ -1,0 +1,58 @@
+#include "app/Options.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+Options Options::Parse(int argc, char** argv) {
+  Options o;
+  bool windowAsked = false, headlessAsked = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        o.error = std::string(a) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--drive") o.drive = true;
+    else if (a == "--window") windowAsked = true;
+    else if (a == "--headless") headlessAsked = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--data-dir") value(o.dataDir);
+    else if (a == "--scene") value(o.scene);
+    else if (a == "--settings") value(o.settings);
+    else if (a == "--screenshot") value(o.screenshot);
+    else if (a == "--seed" || a == "--after") {
+      if (!value(v)) break;
+      char* end = nullptr;
+      if (a == "--seed") {
+        unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+        if (end == v.c_str() || *end) o.error = "--seed takes a whole number";
+        else o.seed = s;
+      } else {
+        float s = std::strtof(v.c_str(), &end);
+        if (end == v.c_str() || *end || s < 0) o.error = "--after takes a number of seconds";
+        else o.after = s;
+      }
+    } else if (a == "--help" || a == "-h") {
+      o.error = "help";
+    } else {
+      o.error = "unknown flag " + std::string(a);
+    }
+    if (!o.error.empty()) break;
+  }
+  o.window = windowAsked || (!headlessAsked && !o.drive);
+  if (headlessAsked && windowAsked) o.error = "--headless and --window exclude each other";
+  return o;
+}
+
+const char* Options::Usage() {
+  return "usage: brindlewisp [--headless | --window] [--drive] [--data-dir DIR] [--seed N]\n"
+         "                   [--scene NAME] [--settings FILE] [--fullscreen]\n"
+         "                   [--screenshot FILE --after SECONDS]\n"
+         "  --drive     read one JSON command per line on standard input, answer one line each\n"
+         "              (headless unless --window is given)\n";
+}
