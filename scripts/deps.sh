@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs, only those that are missing,
+# so a second run needs no network and takes no time.
+set -euo pipefail
+PACKAGES=(build-essential cmake ninja-build pkg-config
+  libbullet-dev libsdl2-dev libopenal-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libstb-dev libcpp-httplib-dev libepoxy-dev libsqlite3-dev libgtest-dev libgmock-dev
+  libbenchmark-dev libgles-dev libegl-dev fonts-dejavu-core xvfb xauth)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
