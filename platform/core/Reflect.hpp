@@ -105,10 +105,10 @@ struct Binder<M> {
   template <size_t... I>
   static Value Apply(C* c, std::span<const Value> args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      (c->*M)(FromValue<A>(I < args.size() ? args[I] : Value{})...);
+      (c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
       return {};
     } else {
-      return ToValue((c->*M)(FromValue<A>(I < args.size() ? args[I] : Value{})...));
+      return ToValue((c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
     }
   }
 };
@@ -122,10 +122,10 @@ struct Binder<M> {
   template <size_t... I>
   static Value Apply(const C* c, std::span<const Value> args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      (c->*M)(FromValue<A>(I < args.size() ? args[I] : Value{})...);
+      (c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
       return {};
     } else {
-      return ToValue((c->*M)(FromValue<A>(I < args.size() ? args[I] : Value{})...));
+      return ToValue((c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
     }
   }
 };
@@ -139,10 +139,10 @@ struct Binder<F> {
   template <size_t... I>
   static Value Apply(std::span<const Value> args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-      F(FromValue<A>(I < args.size() ? args[I] : Value{})...);
+      F(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
       return {};
     } else {
-      return ToValue(F(FromValue<A>(I < args.size() ? args[I] : Value{})...));
+      return ToValue(F(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
     }
   }
 };

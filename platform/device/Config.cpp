@@ -1,0 +1,159 @@
+#include "platform/device/Config.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/device/Log.hpp"
+
+namespace bw {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ConfigState {
+  std::mutex mutex;
+  std::map<std::string, Json, std::less<>> values;
+};
+
+ConfigState& State() {
+  // Never destroyed: static destructors elsewhere may still call in at exit.
+  static auto* state = new ConfigState;
+  return *state;
+}
+
+// A copy of the value under `name`, or null when absent.
+Json Lookup(const std::string& name) {
+  ConfigState& s = State();
+  std::lock_guard lock(s.mutex);
+  auto it = s.values.find(name);
+  return it == s.values.end() ? Json() : it->second;
+}
+
+void Store(const std::string& name, Json value) {
+  ConfigState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.values[name] = std::move(value);
+}
+
+template <typename T>
+bool ParseWhole(const std::string& text, T& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last && !text.empty();
+}
+
+}  // namespace
+
+std::string Config::Get(const std::string& name, const std::string& def) {
+  const Json v = Lookup(name);
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number() || v.is_boolean()) return v.dump();
+  return def;
+}
+
+int Config::GetInt(const std::string& name, int def) {
+  const Json v = Lookup(name);
+  if (v.is_number_integer()) {
+    const auto n = v.get<int64_t>();
+    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
+    return def;
+  }
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<uint64_t>();
+    return n <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n) : def;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
+        d <= std::numeric_limits<int>::max()) {
+      return static_cast<int>(d);
+    }
+    return def;
+  }
+  if (v.is_string()) {
+    int n;
+    if (ParseWhole(v.get<std::string>(), n)) return n;
+  }
+  return def;
+}
+
+float Config::GetFloat(const std::string& name, float def) {
+  const Json v = Lookup(name);
+  if (v.is_number()) return v.get<float>();
+  if (v.is_string()) {
+    float f;
+    if (ParseWhole(v.get<std::string>(), f)) return f;
+  }
+  return def;
+}
+
+bool Config::GetBool(const std::string& name, bool def) {
+  const Json v = Lookup(name);
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_integer() || v.is_number_unsigned()) {
+    const auto n = v.get<int64_t>();
+    if (n == 0 || n == 1) return n == 1;
+  }
+  if (v.is_string()) {
+    const std::string t = v.get<std::string>();
+    if (t == "true") return true;
+    if (t == "false") return false;
+  }
+  return def;
+}
+
+bool Config::Has(const std::string& name) { return !Lookup(name).is_null(); }
+
+void Config::Set(const std::string& name, const std::string& value) { Store(name, value); }
+void Config::Set(const std::string& name, const char* value) { Store(name, std::string(value ? value : "")); }
+void Config::Set(const std::string& name, int value) { Store(name, value); }
+void Config::Set(const std::string& name, double value) { Store(name, value); }
+void Config::Set(const std::string& name, bool value) { Store(name, value); }
+
+bool Config::LoadOverrides(const std::string& jsonFile) {
+  std::ifstream in(jsonFile, std::ios::binary);
+  if (!in) {
+    Log::Error("Config: cannot read settings file " + jsonFile);
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  Json doc;
+  try {
+    doc = Json::parse(buffer.str());
+  } catch (const Json::parse_error& e) {
+    Log::Error("Config: settings file " + jsonFile + " is not valid JSON: " + e.what());
+    return false;
+  }
+  if (!doc.is_object()) {
+    Log::Error("Config: settings file " + jsonFile + " must hold one JSON object keyed by setting name");
+    return false;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
+      Log::Error("Config: settings file " + jsonFile + ": setting \"" + key +
+                 "\" must be a string, number or boolean; nothing was applied");
+      return false;
+    }
+  }
+  ConfigState& s = State();
+  std::lock_guard lock(s.mutex);
+  for (const auto& [key, value] : doc.items()) s.values[key] = value;
+  return true;
+}
+
+void Config::Clear() {
+  ConfigState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.values.clear();
+}
+
+}  // namespace bw

@@ -1,0 +1,413 @@
+#include "platform/prefs/Prefs.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/device/Log.hpp"
+
+namespace bw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row per key. `value` has no declared type, so SQLite keeps each value
+// in its own storage class (integer, real or text); `type` says which one the
+// game wrote.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+enum class OpenResult { Ok, Corrupt, Failed };
+
+struct Store {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  std::map<std::string, Prefs::PrefEntry, std::less<>> values;
+};
+
+Store& TheStore() {
+  // Never destroyed: a write from a static destructor at exit must not touch
+  // a dead store. Every returned write is already committed, so nothing is owed at exit.
+  static auto* store = new Store;
+  return *store;
+}
+
+void CloseDb(Store& s) {
+  sqlite3_finalize(s.upsert);
+  sqlite3_finalize(s.remove);
+  sqlite3_finalize(s.removeAll);
+  s.upsert = s.remove = s.removeAll = nullptr;
+  if (s.db) sqlite3_close_v2(s.db);
+  s.db = nullptr;
+}
+
+// Damage to the file itself, as opposed to a locked, unreadable or full disk,
+// which must leave the file alone.
+bool IsCorruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+OpenResult Fail(Store& s, int rc, std::string& reason) {
+  reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+  CloseDb(s);
+  return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+}
+
+// Runs a statement that yields at most one text row; `out` gets that text.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    if (out) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      *out = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+Prefs::PrefEntry ReadRow(sqlite3_stmt* stmt, bool& valid) {
+  Prefs::PrefEntry e;
+  const auto* key = sqlite3_column_text(stmt, 0);
+  e.key.assign(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+  const int type = sqlite3_column_int(stmt, 1);
+  valid = true;
+  switch (type) {
+    case 0: {
+      e.type = Prefs::PrefType::Int;
+      const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+      e.i = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+      break;
+    }
+    case 1:
+      e.type = Prefs::PrefType::Float;
+      // SQLite stores NaN as NULL; read it back as NaN rather than as 0.
+      e.f = sqlite3_column_type(stmt, 2) == SQLITE_NULL ? NAN : static_cast<float>(sqlite3_column_double(stmt, 2));
+      break;
+    case 2: {
+      e.type = Prefs::PrefType::String;
+      const auto* text = sqlite3_column_text(stmt, 2);
+      e.s.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+      break;
+    }
+    default:
+      valid = false;
+  }
+  return e;
+}
+
+// Opens the file, checks it is a sound store, loads every value and prepares
+// the write statements. On failure the database is closed again.
+OpenResult OpenDb(Store& s, const std::string& path, std::string& reason) {
+  int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Fail(s, rc, reason);
+  sqlite3_extended_result_codes(s.db, 1);
+  sqlite3_busy_timeout(s.db, 2000);
+  if (sqlite3_db_readonly(s.db, "main") == 1) {
+    CloseDb(s);
+    reason = "the file is read-only";
+    return OpenResult::Failed;
+  }
+
+  std::string mode;
+  if ((rc = QueryText(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(s, rc, reason);
+  // WAL with NORMAL sync survives a killed process; without WAL only FULL does.
+  const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+  if ((rc = QueryText(s.db, sync, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
+
+  std::string check;
+  if ((rc = QueryText(s.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return Fail(s, rc, reason);
+  if (check != "ok") {
+    CloseDb(s);
+    reason = "integrity check: " + check;
+    return OpenResult::Corrupt;
+  }
+  if ((rc = QueryText(s.db, kSchema, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
+
+  sqlite3_stmt* select = nullptr;
+  rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+  if (rc != SQLITE_OK) {
+    // A database of some other shape: not ours to write into.
+    reason = std::string("unexpected layout: ") + sqlite3_errmsg(s.db);
+    CloseDb(s);
+    return OpenResult::Corrupt;
+  }
+  int skipped = 0;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    bool valid = false;
+    Prefs::PrefEntry e = ReadRow(select, valid);
+    if (valid) {
+      s.values[e.key] = std::move(e);
+    } else {
+      ++skipped;
+    }
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) {
+    s.values.clear();
+    return Fail(s, rc, reason);
+  }
+  if (skipped > 0) {
+    Log::Warning("Prefs: ignored " + std::to_string(skipped) + " entries of unknown type in " + path);
+  }
+
+  const char* upsert =
+      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+  if ((rc = sqlite3_prepare_v2(s.db, upsert, -1, &s.upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.remove, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs", -1, &s.removeAll, nullptr)) != SQLITE_OK) {
+    s.values.clear();
+    return Fail(s, rc, reason);
+  }
+  return OpenResult::Ok;
+}
+
+std::string UtcStamp() {
+  // The real time, not the device clock: tests set that one freely.
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+  return buf;
+}
+
+// Renames the store and its companion files aside; returns the new name of
+// the store, or "" when it could not be moved.
+std::string MoveAside(const std::string& path) {
+  std::string aside = path + ".corrupt-" + UtcStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) return "";
+  // The journal files travel with it, so the damaged store can still be examined as a whole.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+  }
+  return aside;
+}
+
+// Commits one prepared write; on failure the value stays in memory and the
+// failure is logged.
+void Commit(Store& s, sqlite3_stmt* stmt, const std::string& key) {
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    Log::Error("Prefs: could not save \"" + key + "\": " + sqlite3_errmsg(s.db));
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+}
+
+void Write(Prefs::PrefEntry entry) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  if (s.db) {
+    sqlite3_bind_text(s.upsert, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s.upsert, 2, static_cast<int>(entry.type));
+    switch (entry.type) {
+      case Prefs::PrefType::Int: sqlite3_bind_int(s.upsert, 3, entry.i); break;
+      case Prefs::PrefType::Float: sqlite3_bind_double(s.upsert, 3, entry.f); break;
+      case Prefs::PrefType::String:
+        sqlite3_bind_text(s.upsert, 3, entry.s.data(), static_cast<int>(entry.s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    Commit(s, s.upsert, entry.key);
+  }
+  std::string key = entry.key;
+  s.values[std::move(key)] = std::move(entry);
+}
+
+const Prefs::PrefEntry* Find(Store& s, const std::string& key, Prefs::PrefType type) {
+  auto it = s.values.find(key);
+  if (it == s.values.end() || it->second.type != type) return nullptr;
+  return &it->second;
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::string& file) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  CloseDb(s);
+  s.values.clear();
+
+  std::error_code ec;
+  const fs::path path(file);
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+      Log::Error("Prefs: cannot create folder " + path.parent_path().string() + ": " + ec.message() +
+                 "; progress is kept in memory only");
+      return false;
+    }
+  }
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    Log::Error("Prefs: " + file + " is not a regular file; progress is kept in memory only");
+    return false;
+  }
+
+  std::string reason;
+  OpenResult result;
+  // SQLite takes an empty file for a new store and would drop a journal next
+  // to it; an empty store file only comes from damage, so it goes aside whole.
+  if (fs::exists(path, ec) && fs::file_size(path, ec) == 0 && !ec) {
+    result = OpenResult::Corrupt;
+    reason = "the file is empty";
+  } else {
+    result = OpenDb(s, file, reason);
+  }
+
+  if (result == OpenResult::Corrupt) {
+    const std::string aside = MoveAside(file);
+    if (aside.empty()) {
+      Log::Error("Prefs: " + file + " is not a valid preference store (" + reason +
+                 ") and cannot be moved aside; progress is kept in memory only");
+      return false;
+    }
+    Log::Warning("Prefs: " + file + " is not a valid preference store (" + reason + "); moved it to " + aside +
+                 " and started a fresh store");
+    result = OpenDb(s, file, reason);
+  }
+  if (result != OpenResult::Ok) {
+    Log::Error("Prefs: cannot open " + file + " (" + reason + "); progress is kept in memory only");
+    return false;
+  }
+  return true;
+}
+
+void Prefs::Close() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  CloseDb(s);
+  s.values.clear();
+}
+
+bool Prefs::IsOpen() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  return s.db != nullptr;
+}
+
+std::string Prefs::DefaultPath(const std::string& dataDir) {
+  fs::path dir;
+  if (!dataDir.empty()) {
+    dir = dataDir;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    // Relative values are invalid by the XDG rules and are ignored.
+    dir = fs::path(xdg) / "brindlewisp";
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    dir = fs::path(home) / ".local" / "share" / "brindlewisp";
+  } else {
+    dir = fs::path(".local") / "share" / "brindlewisp";
+  }
+  return (dir / "prefs.db").string();
+}
+
+int Prefs::GetInt(const std::string& key, int def) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  const PrefEntry* e = Find(s, key, PrefType::Int);
+  return e ? e->i : def;
+}
+
+float Prefs::GetFloat(const std::string& key, float def) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  const PrefEntry* e = Find(s, key, PrefType::Float);
+  return e ? e->f : def;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  const PrefEntry* e = Find(s, key, PrefType::String);
+  return e ? e->s : def;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  PrefEntry e;
+  e.key = key;
+  e.type = PrefType::Int;
+  e.i = value;
+  Write(std::move(e));
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  PrefEntry e;
+  e.key = key;
+  e.type = PrefType::Float;
+  e.f = value;
+  Write(std::move(e));
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  PrefEntry e;
+  e.key = key;
+  e.type = PrefType::String;
+  e.s = value;
+  Write(std::move(e));
+}
+
+bool Prefs::HasKey(const std::string& key) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  return s.values.find(key) != s.values.end();
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  if (s.db) {
+    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    Commit(s, s.remove, key);
+  }
+  s.values.erase(key);
+}
+
+void Prefs::DeleteAll() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  if (s.db) Commit(s, s.removeAll, "*");
+  s.values.clear();
+}
+
+std::vector<Prefs::PrefEntry> Prefs::All() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  std::vector<PrefEntry> out;
+  out.reserve(s.values.size());
+  for (const auto& [key, entry] : s.values) out.push_back(entry);
+  return out;
+}
+
+const char* Prefs::TypeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  return "int";
+}
+
+}  // namespace bw
