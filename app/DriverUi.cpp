@@ -1,14 +1,50 @@
 #include "app/DriverUi.hpp"
 
+#include "app/ControlRouter.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/Keys.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiInput.hpp"
 
 namespace DriverUi {
 
-std::vector<bw::GameObject*> FindByBinding(bw::Engine&, const std::string&) { return {}; }
-std::string Tap(bw::Engine&, bw::GameObject&) { return "the UI layer is not built in"; }
-std::string Press(bw::Engine&, bw::GameObject&) { return "the UI layer is not built in"; }
-std::string Release(bw::Engine&, bw::GameObject&) { return "the UI layer is not built in"; }
-std::string Key(bw::Engine&, const std::string&, bool) { return "the input layer is not built in"; }
-void Describe(bw::Engine&, bw::GameObject&, nlohmann::json&) {}
+std::vector<bw::GameObject*> FindByBinding(bw::Engine& e, const std::string& label) {
+  return e.Service<bw::UiInput>().FindByBinding(label);
+}
+
+std::string Tap(bw::Engine& e, bw::GameObject& o) { return e.Service<bw::UiInput>().Tap(o); }
+std::string Press(bw::Engine& e, bw::GameObject& o) { return e.Service<bw::UiInput>().Press(o); }
+std::string Release(bw::Engine& e, bw::GameObject& o) { return e.Service<bw::UiInput>().Release(o); }
+
+std::string Key(bw::Engine& e, const std::string& name, bool down) {
+  bw::Key k = bw::KeyFromName(name);
+  if (k == bw::Key::Unknown) return "unknown key " + name;
+  auto& router = e.Service<ControlRouter>();
+  router.input().BeginFrame();
+  router.input().SetKey(k, down);
+  router.Apply();
+  return "";
+}
+
+void Describe(bw::Engine& e, bw::GameObject& o, nlohmann::json& a) {
+  if (auto* t = o.GetComponent<bw::Text>()) a["text"] = t->text;
+  else if (auto* t = o.GetComponentInChildren<bw::Text>(true)) a["text"] = t->text;
+  if (auto* b = o.GetComponent<bw::Button>()) {
+    a["interactable"] = b->interactable && bw::CanvasGroup::InteractableAt(o);
+    a["bindings"] = b->BindingLabels();
+    a["pressed"] = b->pressed();
+    std::string why = e.Service<bw::UiInput>().WhyNotTouchable(o);
+    a["touchable"] = why.empty();
+    if (!why.empty()) a["why"] = why;
+  }
+  if (auto* img = o.GetComponent<bw::Image>()) {
+    a["fill"] = img->fillAmount();
+    a["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
+  }
+  a["alpha"] = bw::CanvasGroup::AlphaAt(o);
+}
 
 }  // namespace DriverUi

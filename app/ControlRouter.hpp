@@ -1,0 +1,32 @@
+#pragma once
+// Keyboard and gamepad end where touches end: a held riding control holds the
+// on-screen button that does the same, Esc taps the page's back or pause
+// button, Enter its confirm button. So every input source drives the same
+// bindings, and releasing a key lets go of exactly the button it pressed.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.hpp"
+#include "platform/input/InputState.hpp"
+
+class ControlRouter : public bw::EngineService {
+ public:
+  explicit ControlRouter(bw::Engine& e) : engine_(e) {}
+
+  bw::InputState& input() { return input_; }
+  // Applies what changed in the held controls since the last call.
+  void Apply();
+
+  // The press bindings of the riding controls, in Control order.
+  static const std::array<const char*, 4>& RidingBindings();
+  void OnSceneUnload() override;
+
+ private:
+  std::string TapFirst(const std::vector<std::string>& labels);
+
+  bw::Engine& engine_;
+  bw::InputState input_;
+  std::array<bw::Ref<bw::GameObject>, 4> held_{};
+  bw::ControlMask previous_ = 0;
+};
