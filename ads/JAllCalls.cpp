@@ -1,0 +1,429 @@
+#include "ads/JAllCalls.hpp"
+
+#include "ads/JAdController.hpp"
+#include "frontend/Menu.hpp"
+#include "frontend/SignInPage.hpp"
+#include "game/GameData.hpp"
+#include "game/GameManager.hpp"
+#include "houseads/JAdsHandler.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/device/Config.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "services/JFacebook.hpp"
+#include "services/JGameServices.hpp"
+#include "services/JNotification.hpp"
+
+bw::Ref<JAllCalls> JAllCalls::instance;
+int JAllCalls::bigAdShownedCount = 0;
+bool JAllCalls::isTestMode = false;
+std::string JAllCalls::freeCreditType;
+float JAllCalls::nativeOutTime = 0.f;
+int JAllCalls::subscriptionCount = 0;
+
+namespace {
+
+// How many friends a friend-list request asks for.
+constexpr int kFriendListLimit = 50;
+// A return from a share or the channel sooner than this counts as quick (seconds of game time).
+constexpr float kQuickReturnSeconds = 3.f;
+
+bool FlagSet(const char* key) { return bw::Prefs::GetString(key) == "true"; }
+void PayCoins(int n) { GameData::SetCoins(GameData::GetCoins() + n); }
+float GameTime() { return bw::Engine::CurrentOrNull() ? bw::Time::time() : 0.f; }
+
+}  // namespace
+
+void JAllCalls::OnCreate() { instance = this; }
+
+void JAllCalls::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+// ---- ads
+
+void JAllCalls::ShowAdAt(eJAdsPage at, float xval, float yval) {
+  if (JAdController* c = JAdController::instance.get()) c->StartSequence(c->ShowAdWith(eJAdsPageName(at), xval, yval));
+}
+
+void JAllCalls::ShowBanner() {
+  if (JAdController* c = JAdController::instance.get()) c->ShowBanner();
+}
+
+void JAllCalls::HideBanner() {
+  if (JAdController* c = JAdController::instance.get()) c->HideBanner();
+}
+
+void JAllCalls::ShowLoadingAds() {
+  if (JAdController* c = JAdController::instance.get()) c->ShowLoadingAds();
+}
+
+void JAllCalls::ShowDirectAds() {
+  if (JAdController* c = JAdController::instance.get()) c->ShowDirectAds();
+}
+
+// Without an ad controller nothing answers: callers that paused for the video
+// stay paused until the player leaves the page.
+void JAllCalls::ShowRewardedVideo() {
+  bw::Log::Error("Showing Video");
+  if (JAdController* c = JAdController::instance.get()) c->ShowRewardedVideo();
+}
+
+void JAllCalls::CallBackVideo() {
+  if (JAdController* c = JAdController::instance.get()) c->previousTimeu = GameTime();
+  if (GameManager* g = GameManager::instance.get()) g->CallBackRewardByDelay();
+  if (Menu* m = Menu::instance.get()) m->CallBackRewardByDelay();
+}
+
+void JAllCalls::CallBackVideoFailed() {
+  if (GameManager* g = GameManager::instance.get()) g->CallBackRewardFailed();
+  if (Menu* m = Menu::instance.get()) m->CallBackRewardFailed();
+}
+
+void JAllCalls::ShowAdvanceAd() {
+  if (bigAdShownedCount > 0 || ShowBigAd()) bigAdShownedCount += 1;
+  ShowAdAt(eJAdsPage::menu, 0.75f, 0.75f);
+}
+
+bool JAllCalls::IsAdsDisable() { return JAdController::instance && JAdController::IsAdsdisable; }
+
+// ---- house ads
+
+void JAllCalls::ShowExitPage() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowExitPage();
+}
+
+void JAllCalls::ShowExitPage2() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowExitPage2();
+}
+
+void JAllCalls::HideAll() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->HideAll();
+}
+
+void JAllCalls::ShowCSmallBanner() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowCBannerAds();
+}
+
+// Without the presenter the callers' reward routes run at once, so a reward
+// tied to the big ad is not lost.
+bool JAllCalls::ShowBigAd() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) return h->ShowCBigAds();
+  if (Menu* m = Menu::instance.get()) m->CallBackReward();
+  if (GameManager* g = GameManager::instance.get()) g->CallBackReward();
+  return false;
+}
+
+void JAllCalls::ShowNewsAd() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowNewsAds();
+}
+
+bool JAllCalls::IsNewsAdsAvailable() {
+  JAdsHandler* h = JAdsHandler::instance.get();
+  return h && h->IsNewsAdsAvailable();
+}
+
+void JAllCalls::ShowMoreGames() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowMoreGame();
+}
+
+void JAllCalls::ShowFreeCredit() {
+  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowFreeCredit();
+}
+
+// ---- game services
+
+void JAllCalls::SignInGoogle() {
+  if (JGameServices* s = JGameServices::instance.get()) s->SignIn();
+}
+
+bool JAllCalls::IsConnectedWithGoogle() {
+  JGameServices* s = JGameServices::instance.get();
+  return s && s->IsConnected();
+}
+
+void JAllCalls::SignOutGoogle() {
+  if (JGameServices* s = JGameServices::instance.get()) s->SignOut();
+}
+
+void JAllCalls::ShowLeaderboard() {
+  if (JGameServices* s = JGameServices::instance.get()) s->ShowLeaderBoard();
+}
+
+void JAllCalls::ShowAchivements() {
+  if (JGameServices* s = JGameServices::instance.get()) s->ShowAchivements();
+}
+
+void JAllCalls::SubmitScore(int _score) {
+  if (JGameServices* s = JGameServices::instance.get()) s->SubmitScore(_score);
+}
+
+void JAllCalls::UnlockAchivments(int n) {
+  if (JGameServices* s = JGameServices::instance.get()) s->UnlockAchivements(n);
+}
+
+void JAllCalls::ResetAllAchivements() {
+  if (JGameServices* s = JGameServices::instance.get()) s->ResetAllAchivements();
+}
+
+void JAllCalls::ShowGPlus() {
+  if (JGameServices* s = JGameServices::instance.get()) s->ShowGPlus();
+}
+
+void JAllCalls::HideGPlus() {
+  if (JGameServices* s = JGameServices::instance.get()) s->HideGplus();
+}
+
+void JAllCalls::SetGPlus() {
+  SetGPlus(static_cast<float>(bw::Device::ScreenWidth()) * 0.005f, static_cast<float>(bw::Device::ScreenHeight()) * 0.9f);
+}
+
+void JAllCalls::SetGPlus(float x, float y) {
+  if (JGameServices* s = JGameServices::instance.get()) s->SetGPlus(x, y);
+}
+
+void JAllCalls::CallBackSignInGoogle() {
+  if (!IsSignInGoogleCreditGet()) {
+    SetIsSignInGoogleCreditGet("true");
+    PayCoins(250);
+    if (JNotification* n = JNotification::instance.get()) n->ToastMessage("Successfully Get 250 Coins for Sign In");
+  }
+  if (SignInPage* p = SignInPage::instance.get()) p->OnCallBackSignWithGoogle();
+}
+
+// ---- Facebook
+
+void JAllCalls::InitFacebook() {
+  if (JFacebook* f = JFacebook::instance.get()) f->OnInit();
+}
+
+void JAllCalls::SignInFacebook() {
+  if (JFacebook* f = JFacebook::instance.get()) f->LogIn();
+}
+
+void JAllCalls::SignOutFacebook() {
+  if (JFacebook* f = JFacebook::instance.get()) f->SignOut();
+}
+
+void JAllCalls::GetUserData() {
+  if (JFacebook* f = JFacebook::instance.get()) f->LoadUserData();
+}
+
+void JAllCalls::LoadFriendsApps() {
+  if (JFacebook* f = JFacebook::instance.get()) f->LoadFriendsInfo(kFriendListLimit);
+}
+
+void JAllCalls::Share() {
+  if (JFacebook* f = JFacebook::instance.get()) f->StartSequence(f->RequestShare());
+}
+
+void JAllCalls::OnWhatsAppShare() {
+  if (JFacebook* f = JFacebook::instance.get()) f->StartSequence(f->RequestShare());
+}
+
+bw::Object* JAllCalls::GetFbProfileImage() {
+  JFacebook* f = JFacebook::instance.get();
+  return f ? f->_UserProfileImage.get() : nullptr;
+}
+
+void JAllCalls::LikeFBPage() {
+  bw::Device::OpenURL(bw::Config::Get("facebookPage", "https://www.facebook.com/brindlewisp.games"));
+}
+
+void JAllCalls::GetFriendList() {}
+void JAllCalls::OnInviteFriends() {}
+void JAllCalls::CallBackOnInviteSucc() {}
+void JAllCalls::CallBackSignInFacebook() {}
+
+// ---- other
+
+int JAllCalls::GetAge() { return bw::Prefs::GetInt("UserAge", 22); }
+void JAllCalls::SetAge(int val) { bw::Prefs::SetInt("UserAge", val); }
+
+void JAllCalls::OnRate() { bw::Device::OpenURL("market://details?id=" + bw::Device::AppIdentifier()); }
+
+void JAllCalls::SendAnalyticsUserAt(const std::string&) {}
+
+void JAllCalls::ToastMessage(const std::string& msg) { Toast(msg); }
+
+void JAllCalls::Toast(const std::string& msg) {
+  if (JNotification* n = JNotification::instance.get()) n->ToastMessage(msg);
+}
+
+bool JAllCalls::IsSignInGoogleCreditGet() { return FlagSet("IsSignInGoogleCreditGet"); }
+void JAllCalls::SetIsSignInGoogleCreditGet(const std::string& _val) { bw::Prefs::SetString("IsSignInGoogleCreditGet", _val); }
+bool JAllCalls::IsSignInFacebookCreditGet() { return FlagSet("IsSignInFacebookCreditGet"); }
+void JAllCalls::SetIsSignInFacebookCreditGet(const std::string& _val) {
+  bw::Prefs::SetString("IsSignInFacebookCreditGet", _val);
+}
+bool JAllCalls::IsWhatsAppGroupCreditGet() { return FlagSet("IsWhatsAppGroupCreditGet"); }
+void JAllCalls::SetIsWhatsAppGroupCreditGet(const std::string& _val) { bw::Prefs::SetString("IsWhatsAppGroupCreditGet", _val); }
+bool JAllCalls::IsWhatsAppNormalCreditGet() { return FlagSet("IsWhatsAppNormalCreditGet"); }
+void JAllCalls::SetIsWhatsAppNormalCreditGet(const std::string& _val) {
+  bw::Prefs::SetString("IsWhatsAppNormalCreditGet", _val);
+}
+bool JAllCalls::IsSubscribeChannel() { return FlagSet("IsSubscribeChannel"); }
+void JAllCalls::SetIsSubscribeChannelTo(const std::string& _val) { bw::Prefs::SetString("IsSubscribeChannel", _val); }
+
+// ---- free credit
+
+void JAllCalls::WhatsAppNormalShareToGetCoins() {
+  if (IsWhatsAppNormalCreditGet()) {
+    Toast("Already Rewarded for sharing");
+    return;
+  }
+  freeCreditType = "WhatsAppNormal";
+  OnWhatsAppShare();
+}
+
+void JAllCalls::WhatsAppGroupShareToGetCoins() {
+  if (IsWhatsAppGroupCreditGet()) {
+    Toast("Already Rewarded for sharing");
+    return;
+  }
+  freeCreditType = "WhatsAppGroup";
+  OnWhatsAppShare();
+}
+
+void JAllCalls::OnYoutubeSubscribeClick() {
+  nativeOutTime = GameTime();
+  freeCreditType = "YouTube";
+  bw::Device::OpenURL(bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"));
+}
+
+void JAllCalls::OnYoutubeSubscribeBy() {
+  nativeOutTime = GameTime();
+  freeCreditType = "YouTubeBy";
+  bw::Device::OpenURL(bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"));
+}
+
+void JAllCalls::SetSubscriptionOnOverCount() { SetIsSubscribeChannelTo("true"); }
+
+void JAllCalls::JudgeShare(int& count, const char* flag, int coins, const char* paidText) {
+  const float t = GameTime();
+  if (t >= nativeOutTime + kQuickReturnSeconds) {
+    nativeOutTime = t;
+    bw::Prefs::SetString(flag, "true");
+    PayCoins(coins);
+    Toast(paidText);
+    return;
+  }
+  if (count <= 0) {
+    Toast("Must Share With Group, Try Again");
+  } else {
+    bw::Prefs::SetString(flag, "true");
+    PayCoins(coins);
+    Toast(paidText);
+  }
+  count += 1;
+}
+
+void JAllCalls::OnFocus(bool focused) {
+  if (!focused) return;
+  if (freeCreditType == "WhatsAppGroup") {
+    JudgeShare(whatsAppGCount, "IsWhatsAppGroupCreditGet", 1000, "Successfully Rewarded 1000 Coins");
+  } else if (freeCreditType == "WhatsAppNormal") {
+    JudgeShare(whatsAppNCount, "IsWhatsAppNormalCreditGet", 200, "Successfully Rewarded 200 Coins");
+  } else if (freeCreditType == "YouTube" || freeCreditType == "YouTubeBy") {
+    const float t = GameTime();
+    if (t >= nativeOutTime + kQuickReturnSeconds) {
+      nativeOutTime = t;
+      // The free-credit page raises its subscribed event here once it exists.
+      PayCoins(1000);
+      Toast("You just rewarded 1,000 coins for subscribing our channel");
+      SetIsSubscribeChannelTo("true");
+    } else {
+      if (subscriptionCount > 0) {
+        SetSubscriptionOnOverCount();
+        subscriptionCount = 0;
+      }
+      subscriptionCount += 1;
+      Toast("Must subscribe to channel, Try Again");
+    }
+  }
+  freeCreditType.clear();
+}
+
+void JAllCalls::ResetStatics() {
+  bigAdShownedCount = 0;
+  isTestMode = false;
+  freeCreditType.clear();
+  nativeOutTime = 0.f;
+  subscriptionCount = 0;
+}
+
+BW_REFLECT(JAllCalls) {
+  r.Field<&JAllCalls::isRewardedJustWatched>("isRewardedJustWatched")
+      .Field<&JAllCalls::bigAdShownedCount>("bigAdShownedCount")
+      .Field<&JAllCalls::isTestMode>("isTestMode")
+      .Field<&JAllCalls::whatsAppNCount>("whatsAppNCount")
+      .Field<&JAllCalls::whatsAppGCount>("whatsAppGCount")
+      .Field<&JAllCalls::freeCreditType>("freeCreditType")
+      .Field<&JAllCalls::nativeOutTime>("nativeOutTime")
+      .Field<&JAllCalls::subscriptionCount>("subscriptionCount")
+      .Method<&JAllCalls::ShowAdAt>("ShowAdAt")
+      .Method<&JAllCalls::ShowBanner>("ShowBanner")
+      .Method<&JAllCalls::HideBanner>("HideBanner")
+      .Method<&JAllCalls::ShowLoadingAds>("ShowLoadingAds")
+      .Method<&JAllCalls::ShowDirectAds>("ShowDirectAds")
+      .Method<&JAllCalls::ShowRewardedVideo>("ShowRewardedVideo")
+      .Method<&JAllCalls::CallBackVideo>("CallBackVideo")
+      .Method<&JAllCalls::CallBackVideoFailed>("CallBackVideoFailed")
+      .Method<&JAllCalls::ShowAdvanceAd>("ShowAdvanceAd")
+      .Method<&JAllCalls::IsAdsDisable>("IsAdsDisable")
+      .Method<&JAllCalls::ShowExitPage>("ShowExitPage")
+      .Method<&JAllCalls::ShowExitPage2>("ShowExitPage2")
+      .Method<&JAllCalls::HideAll>("HideAll")
+      .Method<&JAllCalls::ShowCSmallBanner>("ShowCSmallBanner")
+      .Method<&JAllCalls::ShowBigAd>("ShowBigAd")
+      .Method<&JAllCalls::ShowNewsAd>("ShowNewsAd")
+      .Method<&JAllCalls::IsNewsAdsAvailable>("IsNewsAdsAvailable")
+      .Method<&JAllCalls::ShowMoreGames>("ShowMoreGames")
+      .Method<&JAllCalls::ShowFreeCredit>("ShowFreeCredit")
+      .Method<&JAllCalls::SignInGoogle>("SignInGoogle")
+      .Method<&JAllCalls::IsConnectedWithGoogle>("IsConnectedWithGoogle")
+      .Method<&JAllCalls::SignOutGoogle>("SignOutGoogle")
+      .Method<&JAllCalls::ShowLeaderboard>("ShowLeaderboard")
+      .Method<&JAllCalls::ShowAchivements>("ShowAchivements")
+      .Method<&JAllCalls::SubmitScore>("SubmitScore")
+      .Method<&JAllCalls::UnlockAchivments>("UnlockAchivments")
+      .Method<&JAllCalls::ResetAllAchivements>("ResetAllAchivements")
+      .Method<&JAllCalls::ShowGPlus>("ShowGPlus")
+      .Method<&JAllCalls::HideGPlus>("HideGPlus")
+      .Method<static_cast<void (*)(float, float)>(&JAllCalls::SetGPlus)>("SetGPlus")
+      .Method<&JAllCalls::CallBackSignInGoogle>("CallBackSignInGoogle")
+      .Method<&JAllCalls::InitFacebook>("InitFacebook")
+      .Method<&JAllCalls::SignInFacebook>("SignInFacebook")
+      .Method<&JAllCalls::SignOutFacebook>("SignOutFacebook")
+      .Method<&JAllCalls::GetUserData>("GetUserData")
+      .Method<&JAllCalls::LoadFriendsApps>("LoadFriendsApps")
+      .Method<&JAllCalls::Share>("Share")
+      .Method<&JAllCalls::OnWhatsAppShare>("OnWhatsAppShare")
+      .Method<&JAllCalls::GetFbProfileImage>("GetFbProfileImage")
+      .Method<&JAllCalls::LikeFBPage>("LikeFBPage")
+      .Method<&JAllCalls::GetFriendList>("GetFriendList")
+      .Method<&JAllCalls::OnInviteFriends>("OnInviteFriends")
+      .Method<&JAllCalls::CallBackOnInviteSucc>("CallBackOnInviteSucc")
+      .Method<&JAllCalls::CallBackSignInFacebook>("CallBackSignInFacebook")
+      .Method<&JAllCalls::GetAge>("GetAge")
+      .Method<&JAllCalls::SetAge>("SetAge")
+      .Method<&JAllCalls::OnRate>("OnRate")
+      .Method<&JAllCalls::SendAnalyticsUserAt>("SendAnalyticsUserAt")
+      .Method<&JAllCalls::ToastMessage>("ToastMessage")
+      .Method<&JAllCalls::IsSignInGoogleCreditGet>("IsSignInGoogleCreditGet")
+      .Method<&JAllCalls::SetIsSignInGoogleCreditGet>("SetIsSignInGoogleCreditGet")
+      .Method<&JAllCalls::IsSignInFacebookCreditGet>("IsSignInFacebookCreditGet")
+      .Method<&JAllCalls::SetIsSignInFacebookCreditGet>("SetIsSignInFacebookCreditGet")
+      .Method<&JAllCalls::IsWhatsAppGroupCreditGet>("IsWhatsAppGroupCreditGet")
+      .Method<&JAllCalls::SetIsWhatsAppGroupCreditGet>("SetIsWhatsAppGroupCreditGet")
+      .Method<&JAllCalls::IsWhatsAppNormalCreditGet>("IsWhatsAppNormalCreditGet")
+      .Method<&JAllCalls::SetIsWhatsAppNormalCreditGet>("SetIsWhatsAppNormalCreditGet")
+      .Method<&JAllCalls::IsSubscribeChannel>("IsSubscribeChannel")
+      .Method<&JAllCalls::SetIsSubscribeChannelTo>("SetIsSubscribeChannelTo")
+      .Method<&JAllCalls::WhatsAppNormalShareToGetCoins>("WhatsAppNormalShareToGetCoins")
+      .Method<&JAllCalls::WhatsAppGroupShareToGetCoins>("WhatsAppGroupShareToGetCoins")
+      .Method<&JAllCalls::OnYoutubeSubscribeClick>("OnYoutubeSubscribeClick")
+      .Method<&JAllCalls::OnYoutubeSubscribeBy>("OnYoutubeSubscribeBy")
+      .Method<&JAllCalls::SetSubscriptionOnOverCount>("SetSubscriptionOnOverCount");
+}

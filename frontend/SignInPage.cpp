@@ -1,0 +1,11 @@
+#include "frontend/SignInPage.hpp"
+
+#include "platform/device/Log.hpp"
+
+bw::Ref<SignInPage> SignInPage::instance;
+
+void SignInPage::OnCreate() { instance = this; }
+
+void SignInPage::OnCallBackSignWithGoogle() { bw::Log::Info("SignInPage: OnCallBackSignWithGoogle"); }
+
+BW_REFLECT(SignInPage) { r.Method<&SignInPage::OnCallBackSignWithGoogle>("OnCallBackSignWithGoogle"); }

@@ -1,0 +1,14 @@
+#pragma once
+// The consent and sign-in page. This build only declares the operation the
+// service facade's sign-in result route calls.
+#include "platform/core/Component.hpp"
+
+class SignInPage : public bw::Component {
+  BW_CLASS(SignInPage)
+ public:
+  static bw::Ref<SignInPage> instance;
+
+  void OnCreate() override;
+
+  void OnCallBackSignWithGoogle();
+};

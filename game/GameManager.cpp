@@ -1,0 +1,459 @@
+#include "game/GameManager.hpp"
+
+#include <cmath>
+
+#include "ads/JAdController.hpp"
+#include "ads/JAllCalls.hpp"
+#include "frontend/PageTween.hpp"
+#include "frontend/PopUpManager.hpp"
+#include "frontend/Settings.hpp"
+#include "game/Checkpoint.hpp"
+#include "game/GameData.hpp"
+#include "game/GostController.hpp"
+#include "game/LevelBuilder.hpp"
+#include "game/LevelLibrary.hpp"
+#include "game/Motorcycle_Controller.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/Random.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Tween.hpp"
+
+bw::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+// Panel positions and scales (local units) and the motion that moves them.
+constexpr bw::Vec3 kShown{0, 0, 0};
+constexpr bw::Vec3 kPauseHidden{0, 3084, 0};
+constexpr bw::Vec3 kHelpHidden{-3290, -3290, 0};
+constexpr bw::Vec3 kSettingsShown{1, 1, 1};
+constexpr bw::Vec3 kSettingsHidden{1, 0, 1};
+constexpr bw::TweenOptions kPanelMotion{.duration = 0.2f, .delay = 0, .ease = bw::Ease::ExpoOut, .clock = bw::TweenClock::Real};
+
+std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
+
+}  // namespace
+
+// ---- engine callbacks
+
+void GameManager::OnCreate() {
+  Motorcycle_Controller::score = 0;
+  instance = this;
+  inGameMusicIndex = bw::Random::Range(1, 5);
+  // The audio switches restart this run's track when music is turned back on.
+  Settings::levelMusicIndex = [] { return GameManager::instance ? GameManager::instance->inGameMusicIndex : 0; };
+}
+
+void GameManager::OnStart() {
+  Music(InGameTrack(inGameMusicIndex), true);
+  bw::Device::SetNeverSleep(true);
+  // A scene without templates (a test track) brings its own bike and ground.
+  if (!motorCycles.empty())
+    CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
+
+  const int level = GameData::GetLevel();
+  if (level >= 0 && level < static_cast<int>(levels.size())) {
+    levels[level].Instantiate();
+  } else if (!levels.empty()) {
+    bw::Log::Error("level index " + std::to_string(level) + " has no level file; playing the safe level");
+    LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
+  }
+
+  // Without a help page nothing could close it, so the game must not wait.
+  if (bw::Prefs::GetInt("First Time", 0) == 0 && helpPage) {
+    MovePanel(helpPage, kShown);
+    bw::Time::SetTimeScale(0);
+  }
+  if (ghostSelected) ghostSelected->SetPosition();
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay("StartPoint");
+  if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
+}
+
+void GameManager::OnUpdate() {
+  if (scoreText) scoreText->SetText("Score: " + std::to_string(Motorcycle_Controller::score));
+}
+
+void GameManager::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+// ---- on-screen controls
+
+void GameManager::Accelerate() {
+  if (playercontroller) playercontroller->Accelerate();
+}
+void GameManager::StopAcceleration() {
+  if (playercontroller) playercontroller->StopAcceleration();
+}
+void GameManager::StartBreak() {
+  if (playercontroller) playercontroller->StartBrake();
+}
+void GameManager::StopBrake() {
+  if (playercontroller) playercontroller->StopBreak();
+}
+void GameManager::LeftRot() {
+  if (playercontroller) playercontroller->LeftRot();
+}
+void GameManager::StopLeftRot() {
+  if (playercontroller) playercontroller->StopLeftRot();
+}
+void GameManager::RightRot() {
+  if (playercontroller) playercontroller->RightRot();
+}
+void GameManager::StopRightRot() {
+  if (playercontroller) playercontroller->StopRightRot();
+}
+
+// ---- help, pause, settings, retry, home
+
+void GameManager::HelpDeTween() {
+  bw::Time::SetTimeScale(1);
+  MovePanel(helpPage, kHelpHidden);
+  bw::Prefs::SetInt("First Time", 1);
+}
+
+void GameManager::ShowPause() {
+  MovePanel(pausePage, kShown);
+  SetShown(uiInGame, false);
+  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
+  bw::Time::SetTimeScale(0);
+  JAllCalls::ShowExitPage2();
+}
+
+void GameManager::Resume() {
+  MovePanel(pausePage, kPauseHidden);
+  SetShown(uiInGame, true);
+  bw::Time::SetTimeScale(1);
+  JAllCalls::HideAll();
+}
+
+void GameManager::ButtonSettings() {
+  MovePanel(pausePage, kPauseHidden);
+  ScalePanel(settingsPage, kSettingsShown);
+}
+
+void GameManager::ButtonSettingsBack() {
+  ScalePanel(settingsPage, kSettingsHidden);
+  MovePanel(pausePage, kShown);
+}
+
+void GameManager::Retry(const std::string& from) {
+  if (from == "pause") {
+    JAllCalls::HideAll();
+    bw::Time::SetTimeScale(1);
+    MovePanel(pausePage, kPauseHidden);
+  } else if (from == "level failed") {
+    SetShown(levelFailedPage, false);
+  }
+  if (JAdController* ads = JAdController::instance.get()) ads->HideBanner();
+  StopAllMusic();
+  LoadingShow(gameObject().engine().ActiveSceneName());
+}
+
+void GameManager::ButtonHome() {
+  JAllCalls::HideAll();
+  StopAllMusic();
+  bw::Time::SetTimeScale(1);
+  LoadingShow("Menu");
+}
+
+void GameManager::StopAllMusic() {
+  for (const std::string& track : {InGameTrack(inGameMusicIndex), std::string("EngineSound"), std::string("LevelFailedFX"),
+                                   std::string("LevelFailedBG"), std::string("LevelComplete")})
+    Music(track, false);
+}
+
+void GameManager::LoadingShow(const std::string& sceneToLoad) { StartSequence(LoadingSequence(sceneToLoad)); }
+
+bw::Sequence GameManager::LoadingSequence(std::string sceneToLoad) {
+  JAllCalls::HideAll();
+  if (loadingPage) loadingPage->TweenPage();
+  co_await bw::WaitSeconds(0.4f);
+  JAllCalls::ShowAdAt(eJAdsPage::loading, 0, 0);
+  co_await bw::WaitSeconds(0.25f);
+  JAllCalls::ShowBanner();
+  co_await bw::WaitSeconds(3.f);
+  JAllCalls::HideBanner();
+  gameObject().engine().LoadScene(sceneToLoad);
+}
+
+void GameManager::ReSpawn() {
+  if (Motorcycle_Controller* old = playercontroller.get()) {
+    // Off at once so its bodies leave the world before the new bike arrives.
+    bw::GameObject& root = old->transform().root()->gameObject();
+    root.SetActive(false);
+    gameObject().engine().Destroy(root);
+  }
+  bw::Transform* gate = Checkpoint::lastPoint.get();
+  const bw::Vec3 spawn = spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{};
+  CreateBike(gate ? gate->position() : spawn);
+  if (ghostSelected) ghostSelected->SetPosition();
+  Motorcycle_Controller::score = Checkpoint::scoreAtLastPoint;
+}
+
+void GameManager::CreateBike(bw::Vec3 position) {
+  playercontroller.reset();
+  ghostSelected.reset();
+  int bike = GameData::GetBikeNo();
+  if (bike <= 0 || bike >= static_cast<int>(motorCycles.size())) {
+    bw::Log::Error("bike number " + std::to_string(bike) + " has no template; riding bike 1");
+    bike = 1;
+  }
+  if (bike >= static_cast<int>(motorCycles.size())) return;
+  const bw::Quat rotation = spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().rotation() : bw::Quat{};
+  bw::GameObject* root = motorCycles[bike].Instantiate(position, rotation);
+  if (!root) return;
+  root->SetActive(true);
+  playercontroller = root->GetComponentInChildren<Motorcycle_Controller>(true);
+  if (!playercontroller) return;
+
+  auto& riders = playercontroller->characters;
+  int ghost = GameData::GetPlayerNo();
+  if (ghost <= 0 || ghost >= static_cast<int>(riders.size()) || !riders[ghost]) {
+    bw::Log::Error("ghost number " + std::to_string(ghost) + " has no figure; riding ghost 1");
+    ghost = 1;
+  }
+  if (ghost < static_cast<int>(riders.size()) && riders[ghost]) {
+    riders[ghost]->gameObject().SetActive(true);
+    ghostSelected = riders[ghost];
+  }
+}
+
+// ---- completion
+
+void GameManager::LevelCompleteByTime() {
+  // A rider that touches the finish twice must not be paid twice.
+  if (completing_) return;
+  completing_ = true;
+  Music(InGameTrack(inGameMusicIndex), false);
+  Music("EngineSound", false);
+  Music("LevelComplete", true);
+  LoadFx();
+  RewardPlayer();
+  Invoke("LevelCompleted", 3.f);
+  SetShown(uiInGame, false);
+}
+
+void GameManager::LoadFx() {
+  Motorcycle_Controller* bike = playercontroller.get();
+  if (!bike || !bike->body) return;
+  bikeBody = &bike->body->gameObject();
+  bw::Transform& frame = bikeBody->transform();
+  if (fxpre.valid()) fxpre.Instantiate(frame.position(), bw::Quat{}, &frame);
+}
+
+void GameManager::RewardPlayer() {
+  const int r = bw::Random::Range(150, 250);
+  rewardCoins = r + Motorcycle_Controller::score / 2;
+  if (levelCompleteScoreText) levelCompleteScoreText->SetText(std::to_string(Motorcycle_Controller::score));
+  if (rewardText) rewardText->SetText(std::to_string(rewardCoins));
+  if (totalText) totalText->SetText("-");
+}
+
+void GameManager::LevelCompleted() {
+  SetShown(levelCompletePage, true);
+  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
+  Invoke("ShowCBanner", 0.45f);
+  GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+  const int level = GameData::GetLevel();
+  if (level <= 9) GameData::UnlockLevel(level + 1);
+  StartSequence(NextLevelBtnDelay());
+}
+
+bw::Sequence GameManager::NextLevelBtnDelay() {
+  SetShown(nextLevelBtn, false);
+  SetShown(claim2xBtn, true);
+  co_await bw::WaitSeconds(3.f);
+  SetShown(nextLevelBtn, true);
+  SetShown(claim2xBtn, false);
+}
+
+void GameManager::ShowCBanner() {
+  JAllCalls::ShowCSmallBanner();
+  JAllCalls::ShowBanner();
+}
+
+void GameManager::NextLevel() {
+  StopAllMusic();
+  SetShown(levelCompletePage, false);
+  GameData::SetLevel(GameData::GetLevel() + 1);
+  LoadingShow(gameObject().engine().ActiveSceneName());
+}
+
+void GameManager::ButtonClaim2x() {
+  rewardType = "Claim2X";
+  JAllCalls::ShowRewardedVideo();
+}
+
+// ---- failure and save-me
+
+void GameManager::LevelFailedByTime() {
+  Music("EngineSound", false);
+  Music(InGameTrack(inGameMusicIndex), false);
+  Music("LevelFailedBG", true);
+  Music("LevelFailedFX", true);
+  Invoke("LevelFailed", 2.f);
+}
+
+void GameManager::LevelFailed() {
+  if (levelCompletePage && levelCompletePage->activeSelf()) return;
+  SetShown(levelFailedPage, true);
+  JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
+  Invoke("ShowCBanner", 0.45f);
+  SetShown(uiInGame, false);
+  if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
+}
+
+void GameManager::ShowSaveMeByTime() { Invoke("ShowSaveMe", 1.5f); }
+
+void GameManager::ShowSaveMe() {
+  SetShown(uiInGame, false);
+  if (saveMePage) saveMePage->TweenPage();
+  if (saveMeTimer) saveMeTimer->SetFillAmount(1.f);
+  routineSaveMeTimer = StartSequence(SaveMeTimerDelay());
+}
+
+bw::Sequence GameManager::SaveMeTimerDelay() {
+  for (;;) {
+    co_await bw::WaitSeconds(0.02f);
+    if (!saveMeTimer) co_return;
+    saveMeTimer->SetFillAmount(saveMeTimer->fillAmount() - 0.01f);
+    const float fill = saveMeTimer->fillAmount();
+    if (saveMeSeconds) saveMeSeconds->SetText(std::to_string(static_cast<int>(std::lround(fill * 4.f))));
+    if (fill <= 0.f) {
+      if (saveMePage) saveMePage->DeTweenPage();
+      SetShown(levelFailedPage, true);
+      co_return;
+    }
+  }
+}
+
+void GameManager::ContinueAtSaveMe() {
+  if (routineSaveMeTimer) StopSequence(routineSaveMeTimer);
+  rewardType = "SaveMe";
+  JAllCalls::ShowRewardedVideo();
+}
+
+// The countdown goes on: when it runs out it shows the failure page again.
+void GameManager::NoAtSaveMe() {
+  if (saveMePage) saveMePage->DeTweenPage();
+  SetShown(levelFailedPage, true);
+  if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
+}
+
+// ---- rewarded-video results
+
+void GameManager::CallBackRewardByDelay() { Invoke("CallBackReward", 0.25f); }
+
+void GameManager::CallBackReward() {
+  if (rewardType == "SaveMe") {
+    if (saveMePage) saveMePage->DeTweenPage();
+    ReSpawn();
+    SetShown(uiInGame, true);
+  } else if (rewardType == "Claim2X") {
+    SetShown(claim2xBtn, false);
+    SetShown(nextLevelBtn, true);
+    GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+    if (PopUpManager* p = PopUpManager::instance.get())
+      p->PopUpContent("Awesome!!!", "Thanks For Watching Ads, Your Rewards Has Been Doubled.",
+                      "Would You Mind Rating Our Game", "RATE");
+    if (totalText) totalText->SetText(std::to_string(2 * rewardCoins));
+  }
+}
+
+void GameManager::CallBackRewardFailed() {
+  if (rewardType != "SaveMe") return;
+  routineSaveMeTimer = StartSequence(SaveMeTimerDelay());
+  rewardType.clear();
+}
+
+// ---- helpers
+
+void GameManager::MovePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
+  if (panel) bw::Tween::MoveLocal(*panel, to, kPanelMotion);
+}
+
+void GameManager::ScalePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
+  if (panel) bw::Tween::ScaleLocal(*panel, to, kPanelMotion);
+}
+
+void GameManager::SetShown(bw::Ref<bw::GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void GameManager::Music(const std::string& name, bool play) {
+  Settings* s = Settings::instance.get();
+  if (!s) return;
+  if (play) s->MusicPlay(name);
+  else s->MusicStop(name);
+}
+
+BW_REFLECT(GameManager) {
+  r.Field<&GameManager::instance>("instance")
+      .Field<&GameManager::levels>("levels")
+      .Field<&GameManager::currentMotoCycle>("currentMotoCycle")
+      .Field<&GameManager::motorCycles>("motorCycles")
+      .Field<&GameManager::spawnPointForMotorCycle>("spawnPointForMotorCycle")
+      .Field<&GameManager::playercontroller>("playercontroller")
+      .Field<&GameManager::ghostSelected>("ghostSelected")
+      .Field<&GameManager::saveMeTimer>("saveMeTimer")
+      .Field<&GameManager::uiInGame>("uiInGame")
+      .Field<&GameManager::claim2xBtn>("claim2xBtn")
+      .Field<&GameManager::nextLevelBtn>("nextLevelBtn")
+      .Field<&GameManager::saveMePage>("saveMePage")
+      .Field<&GameManager::loadingPage>("loadingPage")
+      .Field<&GameManager::pausePage>("pausePage")
+      .Field<&GameManager::settingsPage>("settingsPage")
+      .Field<&GameManager::helpPage>("helpPage")
+      .Field<&GameManager::levelCompletePage>("levelCompletePage")
+      .Field<&GameManager::levelFailedPage>("levelFailedPage")
+      .Field<&GameManager::saveMeSeconds>("saveMeSeconds")
+      .Field<&GameManager::levelText>("levelText")
+      .Field<&GameManager::scoreText>("scoreText")
+      .Field<&GameManager::rewardText>("rewardText")
+      .Field<&GameManager::levelCompleteScoreText>("levelCompleteScoreText")
+      .Field<&GameManager::totalText>("totalText")
+      .Field<&GameManager::inGameMusicIndex>("inGameMusicIndex")
+      .Field<&GameManager::fxpre>("fxpre")
+      .Field<&GameManager::bikeBody>("bikeBody")
+      .Field<&GameManager::rewardType>("rewardType")
+      .Field<&GameManager::rewardCoins>("rewardCoins")
+      .Method<&GameManager::Accelerate>("Accelerate")
+      .Method<&GameManager::StopAcceleration>("StopAcceleration")
+      .Method<&GameManager::StartBreak>("StartBreak")
+      .Method<&GameManager::StopBrake>("StopBrake")
+      .Method<&GameManager::LeftRot>("LeftRot")
+      .Method<&GameManager::StopLeftRot>("StopLeftRot")
+      .Method<&GameManager::RightRot>("RightRot")
+      .Method<&GameManager::StopRightRot>("StopRightRot")
+      .Method<&GameManager::HelpDeTween>("HelpDeTween")
+      .Method<&GameManager::ShowPause>("ShowPause")
+      .Method<&GameManager::Resume>("Resume")
+      .Method<&GameManager::ButtonSettings>("ButtonSettings")
+      .Method<&GameManager::ButtonSettingsBack>("ButtonSettingsBack")
+      .Method<&GameManager::Retry>("Retry")
+      .Method<&GameManager::ButtonHome>("ButtonHome")
+      .Method<&GameManager::StopAllMusic>("StopAllMusic")
+      .Method<&GameManager::LoadingShow>("LoadingShow")
+      .Method<&GameManager::ReSpawn>("ReSpawn")
+      .Method<&GameManager::LevelCompleteByTime>("LevelCompleteByTime")
+      .Method<&GameManager::LoadFx>("LoadFx")
+      .Method<&GameManager::RewardPlayer>("RewardPlayer")
+      .Method<&GameManager::LevelCompleted>("LevelCompleted")
+      .Method<&GameManager::ShowCBanner>("ShowCBanner")
+      .Method<&GameManager::NextLevel>("NextLevel")
+      .Method<&GameManager::ButtonClaim2x>("ButtonClaim2x")
+      .Method<&GameManager::LevelFailedByTime>("LevelFailedByTime")
+      .Method<&GameManager::LevelFailed>("LevelFailed")
+      .Method<&GameManager::ShowSaveMeByTime>("ShowSaveMeByTime")
+      .Method<&GameManager::ShowSaveMe>("ShowSaveMe")
+      .Method<&GameManager::ContinueAtSaveMe>("ContinueAtSaveMe")
+      .Method<&GameManager::NoAtSaveMe>("NoAtSaveMe")
+      .Method<&GameManager::CallBackRewardByDelay>("CallBackRewardByDelay")
+      .Method<&GameManager::CallBackReward>("CallBackReward")
+      .Method<&GameManager::CallBackRewardFailed>("CallBackRewardFailed");
+}

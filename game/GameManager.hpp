@@ -1,0 +1,127 @@
+#pragma once
+// The controller of the game scene ("InGame"): builds the run from the stored
+// selection (bike, rider, level), forwards the on-screen controls to the
+// bike, shows the score, runs the first-time help, pause, settings, retry and
+// home, and turns the detectors' reports into completion, failure or the
+// save-me offer. Every way out of the scene goes through one loading
+// sequence that also places ads.
+//
+// Time: delayed calls and sequences run in game time (held while the time
+// scale is 0); the panel motions run in real time, so a paused game still
+// slides its pause panel in.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Prefab.hpp"
+
+class Motorcycle_Controller;
+class GostController;
+class PageTween;
+namespace bw {
+class Image;
+class Text;
+}  // namespace bw
+
+class GameManager : public bw::Component {
+  BW_CLASS(GameManager)
+ public:
+  static bw::Ref<GameManager> instance;
+
+  // ---- scene content, set by the scene builder
+  std::vector<bw::Prefab> levels;  // by level index
+  int currentMotoCycle = 0;        // kept for the scene data; nothing reads it
+  std::vector<bw::Prefab> motorCycles;  // by bike number; entry 0 is never chosen
+  bw::Ref<bw::GameObject> spawnPointForMotorCycle;
+  bw::Ref<Motorcycle_Controller> playercontroller;
+  bw::Ref<GostController> ghostSelected;
+  bw::Ref<bw::Image> saveMeTimer;
+  bw::Ref<bw::GameObject> uiInGame;
+  bw::Ref<bw::GameObject> claim2xBtn;
+  bw::Ref<bw::GameObject> nextLevelBtn;
+  bw::Ref<PageTween> saveMePage;
+  bw::Ref<PageTween> loadingPage;
+  bw::Ref<bw::GameObject> pausePage;
+  bw::Ref<bw::GameObject> settingsPage;
+  bw::Ref<bw::GameObject> helpPage;
+  bw::Ref<bw::GameObject> levelCompletePage;
+  bw::Ref<bw::GameObject> levelFailedPage;
+  bw::Ref<bw::Text> saveMeSeconds;
+  bw::Ref<bw::Text> levelText;
+  bw::Ref<bw::Text> scoreText;
+  bw::Ref<bw::Text> rewardText;
+  bw::Ref<bw::Text> levelCompleteScoreText;
+  bw::Ref<bw::Text> totalText;
+  int inGameMusicIndex = 1;  // which in-game track plays, 1 to 4
+  bw::Prefab fxpre;          // finish celebration
+  bw::Ref<bw::GameObject> bikeBody;
+  bw::SequenceHandle routineSaveMeTimer;
+  std::string rewardType;  // "SaveMe", "Claim2X" or empty
+  int rewardCoins = 0;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+  // ---- on-screen controls
+  void Accelerate();
+  void StopAcceleration();
+  void StartBreak();
+  void StopBrake();
+  void LeftRot();
+  void StopLeftRot();
+  void RightRot();
+  void StopRightRot();
+
+  // ---- help, pause, settings, retry, home
+  void HelpDeTween();
+  void ShowPause();
+  void Resume();
+  void ButtonSettings();
+  void ButtonSettingsBack();
+  // `from`: "pause" or "level failed"; any other value skips the page handling.
+  void Retry(const std::string& from);
+  void ButtonHome();
+  void StopAllMusic();
+  // Loading page, ads, then the scene: 3.65 s of game time.
+  void LoadingShow(const std::string& sceneToLoad);
+  // A new bike at the last gate, with the score it had there.
+  void ReSpawn();
+
+  // ---- completion
+  void LevelCompleteByTime();
+  void LoadFx();
+  void RewardPlayer();
+  void LevelCompleted();
+  void ShowCBanner();
+  void NextLevel();
+  void ButtonClaim2x();
+
+  // ---- failure and save-me
+  void LevelFailedByTime();
+  void LevelFailed();
+  void ShowSaveMeByTime();
+  void ShowSaveMe();
+  void ContinueAtSaveMe();
+  void NoAtSaveMe();
+
+  // ---- rewarded-video results (through the service facade)
+  void CallBackRewardByDelay();
+  void CallBackReward();
+  void CallBackRewardFailed();
+
+ private:
+  bw::Sequence LoadingSequence(std::string sceneToLoad);
+  bw::Sequence NextLevelBtnDelay();
+  bw::Sequence SaveMeTimerDelay();
+  // Creates the chosen bike at `position` with the spawn point's rotation and
+  // switches on the chosen rider.
+  void CreateBike(bw::Vec3 position);
+  void MovePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to);
+  void ScalePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to);
+  static void SetShown(bw::Ref<bw::GameObject>& o, bool on);
+  static void Music(const std::string& name, bool play);
+
+  bool completing_ = false;  // the finish was reported in this run
+};

@@ -1,0 +1,87 @@
+#include "game/LevelBuilder.hpp"
+
+#include "game/Checkpoint.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/ShapeVisual.hpp"
+
+namespace {
+
+using bw::Color;
+using bw::GameObject;
+using bw::Vec3;
+
+constexpr float kPostWidth = 0.25f;    // metres
+constexpr float kBannerHeight = 0.6f;  // metres
+const Color kPostColor = Color::FromBytes(0x3a, 0x3a, 0x44);
+
+bw::ShapeVisual& AddVisual(GameObject& o, bw::VisualShape shape, Vec3 size, Color color, Vec3 offset = {}) {
+  auto& v = o.AddComponent<bw::ShapeVisual>();
+  v.shape = shape;
+  v.color = color;
+  v.offset = offset;
+  if (shape == bw::VisualShape::Cylinder) {
+    // Logs and pipes lie across the track, along z.
+    v.axis = 2;
+    v.size = {size.x, size.z, size.x};
+  } else {
+    v.size = size;
+  }
+  return v;
+}
+
+void AddSolid(GameObject& o, const LevelPiece& p) {
+  switch (p.shape) {
+    case bw::VisualShape::Cylinder: bw::Collider::AddCylinder(o, p.size.x / 2, p.size.z, 2); break;
+    case bw::VisualShape::Sphere: bw::Collider::AddSphere(o, p.size.x / 2); break;
+    default: bw::Collider::AddBox(o, p.size); break;
+  }
+}
+
+// A gate's origin is where a bike stands when it respawns there; the volume,
+// posts and banner are placed from its base.
+void BuildGate(bw::Engine& e, GameObject& gate, const LevelPiece& p) {
+  const float lift = LevelBuilder::kBikeLift;
+  gate.transform().SetLocalPosition(p.position + Vec3{0, lift, 0});
+  auto& volume = bw::Collider::AddBox(gate, p.size, {0, p.size.y / 2 - lift, 0});
+  volume.isTrigger = true;
+
+  const float halfDepth = p.size.z / 2;
+  for (int side = -1; side <= 1; side += 2) {
+    GameObject& post = e.CreateObject("Post", &gate.transform());
+    post.transform().SetLocalPosition({0, p.size.y / 2 - lift, side * halfDepth});
+    AddVisual(post, bw::VisualShape::Box, {kPostWidth, p.size.y, kPostWidth}, kPostColor);
+  }
+  GameObject& banner = e.CreateObject("Banner", &gate.transform());
+  banner.transform().SetLocalPosition({0, p.size.y - kBannerHeight / 2 - lift, 0});
+  bw::ShapeVisual& look = AddVisual(banner, bw::VisualShape::Box, {kPostWidth, kBannerHeight, p.size.z}, p.color);
+  if (p.tag == "Checkpoint") gate.AddComponent<Checkpoint>().objectToChangeColor = &look;
+}
+
+}  // namespace
+
+GameObject& LevelBuilder::Build(bw::Engine& e, const LevelData& level) {
+  bw::Engine::ConstructionScope scope(e);
+  GameObject& root = e.CreateObject("Level " + level.name);
+  int gates = 0;
+  for (size_t i = 0; i < level.pieces.size(); ++i) {
+    const LevelPiece& p = level.pieces[i];
+    std::string name = p.tag == "Untagged" ? "Scenery" : p.tag;
+    if (p.tag == "Checkpoint") name += " " + std::to_string(++gates);
+    GameObject& o = e.CreateObject(name, &root.transform());
+    o.SetTag(p.tag);
+    o.transform().SetLocalRotation(bw::Quat::AngleAxis(p.angle, {0, 0, 1}));
+    if (p.tag == "Checkpoint" || p.tag == "Finish") {
+      BuildGate(e, o, p);
+      continue;
+    }
+    o.transform().SetLocalPosition(p.position);
+    AddVisual(o, p.shape, p.size, p.color);
+    if (p.tag != "Untagged") AddSolid(o, p);
+  }
+  return root;
+}
+
+bw::Prefab LevelBuilder::LevelPrefab(int index) {
+  return bw::Prefab("level" + std::to_string(index),
+                    [index](bw::Engine& e) -> GameObject& { return Build(e, LevelLibrary::Load(index)); });
+}

@@ -1,0 +1,192 @@
+#include "game/LevelLibrary.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/Config.hpp"
+#include "platform/device/Log.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string> kTags = {"Ground", "Obstacles", "Checkpoint", "Finish", "FinalPlane", "Untagged"};
+const std::set<std::string> kLevelKeys = {"name", "pieces"};
+const std::set<std::string> kPieceKeys = {"tag", "shape", "position", "size", "angle", "surface",
+                                          "thickness", "depth", "color"};
+constexpr float kDefaultDepth = 4.f;      // metres along z
+constexpr float kDefaultThickness = 1.f;  // metres below a surface
+
+// The first problem found, as "field: problem".
+struct Problem {
+  std::string field, what;
+};
+
+bool IsNumber(const json& j) { return j.is_number(); }
+
+void ReadVec(const json& j, const std::string& field, int minN, int maxN, float* out) {
+  if (!j.is_array() || static_cast<int>(j.size()) < minN || static_cast<int>(j.size()) > maxN)
+    throw Problem{field, "must be an array of " + std::to_string(minN) +
+                             (minN == maxN ? "" : " to " + std::to_string(maxN)) + " numbers"};
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!IsNumber(j[i])) throw Problem{field, "must be an array of numbers"};
+    out[i] = j[i].get<float>();
+  }
+}
+
+float ReadNumber(const json& j, const std::string& field) {
+  if (!IsNumber(j)) throw Problem{field, "must be a number"};
+  return j.get<float>();
+}
+
+bw::Color ReadColor(const json& j, const std::string& field) {
+  unsigned r = 0, g = 0, b = 0;
+  char tail = 0;
+  if (!j.is_string() || j.get<std::string>().size() != 7 ||
+      std::sscanf(j.get<std::string>().c_str(), "#%2x%2x%2x%c", &r, &g, &b, &tail) != 3)
+    throw Problem{field, "must be a colour \"#rrggbb\""};
+  return bw::Color::FromBytes(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+}
+
+void CheckKeys(const json& j, const std::set<std::string>& known, const std::string& where) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!known.count(it.key())) throw Problem{where + it.key(), "unknown field"};
+}
+
+LevelPiece ReadPiece(const json& j, const std::string& at) {
+  if (!j.is_object()) throw Problem{at, "must be an object"};
+  CheckKeys(j, kPieceKeys, at + ".");
+  LevelPiece p;
+  if (!j.contains("tag") || !j["tag"].is_string()) throw Problem{at + ".tag", "must be a string"};
+  p.tag = j["tag"].get<std::string>();
+  if (!kTags.count(p.tag))
+    throw Problem{at + ".tag", "unknown tag \"" + p.tag + "\" (Ground, Obstacles, Checkpoint, Finish, FinalPlane, Untagged)"};
+  if (j.contains("shape")) {
+    if (!j["shape"].is_string()) throw Problem{at + ".shape", "must be a string"};
+    const std::string s = j["shape"].get<std::string>();
+    if (s == "box") p.shape = bw::VisualShape::Box;
+    else if (s == "cylinder") p.shape = bw::VisualShape::Cylinder;
+    else if (s == "sphere") p.shape = bw::VisualShape::Sphere;
+    else throw Problem{at + ".shape", "unknown shape \"" + s + "\" (box, cylinder, sphere)"};
+  }
+  float depth = kDefaultDepth;
+  if (j.contains("depth")) depth = ReadNumber(j["depth"], at + ".depth");
+
+  const bool bySurface = j.contains("surface"), byPosition = j.contains("position");
+  if (bySurface == byPosition) throw Problem{at, "needs exactly one of \"surface\" and \"position\""};
+  if (bySurface) {
+    // A slab whose top face runs from the first point to the second.
+    const json& s = j["surface"];
+    if (!s.is_array() || s.size() != 2) throw Problem{at + ".surface", "must be two points [[x, y], [x, y]]"};
+    float a[2] = {}, b[2] = {};
+    ReadVec(s[0], at + ".surface[0]", 2, 2, a);
+    ReadVec(s[1], at + ".surface[1]", 2, 2, b);
+    float t = kDefaultThickness;
+    if (j.contains("thickness")) t = ReadNumber(j["thickness"], at + ".thickness");
+    const float dx = b[0] - a[0], dy = b[1] - a[1];
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.f || t <= 0.f) throw Problem{at + ".surface", "must have two different points and a positive thickness"};
+    const float ang = std::atan2(dy, dx);
+    // Centre: the surface midpoint moved half the thickness along the slab's down normal.
+    const bw::Vec3 down{std::sin(ang), -std::cos(ang), 0};
+    p.position = bw::Vec3{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0} + down * (t / 2);
+    p.size = {len, t, depth};
+    p.angle = ang * bw::kRad2Deg;
+    if (j.contains("size") || j.contains("angle")) throw Problem{at, "\"surface\" takes no \"size\" or \"angle\""};
+  } else {
+    float pos[3] = {0, 0, 0};
+    ReadVec(j["position"], at + ".position", 2, 3, pos);
+    p.position = {pos[0], pos[1], pos[2]};
+    if (!j.contains("size")) throw Problem{at + ".size", "is missing"};
+    float sz[3] = {1, 1, depth};
+    ReadVec(j["size"], at + ".size", 2, 3, sz);
+    p.size = {sz[0], sz[1], sz[2]};
+    if (j.contains("angle")) p.angle = ReadNumber(j["angle"], at + ".angle");
+    if (j.contains("thickness")) throw Problem{at + ".thickness", "only goes with \"surface\""};
+  }
+  if (p.size.x <= 0 || p.size.y <= 0 || p.size.z <= 0) throw Problem{at + ".size", "must be positive"};
+  if (j.contains("color")) p.color = ReadColor(j["color"], at + ".color");
+  return p;
+}
+
+}  // namespace
+
+std::string LevelLibrary::Folder() { return bw::Config::Get("levelFolder", std::string(BW_ASSET_DIR) + "/levels"); }
+
+std::string LevelLibrary::PathOf(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.json", index);
+  return Folder() + "/" + name;
+}
+
+int LevelLibrary::Count() {
+  int n = 0;
+  while (n < 100 && std::filesystem::exists(PathOf(n))) ++n;
+  return n;
+}
+
+bool LevelLibrary::Parse(const std::string& text, const std::string& fileName, LevelData* out, std::string* error) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    if (error) *error = fileName + ": (document): not valid JSON at byte " + std::to_string(e.byte);
+    return false;
+  }
+  try {
+    if (!doc.is_object()) throw Problem{"(document)", "must be an object"};
+    CheckKeys(doc, kLevelKeys, "");
+    LevelData level;
+    if (!doc.contains("name") || !doc["name"].is_string()) throw Problem{"name", "must be a string"};
+    level.name = doc["name"].get<std::string>();
+    if (!doc.contains("pieces") || !doc["pieces"].is_array()) throw Problem{"pieces", "must be an array"};
+    const json& pieces = doc["pieces"];
+    for (size_t i = 0; i < pieces.size(); ++i) level.pieces.push_back(ReadPiece(pieces[i], "pieces[" + std::to_string(i) + "]"));
+    if (level.Count("Finish") == 0) throw Problem{"pieces", "has no piece tagged \"Finish\""};
+    if (level.Count("FinalPlane") == 0) throw Problem{"pieces", "has no piece tagged \"FinalPlane\""};
+    if (level.Count("Ground") == 0) throw Problem{"pieces", "has no piece tagged \"Ground\""};
+    level.file = fileName;
+    if (out) *out = std::move(level);
+    return true;
+  } catch (const Problem& p) {
+    if (error) *error = fileName + ": " + p.field + ": " + p.what;
+    return false;
+  }
+}
+
+bool LevelLibrary::LoadFile(const std::string& path, LevelData* out, std::string* error) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = name + ": (file): cannot be read";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), name, out, error);
+}
+
+LevelData LevelLibrary::Load(int index) {
+  LevelData level;
+  std::string error;
+  if (index < 0) error = "level index " + std::to_string(index) + ": (file): no such level";
+  else if (LoadFile(PathOf(index), &level, &error)) return level;
+  bw::Log::Error(error + "; playing the safe level");
+  return SafeLevel();
+}
+
+LevelData LevelLibrary::SafeLevel() {
+  LevelData l;
+  l.name = "Safe";
+  const bw::Color grass = bw::Color::FromBytes(0x5d, 0x8a, 0x3c), dirt = bw::Color::FromBytes(0x7a, 0x5a, 0x3a);
+  l.pieces.push_back({"Ground", bw::VisualShape::Box, {60, -0.5f, 0}, {140, 1, 6}, 0, grass});
+  l.pieces.push_back({"Finish", bw::VisualShape::Box, {120, 2, 0}, {1, 4, 4}, 0, bw::Color(1, 1, 1, 0.5f)});
+  l.pieces.push_back({"FinalPlane", bw::VisualShape::Box, {60, -30, 0}, {2000, 1, 50}, 0, dirt});
+  return l;
+}

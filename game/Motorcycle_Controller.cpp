@@ -1,0 +1,219 @@
+#include "game/Motorcycle_Controller.hpp"
+
+#include "game/GameManager.hpp"
+#include "game/GostController.hpp"
+#include "game/RideSounds.hpp"
+#include "game/CameraFollow2D.hpp"
+#include "game/SmoothFollow.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider.hpp"
+
+using namespace bw;
+
+bool Motorcycle_Controller::crash = false;
+bool Motorcycle_Controller::crashed = false;
+bool Motorcycle_Controller::isControllable = true;
+int Motorcycle_Controller::score = 0;
+std::function<Vec3()> Motorcycle_Controller::accelerationSource;
+
+BW_REFLECT(Motorcycle_Controller) {
+  r.Method<&Motorcycle_Controller::Accelerate>("Accelerate")
+      .Method<&Motorcycle_Controller::StopAcceleration>("StopAcceleration")
+      .Method<&Motorcycle_Controller::StartBrake>("StartBrake")
+      .Method<&Motorcycle_Controller::StopBreak>("StopBreak")
+      .Method<&Motorcycle_Controller::LeftRot>("LeftRot")
+      .Method<&Motorcycle_Controller::StopLeftRot>("StopLeftRot")
+      .Method<&Motorcycle_Controller::RightRot>("RightRot")
+      .Method<&Motorcycle_Controller::StopRightRot>("StopRightRot")
+      .Method<&Motorcycle_Controller::setgost>("setgost")
+      .Field<&Motorcycle_Controller::crash>("crash")
+      .Field<&Motorcycle_Controller::crashed>("crashed")
+      .Field<&Motorcycle_Controller::isControllable>("isControllable")
+      .Field<&Motorcycle_Controller::score>("score")
+      .Field<&Motorcycle_Controller::is2D>("is2D")
+      .Field<&Motorcycle_Controller::body>("body")
+      .Field<&Motorcycle_Controller::speed>("speed")
+      .Field<&Motorcycle_Controller::groundedWeightFactor>("groundedWeightFactor")
+      .Field<&Motorcycle_Controller::inAirRotationSpeed>("inAirRotationSpeed")
+      .Field<&Motorcycle_Controller::wheelieStrength>("wheelieStrength")
+      .Field<&Motorcycle_Controller::leanSpeed>("leanSpeed")
+      .Field<&Motorcycle_Controller::onGround>("onGround")
+      .Field<&Motorcycle_Controller::inAir>("inAir")
+      .Field<&Motorcycle_Controller::flip>("flip")
+      .Field<&Motorcycle_Controller::accelerate>("accelerate")
+      .Field<&Motorcycle_Controller::brake>("brake")
+      .Field<&Motorcycle_Controller::left>("left")
+      .Field<&Motorcycle_Controller::right>("right")
+      .Field<&Motorcycle_Controller::leftORright>("leftORright")
+      .Field<&Motorcycle_Controller::rightLeftSpeed>("rightLeftSpeed");
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Motorcycle_Controller::OnStart() {
+  Engine& e = gameObject().engine();
+  inpc = false;  // never inside an editor; touch input is always multi-touch here
+  crash = false;
+  crashed = false;
+  isControllable = true;
+  if (GameObject* o = e.Find("backflip particle")) backflipParticle = o->GetComponent<ParticleEmitter>();
+  if (GameObject* o = e.Find("frontflip particle")) frontflipParticle = o->GetComponent<ParticleEmitter>();
+  if (body) PointCamera(&body->transform());
+
+  PhysicsService& physics = PhysicsService::Of(e);
+  if (body) {
+    Collider* frame = body->GetComponent<Collider>();
+    for (RigidBody* wheel : {frontWheel.get(), rearWheel.get()})
+      if (wheel && frame)
+        if (Collider* wc = wheel->GetComponent<Collider>()) physics.IgnoreCollision(*wc, *frame);
+  }
+  physics.SetLayersCollide("Motorcycle", "Ragdoll", false);
+  physics.SetLayersCollide("Motorcycle", "Motorcycle", false);
+  if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
+  if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
+  setgost();
+  ride_sounds::Music("EngineSound");
+}
+
+void Motorcycle_Controller::setgost() {
+  GostController* g = nullptr;
+  if (GameManager* gm = GameManager::instance.get())
+    for (auto& c : characters)
+      if (c && c == gm->ghostSelected) g = c.get();
+  // Without a level run (test scenes), the figure that is switched on rides.
+  if (!g)
+    for (auto& c : characters)
+      if (c && c->gameObject().activeInHierarchy()) { g = c.get(); break; }
+  if (!g) return;
+  leftHand = g->leftHand;
+  rightHand = g->rightHand;
+  leftFoot = g->leftFoot;
+  rightFoot = g->rightFoot;
+  hips = g->hips;
+}
+
+void Motorcycle_Controller::PointCamera(Transform* target) {
+  Engine& e = gameObject().engine();
+  if (is2D) {
+    if (auto* c = e.FindComponent<CameraFollow2D>()) c->target = target;
+  } else if (auto* c = e.FindComponent<SmoothFollow>()) {
+    c->target = target;
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Motorcycle_Controller::DetectFlip(float z) {
+  if (z > 210.f && z < 220.f) flip = true;
+  if (z > 320.f && flip) {
+    flip = false;
+    if (backflipParticle) backflipParticle->Emit(1);
+    score += 100;
+  }
+  if (z < 30.f && flip) {
+    flip = false;
+    if (frontflipParticle) frontflipParticle->Emit(1);
+    score += 150;
+  }
+}
+
+void Motorcycle_Controller::OnUpdate() {
+  forMobile = true;
+  if (isControllable) {
+    // Device tilt only ever sets the lean flags; the release buttons clear them.
+    if (usingAccelerometer) {
+      float tiltX = accelerationSource ? accelerationSource().x : 0.f;
+      if (tiltX > 0.07f) left = true;
+      else if (tiltX < -0.07f) right = true;
+      if (left || right) leftORright = true;
+    }
+    if (body) DetectFlip(body->rotation().EulerAngles().z);
+    if (leftORright && hips) {
+      float t = leanSpeed * gameObject().engine().deltaTime();
+      if (left) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanBackwardTargetPosition, t));
+      if (right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
+    }
+  }
+  if (crash && !crashed) {
+    Engine& e = gameObject().engine();
+    if (leftHand) PointCamera(&leftHand->transform());
+    for (Joint* j : {static_cast<Joint*>(leftHand.get()), static_cast<Joint*>(rightHand.get()),
+                     static_cast<Joint*>(leftFoot.get()), static_cast<Joint*>(rightFoot.get()),
+                     static_cast<Joint*>(hips.get())})
+      if (j) {
+        j->SetEnabled(false);  // frees the rider now; the component goes at the end of the frame
+        e.Destroy(*j);
+      }
+    PhysicsService::Of(e).SetLayersCollide("Motorcycle", "Ragdoll", true);
+    if (!is2D)
+      for (RigidBody* b : {body.get(), frontFork.get(), frontWheel.get(), rearFork.get(), rearWheel.get()})
+        if (b) b->ClearConstraints();
+    isControllable = false;
+    crashed = true;
+  }
+}
+
+// ---------------------------------------------------------------- physics step
+
+void Motorcycle_Controller::OnPhysicsStep() {
+  if (!isControllable) {
+    if (dirt) dirt->Stop();
+    return;
+  }
+  if (!body || !rearWheel || !frontWheel) return;
+  const float step = Time::fixedDeltaTime();
+  if (accelerate) {
+    rearWheel->FreezeRotation(false);
+    rearWheel->ApplyTorque({0, 0, -speed * step}, ForceKind::Impulse);
+    if (dirt) {
+      if (onGround) {
+        if (!dirt->IsPlaying()) dirt->Play();
+        dirt->transform().SetPosition(rearWheel->position());
+      } else {
+        dirt->Stop();
+      }
+    }
+  } else if (dirt) {
+    dirt->Stop();
+  }
+
+  rearWheel->FreezeRotation(false);
+  if (brake) rearWheel->ApplyTorque({0, 0, speed + 20 * step}, ForceKind::Impulse);
+
+  const float k = forMobile ? rightLeftSpeed : 1.f;
+  if (left) {
+    if (inAir) {
+      body->ApplyTorque({0, 0, step * k * inAirRotationSpeed * 100}, ForceKind::Continuous);
+    } else {
+      body->ApplyTorque({0, 0, step * k * groundedWeightFactor * 100}, ForceKind::Continuous);
+      Vec3 fw = frontWheel->position();
+      Vec3 at{fw.x, fw.y - 0.5f, body->position().z};
+      body->ApplyForceAt(body->up() * (rightLeftSpeed * wheelieStrength * body->velocity().SqrLength() / 100), at,
+                         ForceKind::Continuous);
+    }
+  } else if (right) {
+    float f = inAir ? inAirRotationSpeed : groundedWeightFactor;
+    body->ApplyTorque({0, 0, step * k * f * -100}, ForceKind::Continuous);
+  }
+
+  RayResult h;
+  if (PhysicsService::Of(gameObject().engine()).CastRay(rearWheel->position(), -body->up(), 0.4f, &h)) {
+    onGround = h.collider && h.collider->gameObject().CompareTag("Ground");
+    inAir = false;
+    hit = h;
+  } else {
+    onGround = false;
+    inAir = true;
+  }
+}
+
+// ---------------------------------------------------------------- inputs
+
+void Motorcycle_Controller::Accelerate() { accelerate = true; }
+void Motorcycle_Controller::StopAcceleration() { accelerate = false; }
+void Motorcycle_Controller::StartBrake() { brake = true; }
+void Motorcycle_Controller::StopBreak() { brake = false; }
+void Motorcycle_Controller::LeftRot() { left = leftORright = true; }
+void Motorcycle_Controller::StopLeftRot() { left = leftORright = false; }
+void Motorcycle_Controller::RightRot() { right = leftORright = true; }
+void Motorcycle_Controller::StopRightRot() { right = leftORright = false; }

@@ -1,0 +1,636 @@
+// Index: programs and set-up; meshes and textures; frame (shadow pass, lit
+// meshes, sky, particles, UI).
+#include "platform/render/Renderer.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "platform/device/Log.hpp"
+#include "platform/render/GlShaders.hpp"
+
+namespace bw {
+namespace {
+
+GLuint Compile(GLenum type, const char* src, const char* name) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("Renderer: shader ") + name + " does not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* name) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("Renderer: program ") + name + " does not link: " + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+Vec3 Squared(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+void Set3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Planes of a view-projection (Gribb and Hartmann), inward facing.
+struct Frustum {
+  float p[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* pl = p[i * 2 + s];
+        float sign = s ? -1.f : 1.f;
+        for (int c = 0; c < 4; ++c) pl[c] = m.at(3, c) + sign * m.at(i, c);
+        float len = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        for (int c = 0; c < 4; ++c) pl[c] /= len > 0 ? len : 1.f;
+      }
+  }
+  bool Sees(Vec3 c, float r) const {
+    for (const auto& pl : p)
+      if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+    return true;
+  }
+};
+
+float MaxScale(const Mat4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c)
+    s = std::max(s, std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]));
+  return s;
+}
+
+// Inverse transpose of the upper 3x3, for normals under non-uniform scale.
+void NormalMatrix(const Mat4& m, float out[9]) {
+  float a = m.m[0], b = m.m[4], c = m.m[8], d = m.m[1], e = m.m[5], f = m.m[9], g = m.m[2], h = m.m[6],
+        i = m.m[10];
+  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+  float det = a * A + b * B + c * C;
+  float inv = std::fabs(det) > 1e-12f ? 1.f / det : 0.f;
+  // Columns of (M^-1)^T are the cofactor rows / det.
+  out[0] = A * inv; out[1] = B * inv; out[2] = C * inv;
+  out[3] = -(b * i - c * h) * inv; out[4] = (a * i - c * g) * inv; out[5] = -(a * h - b * g) * inv;
+  out[6] = (b * f - c * e) * inv; out[7] = -(a * f - c * d) * inv; out[8] = (a * e - b * d) * inv;
+}
+
+}  // namespace
+
+struct Renderer::Programs {
+  GLuint mesh = 0, depth = 0, sky = 0, particle = 0, ui = 0;
+  struct {
+    GLint viewProj, model, normalMat, lightViewProj, color, toLight, lightColor, ambientSky, ambientGround, camPos,
+        fogColor, fog, shadowOn, shadowBias, alpha, shadowMap;
+  } m{};
+  struct {
+    GLint lightViewProj, model;
+  } d{};
+  struct {
+    GLint invViewProj, camPos, zenith, horizon, ground, toLight, sunColor;
+  } s{};
+  GLint particleViewProj = -1;
+  GLint uiScreen = -1, uiTex = -1;
+};
+
+// ---------------------------------------------------------------- set-up
+
+Renderer::Renderer() : fonts_(nullptr) {}
+
+Renderer::~Renderer() {
+  if (!ready_) {
+    delete programs_;
+    return;
+  }
+  for (GpuMesh& m : meshes_)
+    if (m.vao) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+  for (GLuint t : textures_)
+    if (t) glDeleteTextures(1, &t);
+  GLuint tex[] = {whiteTexture_, fontTexture_, shadowTexture_};
+  glDeleteTextures(3, tex);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  GLuint vaos[] = {skyVao_, particleVao_, uiVao_};
+  glDeleteVertexArrays(3, vaos);
+  GLuint bufs[] = {skyVbo_, skyIbo_, particleVbo_, uiVbo_, uiIbo_};
+  glDeleteBuffers(5, bufs);
+  for (GLuint p : {programs_->mesh, programs_->depth, programs_->sky, programs_->particle, programs_->ui})
+    glDeleteProgram(p);
+  delete programs_;
+}
+
+bool Renderer::Init(const RendererSettings& settings) {
+  if (ready_) return true;
+  fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
+  programs_ = new Programs();
+  Programs& P = *programs_;
+  P.mesh = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh");
+  P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
+  P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
+  P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
+  P.ui = Link(shaders::kUiVs, shaders::kUiFs, "ui");
+  if (!P.mesh || !P.depth || !P.sky || !P.particle || !P.ui) return false;
+  auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  P.m = {U(P.mesh, "uViewProj"), U(P.mesh, "uModel"), U(P.mesh, "uNormalMat"), U(P.mesh, "uLightViewProj"),
+         U(P.mesh, "uColor"), U(P.mesh, "uToLight"), U(P.mesh, "uLightColor"), U(P.mesh, "uAmbientSky"),
+         U(P.mesh, "uAmbientGround"), U(P.mesh, "uCamPos"), U(P.mesh, "uFogColor"), U(P.mesh, "uFog"),
+         U(P.mesh, "uShadowOn"), U(P.mesh, "uShadowBias"), U(P.mesh, "uAlpha"), U(P.mesh, "uShadowMap")};
+  P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
+  P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
+         U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor")};
+  P.particleViewProj = U(P.particle, "uViewProj");
+  P.uiScreen = U(P.ui, "uScreen");
+  P.uiTex = U(P.ui, "uTex");
+
+  // Shadow map: a depth texture compared in the shader (hardware PCF).
+  shadowSize_ = std::max(settings.shadowMapSize, 256);
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowOk) {
+    Log::Warning("Renderer: no shadow map on this device; drawing without shadows");
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Until (or unless) fonts load, the atlas is one solid texel, so plain
+  // quads, which read it as full coverage, still draw.
+  const uint8_t solid = 255;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
+  fontVersion_ = ~0u;
+
+  // Sky grid: kSkyColumns x kSkyRows cells over the screen in NDC.
+  {
+    std::vector<float> grid;
+    std::vector<uint16_t> idx;
+    for (int y = 0; y <= kSkyRows; ++y)
+      for (int x = 0; x <= kSkyColumns; ++x) {
+        grid.push_back(-1.f + 2.f * x / kSkyColumns);
+        grid.push_back(-1.f + 2.f * y / kSkyRows);
+      }
+    for (int y = 0; y < kSkyRows; ++y)
+      for (int x = 0; x < kSkyColumns; ++x) {
+        auto i = static_cast<uint16_t>(y * (kSkyColumns + 1) + x);
+        auto j = static_cast<uint16_t>(i + kSkyColumns + 1);
+        for (uint16_t k : {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1), i,
+                           static_cast<uint16_t>(j + 1), j})
+          idx.push_back(k);
+      }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+  }
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  auto pstride = static_cast<GLsizei>(sizeof(ParticleVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(offsetof(ParticleVertex, cx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, pstride, reinterpret_cast<void*>(offsetof(ParticleVertex, r)));
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glGenBuffers(1, &uiIbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  auto ustride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto at = [](size_t off) { return reinterpret_cast<void*>(off); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride, at(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, at(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, ustride, at(offsetof(UiVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, ustride, at(offsetof(UiVertex, localX)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, ustride, at(offsetof(UiVertex, radius)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, ustride, at(offsetof(UiVertex, fillRadial)));
+  glBindVertexArray(0);
+
+  particleVertices_.reserve(4096);
+  visible_.reserve(1024);
+  ready_ = true;
+  return true;
+}
+
+// ---------------------------------------------------------------- meshes and textures
+
+MeshId Renderer::Upload(const MeshData& data) {
+  if (!ready_ || data.indices.empty()) return 0;
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  m.indexCount = static_cast<int32_t>(data.indices.size());
+  m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+  m.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
+  for (size_t i = 0; i < meshes_.size(); ++i)
+    if (!meshes_[i].vao) {
+      meshes_[i] = m;
+      return static_cast<MeshId>(i + 1);
+    }
+  meshes_.push_back(m);
+  return static_cast<MeshId>(meshes_.size());
+}
+
+MeshId Renderer::CreateBox(Vec3 size) { return Upload(MeshBuilder::Box(size)); }
+MeshId Renderer::CreateCylinder(float radius, float height, int segments) {
+  return Upload(MeshBuilder::Cylinder(radius, height, segments));
+}
+MeshId Renderer::CreateSphere(float radius, int segments) { return Upload(MeshBuilder::Sphere(radius, segments)); }
+MeshId Renderer::CreateCapsule(float radius, float height, int segments) {
+  return Upload(MeshBuilder::Capsule(radius, height, segments));
+}
+MeshId Renderer::CreateExtrusion(std::span<const Vec2> polygon, float depth) {
+  return Upload(MeshBuilder::Extrusion(polygon, depth));
+}
+MeshId Renderer::CreateMesh(std::span<const Vec3> positions, std::span<const uint32_t> indices) {
+  return Upload(MeshBuilder::FromTriangles(positions, indices));
+}
+
+void Renderer::DestroyMesh(MeshId id) {
+  if (id == 0 || id > meshes_.size() || !meshes_[id - 1].vao) return;
+  GpuMesh& m = meshes_[id - 1];
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  m = GpuMesh{};
+}
+
+const Renderer::GpuMesh* Renderer::Find(MeshId id) const {
+  if (id == 0 || id > meshes_.size() || !meshes_[id - 1].vao) return nullptr;
+  return &meshes_[id - 1];
+}
+
+TextureId Renderer::CreateTexture(std::span<const uint8_t> rgba, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||
+      rgba.size() < static_cast<size_t>(width) * height * 4) {
+    Log::Warning("Renderer: texture refused (size does not match its pixels)");
+    return 0;
+  }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (size_t i = 0; i < textures_.size(); ++i)
+    if (!textures_[i]) {
+      textures_[i] = t;
+      return static_cast<TextureId>(i + 1);
+    }
+  textures_.push_back(t);
+  return static_cast<TextureId>(textures_.size());
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+  if (id == 0 || id > textures_.size() || !textures_[id - 1]) return;
+  glDeleteTextures(1, &textures_[id - 1]);
+  textures_[id - 1] = 0;
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, float fontSize, bool bold, float wrapWidth) {
+  FontAtlas& f = fonts_ ? *fonts_ : FontAtlas::Default();
+  return f.Measure(text, fontSize, bold, wrapWidth);
+}
+
+void Renderer::UploadFontAtlas() {
+  if (fonts_->version() == fontVersion_ || !fonts_->loaded()) return;
+  fontVersion_ = fonts_->version();
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               fonts_->pixels());
+}
+
+// ---------------------------------------------------------------- frame
+
+Mat4 Renderer::ViewProjection(const CameraView& c, float aspect) {
+  Mat4 view = Mat4::TRS(c.position, c.rotation, Vec3::One()).Inverse();
+  return Mat4::Perspective(c.fovY, aspect > 0 ? aspect : 1.f, c.nearZ, c.farZ) * view;
+}
+
+void Renderer::Render(const RenderFrame& frame, int width, int height) {
+  stats_ = {};
+  if (!ready_ || width <= 0 || height <= 0) return;
+  // Build the UI first: it may bake glyphs that must reach the atlas texture.
+  ui_.Build(frame.ui, *fonts_);
+  UploadFontAtlas();
+
+  Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
+  Mat4 lightViewProj;
+  bool shadowsOn = frame.drawWorld && frame.light.shadows && shadowFbo_ != 0;
+  if (shadowsOn) DrawShadows(frame, lightViewProj);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  Color h = frame.sky.horizon;
+  glClearColor(h.r, h.g, h.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.drawWorld) {
+    DrawMeshes(frame, viewProj, lightViewProj, shadowsOn);
+    DrawSky(frame, viewProj);
+    DrawParticles(frame, viewProj);
+  }
+  DrawUi(frame, width, height);
+  glBindVertexArray(0);
+}
+
+void Renderer::Finish() {
+  if (ready_) glFinish();
+}
+
+void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
+  const CameraView& cam = frame.camera;
+  Vec3 toLight = (-frame.light.direction).Normalized();
+  if (toLight.SqrLength() == 0) toLight = {0, 1, 0};
+  float radius = std::max(frame.light.shadowDistance * 0.5f, 1.f);
+  Vec3 forward = cam.rotation * Vec3::Forward();
+  Vec3 focus = cam.position + forward * std::min(radius, cam.farZ * 0.5f);
+  Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
+  Mat4 lightView = Mat4::LookAt({0, 0, 0}, -toLight, up);
+  // Whole-texel steps keep shadow edges from crawling as the camera moves.
+  Vec3 f = lightView.TransformPoint(focus);
+  float texel = 2 * radius / static_cast<float>(shadowSize_);
+  f.x = std::floor(f.x / texel) * texel;
+  f.y = std::floor(f.y / texel) * texel;
+  Mat4 proj = Mat4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - radius * 4, -f.z + radius * 2);
+  lightViewProj = proj * lightView;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  glDisable(GL_CULL_FACE);
+  const Programs& P = *programs_;
+  glUseProgram(P.depth);
+  glUniformMatrix4fv(P.d.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+  Frustum fr(lightViewProj);
+  for (const MeshDraw& d : frame.meshes) {
+    const GpuMesh* m = Find(d.mesh);
+    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
+    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
+    glUniformMatrix4fv(P.d.model, 1, GL_FALSE, d.world.m);
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowCasters;
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn) {
+  int drawsBefore = stats_.drawCalls;
+  const Programs& P = *programs_;
+  const LightSetup& L = frame.light;
+  glUseProgram(P.mesh);
+  glUniformMatrix4fv(P.m.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(P.m.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+  Vec3 toLight = (-L.direction).Normalized();
+  Set3(P.m.toLight, toLight);
+  Set3(P.m.lightColor, Squared(L.color) * L.intensity);
+  Set3(P.m.ambientSky, Squared(L.ambientSky));
+  Set3(P.m.ambientGround, Squared(L.ambientGround));
+  Set3(P.m.camPos, frame.camera.position);
+  Set3(P.m.fogColor, Squared(frame.sky.horizon));
+  glUniform2f(P.m.fog, frame.sky.fogStart, std::max(frame.sky.fogEnd, frame.sky.fogStart + 1));
+  glUniform1f(P.m.shadowOn, shadowsOn ? 1.f : 0.f);
+  float radius = std::max(L.shadowDistance * 0.5f, 1.f);
+  // Depth bias of about two texels of the light's view, in depth units.
+  glUniform1f(P.m.shadowBias, 2.f * (2 * radius / shadowSize_) / (radius * 6));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(P.m.shadowMap, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  Frustum fr(viewProj);
+  visible_.clear();
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const GpuMesh* m = Find(d.mesh);
+    if (!m || d.color.a <= 0) continue;
+    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
+    visible_.push_back(static_cast<uint32_t>(i));
+  }
+  // Near to far, so the depth test rejects hidden pixels before shading them.
+  Vec3 eye = frame.camera.position;
+  auto dist = [&](uint32_t i) { return (frame.meshes[i].world.TransformPoint({}) - eye).SqrLength(); };
+  std::sort(visible_.begin(), visible_.end(), [&](uint32_t a, uint32_t b) { return dist(a) < dist(b); });
+  // Opaque first with depth writes, then see-through ones blended on top.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    for (uint32_t i : visible_) {
+      const MeshDraw& d = frame.meshes[i];
+      if ((d.color.a < 1.f) != (pass == 1)) continue;
+      const GpuMesh* m = Find(d.mesh);
+      float nm[9];
+      NormalMatrix(d.world, nm);
+      glUniformMatrix4fv(P.m.model, 1, GL_FALSE, d.world.m);
+      glUniformMatrix3fv(P.m.normalMat, 1, GL_FALSE, nm);
+      glUniform4f(P.m.color, d.color.r, d.color.g, d.color.b, d.color.a);
+      glUniform1f(P.m.alpha, d.color.a);
+      glBindVertexArray(m->vao);
+      glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.meshesDrawn;
+      stats_.triangles += m->indexCount / 3;
+    }
+  }
+  stats_.drawCalls = drawsBefore + stats_.meshesDrawn;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
+  const Programs& P = *programs_;
+  glUseProgram(P.sky);
+  Mat4 inv = viewProj.Inverse();
+  glUniformMatrix4fv(P.s.invViewProj, 1, GL_FALSE, inv.m);
+  Set3(P.s.camPos, frame.camera.position);
+  Set3(P.s.zenith, Squared(frame.sky.zenith));
+  Set3(P.s.horizon, Squared(frame.sky.horizon));
+  Set3(P.s.ground, Squared(frame.sky.ground));
+  Set3(P.s.toLight, (-frame.light.direction).Normalized());
+  Set3(P.s.sunColor, frame.sky.sun ? Squared(frame.light.color) * frame.light.intensity : Vec3{});
+  // Drawn after the meshes at the far plane, so covered pixels cost nothing.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+}
+
+void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
+  if (frame.particles.empty()) return;
+  const CameraView& cam = frame.camera;
+  Vec3 right = cam.rotation * Vec3::Right(), up = cam.rotation * Vec3::Up();
+  particleVertices_.clear();
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (const ParticleDraw& p : frame.particles) {
+    if (p.color.a <= 0 || p.size <= 0) continue;
+    float h = p.size * 0.5f;
+    ParticleVertex v[4];
+    for (int k = 0; k < 4; ++k) {
+      v[k].position = p.position + right * (corners[k][0] * h) + up * (corners[k][1] * h);
+      v[k].cx = corners[k][0];
+      v[k].cy = corners[k][1];
+      v[k].r = Byte(p.color.r);
+      v[k].g = Byte(p.color.g);
+      v[k].b = Byte(p.color.b);
+      v[k].a = Byte(p.color.a);
+    }
+    for (int k : order) particleVertices_.push_back(v[k]);
+  }
+  if (particleVertices_.empty()) return;
+  const Programs& P = *programs_;
+  glUseProgram(P.particle);
+  glUniformMatrix4fv(P.particleViewProj, 1, GL_FALSE, viewProj.m);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+               particleVertices_.data(), GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  stats_.particles = static_cast<int>(particleVertices_.size() / 6);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
+  if (ui_.batches().empty()) return;
+  const Programs& P = *programs_;
+  glUseProgram(P.ui);
+  glUniform2f(P.uiScreen, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(P.uiTex, 0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.vertices().size() * sizeof(UiVertex)),
+               ui_.vertices().data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.indices().size() * sizeof(uint32_t)),
+               ui_.indices().data(), GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiBatch& b : ui_.batches()) {
+    GLuint tex = fontTexture_;
+    if (b.texture != 0) tex = b.texture <= textures_.size() && textures_[b.texture - 1] ? textures_[b.texture - 1] : whiteTexture_;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    ++stats_.uiBatches;
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace bw

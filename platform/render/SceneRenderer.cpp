@@ -1,0 +1,232 @@
+#include "platform/render/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DirectionalLight.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace bw {
+namespace {
+
+MeshShape FromVisual(VisualShape s) {
+  switch (s) {
+    case VisualShape::Sphere: return MeshShape::Sphere;
+    case VisualShape::Capsule: return MeshShape::Capsule;
+    case VisualShape::Cylinder: return MeshShape::Cylinder;
+    default: return MeshShape::Box;
+  }
+}
+
+Color Tint(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (MeshId id : {box_, sphere_, cylinder_}) renderer_.DestroyMesh(id);
+  for (auto& [k, id] : capsules_) renderer_.DestroyMesh(id);
+  for (auto& [k, id] : byKey_) renderer_.DestroyMesh(id);
+  for (auto& [k, p] : pictures_) renderer_.DestroyTexture(p.texture);
+}
+
+MeshId SceneRenderer::Primitive(int shape, Vec3 size) {
+  if (!renderer_.ready()) return 0;
+  switch (static_cast<MeshShape>(shape)) {
+    case MeshShape::Box:
+      if (!box_) box_ = renderer_.CreateBox({1, 1, 1});
+      return box_;
+    case MeshShape::Sphere:
+      if (!sphere_) sphere_ = renderer_.CreateSphere(0.5f, 24);
+      return sphere_;
+    case MeshShape::Cylinder:
+      if (!cylinder_) cylinder_ = renderer_.CreateCylinder(0.5f, 1.f, 24);
+      return cylinder_;
+    case MeshShape::Capsule: {
+      auto mm = [](float v) { return static_cast<uint64_t>(std::lround(std::max(v, 0.f) * 1000.f)) & 0xffffffffu; };
+      uint64_t key = mm(size.x) << 32 | mm(size.y);
+      auto it = capsules_.find(key);
+      if (it != capsules_.end()) return it->second;
+      float radius = size.x * 0.5f;
+      MeshId id = renderer_.CreateCapsule(radius, std::max(size.y, size.x), 16);
+      capsules_.emplace(key, id);
+      return id;
+    }
+    default:
+      return 0;
+  }
+}
+
+MeshId SceneRenderer::MeshFor(const MeshRenderer& m) {
+  if (!renderer_.ready()) return 0;
+  switch (m.shape) {
+    case MeshShape::Custom:
+      return m.mesh;
+    case MeshShape::Extrusion:
+    case MeshShape::Triangles: {
+      if (m.geometryKey() == 0) return 0;
+      auto it = byKey_.find(m.geometryKey());
+      if (it != byKey_.end()) return it->second;
+      MeshId id = m.shape == MeshShape::Extrusion ? renderer_.CreateExtrusion(m.outline(), m.depth())
+                                                  : renderer_.CreateMesh(m.vertices(), m.indices());
+      byKey_.emplace(m.geometryKey(), id);
+      return id;
+    }
+    default:
+      return Primitive(static_cast<int>(m.shape), m.size);
+  }
+}
+
+TextureId SceneRenderer::PictureFor(const RawImage& img) {
+  if (img.textureId) return img.textureId;
+  if (!renderer_.ready() || !img.pixels || img.pixels->width <= 0 || img.pixels->height <= 0) return 0;
+  auto it = pictures_.find(img.pixels.get());
+  if (it != pictures_.end() && !it->second.pixels.expired()) return it->second.texture;
+  if (it != pictures_.end()) {  // same address, new picture
+    renderer_.DestroyTexture(it->second.texture);
+    pictures_.erase(it);
+  }
+  const RawImage::Pixels& p = *img.pixels;
+  TextureId t = renderer_.CreateTexture(p.rgba, p.width, p.height);
+  pictures_[img.pixels.get()] = {img.pixels, t};
+  return t;
+}
+
+TextureId SceneRenderer::SpriteFor(const std::string& name) {
+  if (name.empty() || !spriteResolver_) return 0;
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  TextureId t = spriteResolver_(name);
+  sprites_.emplace(name, t);
+  return t;
+}
+
+void SceneRenderer::DropUnusedPictures() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.pixels.expired()) {
+      renderer_.DestroyTexture(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int height) {
+  frame.Clear();
+  // Canvases lay out in the drawable's pixels.
+  if (width > 0 && height > 0 && (Device::ScreenWidth() != width || Device::ScreenHeight() != height))
+    Device::SetScreenSize(width, height);
+  Camera* cam = Camera::Main(engine);
+  frame.drawWorld = cam != nullptr;
+  if (cam) {
+    frame.camera = cam->View();
+    frame.sky.zenith = cam->skyZenith;
+    frame.sky.horizon = cam->skyHorizon;
+    frame.sky.ground = cam->skyGround;
+    frame.sky.fogStart = cam->fogStart;
+    frame.sky.fogEnd = cam->fogEnd;
+  }
+  frame.light = LightSetup{};
+  bool haveLight = false;
+  for (const auto& o : engine.objects()) {
+    if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
+    GameObject& g = *o;
+    if (!haveLight)
+      if (auto* l = g.GetComponent<DirectionalLight>(); l && l->enabled()) {
+        frame.light = l->Setup();
+        haveLight = true;
+      }
+    if (!frame.drawWorld) continue;
+    bool hasRenderer = false;
+    Mat4 world;
+    bool worldKnown = false;
+    auto objectWorld = [&]() -> const Mat4& {
+      if (!worldKnown) {
+        world = g.transform().LocalToWorld();
+        worldKnown = true;
+      }
+      return world;
+    };
+    for (const auto& c : g.components()) {
+      if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
+        hasRenderer = true;
+        if (!m->enabled()) continue;
+        MeshId id = MeshFor(*m);
+        if (id) frame.meshes.push_back({id, objectWorld() * m->LocalMatrix(), m->color, m->castShadows});
+      } else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) {
+        size_t n = std::min({e->positions.size(), e->colors.size(), e->sizes.size()});
+        for (size_t i = 0; i < n; ++i) frame.particles.push_back({e->positions[i], e->sizes[i], e->colors[i]});
+      }
+    }
+    if (drawShapeVisuals && !hasRenderer)
+      for (const auto& c : g.components())
+        if (auto* v = dynamic_cast<ShapeVisual*>(c.get()); v && v->enabled()) {
+          MeshShape s = FromVisual(v->shape);
+          MeshId id = Primitive(static_cast<int>(s), v->size);
+          Mat4 local = MeshRenderer::PrimitiveMatrix(s, v->size, v->axis, v->offset, v->rotation);
+          if (id) frame.meshes.push_back({id, objectWorld() * local, v->color, true});
+        }
+  }
+  AddUi(engine, frame);
+  DropUnusedPictures();
+}
+
+void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
+  for (const UiNode& n : layout_.Build(engine)) {
+    Rect r{n.screen.x, n.screen.y, n.screen.w, n.screen.h};
+    if (n.image && n.image->color.a > 0) {
+      const Image& img = *n.image;
+      UiDraw& d = frame.AddQuad(r, img.color, n.sortOrder);
+      d.color.a *= n.alpha;
+      d.texture = img.spriteId ? img.spriteId : SpriteFor(img.sprite);
+      d.cornerRadius = img.cornerRadius * n.pixelsPerUnit;
+      d.fill = img.fillMethod == Image::Fill::Horizontal ? FillMethod::Horizontal
+               : img.fillMethod == Image::Fill::Radial   ? FillMethod::Radial360
+                                                         : FillMethod::None;
+      d.fillAmount = img.fillAmount();
+      if (n.button) {
+        // Buttons read as raised: a soft top light, rounded corners, and a
+        // darker, sunken look while held or when they cannot be used.
+        if (d.texture == 0 && d.cornerRadius <= 0) d.cornerRadius = std::min(r.w, r.h) * 0.18f;
+        d.shade = 0.35f;
+        if (n.button->pressed()) {
+          d.color = Tint(d.color, 0.8f);
+          d.shade = -0.35f;
+        }
+        if (!n.button->interactable || !n.interactable) {
+          d.color = Tint(d.color, 0.75f);
+          d.color.a *= 0.6f;
+        }
+      }
+    }
+    if (n.rawImage && n.rawImage->color.a > 0) {
+      TextureId t = PictureFor(*n.rawImage);
+      if (t) {
+        UiDraw& d = frame.AddQuad(r, n.rawImage->color, n.sortOrder);
+        d.color.a *= n.alpha;
+        d.texture = t;
+      }
+    }
+    if (n.text && !n.text->text.empty() && n.text->color.a > 0) {
+      const Text& t = *n.text;
+      UiDraw& d = frame.AddText(t.text, r, static_cast<float>(t.fontSize) * n.pixelsPerUnit, t.color, n.sortOrder);
+      d.color.a *= n.alpha;
+      d.align = static_cast<TextAlign>(t.alignment);
+      d.bold = t.bold;
+      d.wrap = t.wrap;
+    }
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,123 @@
+#include "platform/render/UiBatcher.hpp"
+
+#include <algorithm>
+
+namespace bw {
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
+
+void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts) {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  order_.clear();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].color.a > 0.f && items[i].rect.w > 0 && items[i].rect.h > 0)
+      order_.emplace_back(items[i].sortOrder, static_cast<int>(i));
+  // (sortOrder, index) pairs are unique, so a plain sort is stable here.
+  std::sort(order_.begin(), order_.end());
+  for (auto [sort, i] : order_) {
+    const UiDraw& d = items[static_cast<size_t>(i)];
+    if (d.kind == UiKind::Text)
+      AddText(d, fonts);
+    else
+      AddQuad(d);
+  }
+}
+
+void UiBatcher::Emit(TextureId texture, const UiVertex (&c)[4]) {
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, static_cast<uint32_t>(indices_.size()), 0});
+  auto base = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), c, c + 4);
+  for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
+  batches_.back().indexCount += 6;
+}
+
+void UiBatcher::AddQuad(const UiDraw& d) {
+  Rect r = d.rect;
+  Rect uv = d.uv;
+  float amount = std::clamp(d.fillAmount, 0.f, 1.f);
+  if (d.fill != FillMethod::None && amount <= 0.f) return;
+  // Linear fills cut the geometry; the rounded outline still follows the whole rect.
+  Rect g = r, guv = uv;
+  if (d.fill == FillMethod::Horizontal) {
+    g.w = r.w * amount;
+    guv.w = uv.w * amount;
+    if (d.fillFromEnd) {
+      g.x = r.x + r.w - g.w;
+      guv.x = uv.x + uv.w - guv.w;
+    }
+  } else if (d.fill == FillMethod::Vertical) {
+    g.h = r.h * amount;
+    guv.h = uv.h * amount;
+    if (!d.fillFromEnd) {  // from the bottom
+      g.y = r.y + r.h - g.h;
+      guv.y = uv.y + uv.h - guv.h;
+    }
+  }
+  float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  bool picture = d.texture != 0;
+  Vec2 solid = FontAtlas::SolidUv();
+  UiVertex base{};
+  base.r = Byte(d.color.r);
+  base.g = Byte(d.color.g);
+  base.b = Byte(d.color.b);
+  base.a = Byte(d.color.a);
+  base.halfW = r.w * 0.5f;
+  base.halfH = r.h * 0.5f;
+  base.radius = std::max(d.cornerRadius, 0.f);
+  base.softness = std::max(d.softness, 0.f);
+  base.mode = picture ? 0.f : 1.f;
+  base.shade = d.shade;
+  base.fillRadial = d.fill == FillMethod::Radial360 ? 1.f : 0.f;
+  base.fillAmount = amount;
+  base.fillReverse = d.fillFromEnd ? 1.f : 0.f;
+  // A soft edge spreads outside the rect.
+  float grow = base.softness;
+  float xs[2] = {g.x - grow, g.x + g.w + grow}, ys[2] = {g.y - grow, g.y + g.h + grow};
+  UiVertex c[4];
+  const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int k = 0; k < 4; ++k) {
+    c[k] = base;
+    c[k].x = xs[corner[k][0]];
+    c[k].y = ys[corner[k][1]];
+    c[k].localX = c[k].x - cx;
+    c[k].localY = c[k].y - cy;
+    if (picture) {
+      float tx = g.w > 0 ? (c[k].x - g.x) / g.w : 0, ty = g.h > 0 ? (c[k].y - g.y) / g.h : 0;
+      c[k].u = guv.x + guv.w * tx;
+      c[k].v = guv.y + guv.h * ty;
+    } else {
+      c[k].u = solid.x;
+      c[k].v = solid.y;
+    }
+  }
+  Emit(d.texture, c);
+}
+
+void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
+  glyphs_.clear();
+  fonts.Layout(d.text, d.rect, d.fontSize, d.bold, d.align, d.wrap, glyphs_);
+  UiVertex base{};
+  base.r = Byte(d.color.r);
+  base.g = Byte(d.color.g);
+  base.b = Byte(d.color.b);
+  base.a = Byte(d.color.a);
+  base.mode = 1.f;
+  base.fillAmount = 1.f;
+  // halfW = 0 turns the rounded-rect test off for glyphs.
+  for (const GlyphQuad& q : glyphs_) {
+    UiVertex c[4] = {base, base, base, base};
+    c[0].x = q.x0; c[0].y = q.y0; c[0].u = q.s0; c[0].v = q.t0;
+    c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;
+    c[2].x = q.x1; c[2].y = q.y1; c[2].u = q.s1; c[2].v = q.t1;
+    c[3].x = q.x0; c[3].y = q.y1; c[3].u = q.s0; c[3].v = q.t1;
+    Emit(0, c);
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,54 @@
+#pragma once
+// Turns the frame's UI list into a few draw batches: items sorted by
+// sortOrder (then given order), quads and text in one vertex stream, a new
+// batch only where a picture texture starts or ends. CPU only; buffers are
+// reused, so a steady UI allocates nothing.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/render/FontAtlas.hpp"
+#include "platform/render/RenderFrame.hpp"
+
+namespace bw {
+
+struct UiVertex {
+  float x, y;             // pixels
+  float u, v;             // texture coordinates
+  uint8_t r, g, b, a;     // colour
+  float localX, localY;   // pixels from the element's centre
+  float halfW, halfH;     // half size of the whole element (fill clips geometry, not this)
+  float radius, softness; // corner radius and edge blur, pixels
+  float mode;             // 0: RGBA picture, 1: coverage (text and plain quads)
+  float shade;            // vertical gradient strength
+  float fillRadial;       // 1: radial fill
+  float fillAmount;
+  float fillReverse;
+};
+
+struct UiBatch {
+  TextureId texture = 0;  // 0: the font atlas
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+class UiBatcher {
+ public:
+  void Build(const std::vector<UiDraw>& items, FontAtlas& fonts);
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  const std::vector<UiBatch>& batches() const { return batches_; }
+
+ private:
+  void AddQuad(const UiDraw& d);
+  void AddText(const UiDraw& d, FontAtlas& fonts);
+  void Emit(TextureId texture, const UiVertex (&corners)[4]);
+
+  std::vector<std::pair<int, int>> order_;  // (sortOrder, index)
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<UiVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<UiBatch> batches_;
+};
+
+}  // namespace bw

@@ -1,0 +1,91 @@
+#pragma once
+// The game window: an SDL window with an OpenGL ES 3.0 context, vsync,
+// resizing, a fullscreen toggle (F11), focus events and PNG screenshots.
+// Works under X11 (Xvfb included) and with SDL_VIDEODRIVER=offscreen.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace bw {
+
+class SdlInput;
+
+struct WindowSettings {
+  std::string title = "Brindlewisp";
+  int width = 1280;  // window units (pixels on a normal display)
+  int height = 720;
+  bool fullscreen = false;  // desktop-sized borderless
+  bool resizable = true;
+  bool vsync = true;
+  bool visible = true;
+  int msaaSamples = 0;  // 0: no multisampling
+};
+
+class Window {
+ public:
+  // Null, with one log line, if SDL or the GL context cannot be created.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Drains SDL's queue: close, resize, focus and F11 are handled here; all
+  // input goes to `input` (may be null). Focus loss releases held input.
+  void PollEvents(SdlInput* input);
+  // Shows the frame; a screenshot requested since the last call is taken first.
+  void SwapBuffers();
+
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  bool focused() const { return focused_; }
+
+  // The drawable in pixels (what the renderer fills and the UI lays out in).
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  void SetSize(int width, int height);
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // False when the driver refused a swap interval (Xvfb has no vblank).
+  bool vsyncActive() const { return vsync_; }
+
+  // Called with true / false when the window gains / loses input focus.
+  void SetFocusHandler(std::function<void(bool)> handler) { onFocus_ = std::move(handler); }
+  // Queues a focus change as the system would send it (tests, tools); it is
+  // handled by the next PollEvents.
+  void PostFocusEvent(bool gained);
+  // Called with the new drawable size after a resize or fullscreen change.
+  void SetResizeHandler(std::function<void(int, int)> handler) { onResize_ = std::move(handler); }
+
+  // The back buffer (what the last Render drew, before SwapBuffers) as
+  // top-down RGBA rows.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // PNG of the back buffer now; false with a log line on failure.
+  bool SaveScreenshot(const std::string& path) const;
+  // PNG of the next frame, taken in SwapBuffers.
+  void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+  // Outcome of the last requested screenshot (true until one fails).
+  bool lastScreenshotOk() const { return lastShotOk_; }
+
+ private:
+  Window() = default;
+  void UpdateSize();
+  void SetFocused(bool gained, SdlInput* input);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int pixelW_ = 0, pixelH_ = 0;
+  bool fullscreen_ = false;
+  bool focused_ = true;
+  bool quit_ = false;
+  bool vsync_ = false;
+  bool lastShotOk_ = true;
+  std::string pendingShot_;
+  std::function<void(bool)> onFocus_;
+  std::function<void(int, int)> onResize_;
+};
+
+}  // namespace bw

@@ -1,0 +1,280 @@
+#include "scenes/InGame.hpp"
+
+#include "ads/JAllCalls.hpp"
+#include "frontend/PageTween.hpp"
+#include "frontend/PopUpManager.hpp"
+#include "frontend/Settings.hpp"
+#include "frontend/SoundManager.hpp"
+#include "game/BikeFactory.hpp"
+#include "game/GameManager.hpp"
+#include "game/LevelBuilder.hpp"
+#include "game/LevelLibrary.hpp"
+#include "game/SmoothFollow.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/ParticleEmitter.hpp"
+#include "scenes/UiKit.hpp"
+
+namespace {
+
+using bw::Color;
+using bw::Engine;
+using bw::GameObject;
+using bw::Transform;
+using bw::Vec2;
+using bw::Vec3;
+using Place = UiKit::Place;
+
+// Where the hidden panels rest (local units); the level controller moves them.
+constexpr Vec3 kPauseHidden{0, 3084, 0};
+constexpr Vec3 kHelpHidden{-3290, -3290, 0};
+constexpr float kPageSlide = 0.35f;  // seconds of a page's slide
+
+const Vec2 kCenter{0.5f, 0.5f};
+
+// Services that live for the whole run: the facade (made here when no earlier
+// scene made it) and the sound manager (the first one wins).
+void BuildServices(Engine& e) {
+  if (!JAllCalls::instance) {
+    GameObject& s = e.CreateObject("Services");
+    s.AddComponent<JAllCalls>();
+    s.KeepAcrossLoads();
+  }
+  if (!SoundManager::instance) {
+    GameObject& s = e.CreateObject("SoundManager");
+    s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();
+  }
+}
+
+// A panel slid to one side by a page's single moveTo step.
+TweenComponentDetail SlideStep(GameObject& panel, TweenDirection from) {
+  TweenComponentDetail d;
+  d.tweenObj = &panel;
+  d.tweenType = TweenType::moveTo;
+  d.easeType = bw::Ease::CubicOut;
+  d.tweenDirection = from;
+  d.time = kPageSlide;
+  panel.transform().SetLocalPosition(d.GetDirection());
+  return d;
+}
+
+// A page root: full screen, hidden until its PageTween shows it.
+PageTween& SlidingPage(Engine& e, const std::string& name, Transform* parent, GameObject*& panelOut, Place panelAt,
+                       TweenDirection from, bool shade = true) {
+  GameObject& page = UiKit::Group(e, name, parent);
+  page.SetActive(false);
+  if (shade) UiKit::Shade(e, &page.transform());
+  GameObject& slide = UiKit::Group(e, name + "Slide", &page.transform());
+  GameObject& panel = UiKit::Panel(e, name + "Panel", &slide.transform(), panelAt, UiKit::kPanel, 28);
+  auto& tween = page.AddComponent<PageTween>();
+  tween.tweeContents.push_back(SlideStep(slide, from));
+  panelOut = &panel;
+  return tween;
+}
+
+void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& hud = UiKit::Group(e, "uiInGame", canvas);
+  gm.uiInGame = &hud;
+  Transform* h = &hud.transform();
+  UiKit::Panel(e, "TopBar", h, {{0.5f, 1}, {0, -40}, {1280, 80}}, {0, 0, 0, 0.35f}).GetComponent<bw::Image>()->raycastTarget = false;
+  gm.scoreText = &UiKit::Label(e, "scoreText", h, {{0, 1}, {190, -40}, {340, 60}}, "Score: 0", 34, UiKit::kText, true,
+                               bw::Text::Align::MiddleLeft);
+  gm.levelText = &UiKit::Label(e, "levelText", h, {{0.5f, 1}, {0, -40}, {300, 60}}, "Level 1", 36, UiKit::kAccent, true);
+  UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
+
+  const Color lean{0.30f, 0.33f, 0.42f, 0.85f};
+  UiKit::HoldButton(e, "leanBackBtn", h, {{0, 0}, {110, 110}, {160, 160}}, "BACK", lean, gm, "LeftRot", "StopLeftRot");
+  UiKit::HoldButton(e, "leanForwardBtn", h, {{0, 0}, {290, 110}, {160, 160}}, "FWD", lean, gm, "RightRot", "StopRightRot");
+  UiKit::HoldButton(e, "brakeBtn", h, {{1, 0}, {-290, 110}, {160, 160}}, "BRAKE", {0.82f, 0.24f, 0.22f, 0.85f}, gm,
+                    "StartBreak", "StopBrake");
+  UiKit::HoldButton(e, "accelerateBtn", h, {{1, 0}, {-110, 110}, {160, 160}}, "GAS", {0.22f, 0.70f, 0.32f, 0.85f}, gm,
+                    "Accelerate", "StopAcceleration");
+}
+
+void BuildPause(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "pausePage", canvas);
+  page.transform().SetLocalPosition(kPauseHidden);
+  gm.pausePage = &page;
+  UiKit::Shade(e, &page.transform());
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {520, 520}}, UiKit::kPanel, 28);
+  Transform* p = &panel.transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "PAUSED", 52, UiKit::kAccent, true);
+  UiKit::ButtonAt(e, "resumeBtn", p, {kCenter, {0, 110}, {360, 76}}, "RESUME", UiKit::kGo, gm, "Resume");
+  UiKit::ButtonAt(e, "settingsBtn", p, {kCenter, {0, 20}, {360, 76}}, "SETTINGS", UiKit::kNeutral, gm, "ButtonSettings");
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {0, -70}, {360, 76}}, "RETRY", UiKit::kNeutral, gm, "Retry", {std::string("pause")});
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -160}, {360, 76}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+}
+
+void BuildSettings(Engine& e, GameManager& gm, Settings& settings, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "settingsPage", canvas);
+  page.transform().SetLocalScale({1, 0, 1});
+  gm.settingsPage = &page;
+  UiKit::Shade(e, &page.transform());
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {560, 440}}, UiKit::kPanel, 28);
+  Transform* p = &panel.transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "SETTINGS", 48, UiKit::kAccent, true);
+  UiKit::Label(e, "MusicCaption", p, {kCenter, {-110, 70}, {200, 60}}, "Music", 34);
+  UiKit::Label(e, "SoundCaption", p, {kCenter, {-110, -30}, {200, 60}}, "Sound", 34);
+  auto& music = UiKit::ButtonAt(e, "musicBtn", p, {kCenter, {110, 70}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+                                "OnBtnClick", {std::string("music")});
+  auto& sound = UiKit::ButtonAt(e, "soundBtn", p, {kCenter, {110, -30}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+                                "OnBtnClick", {std::string("sound")});
+  settings.musicImg = music.GetComponent<bw::Image>();
+  settings.soundImg = sound.GetComponent<bw::Image>();
+  UiKit::ButtonAt(e, "backBtn", p, {{0.5f, 0}, {0, 70}, {300, 76}}, "BACK", UiKit::kMuted, gm, "ButtonSettingsBack");
+}
+
+void BuildHelp(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "helpPage", canvas);
+  page.transform().SetLocalPosition(kHelpHidden);
+  gm.helpPage = &page;
+  UiKit::Shade(e, &page.transform(), 0.7f);
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {820, 560}}, UiKit::kPanel, 28);
+  Transform* p = &panel.transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {760, 70}}, "HOW TO RIDE", 50, UiKit::kAccent, true);
+  const char* lines[] = {"GAS drives the rear wheel, BRAKE slows it down.",
+                         "BACK lifts the nose, FWD pushes it down:",
+                         "balance over jumps and land on both wheels.",
+                         "Flip in the air for points, pass the gates to save your place."};
+  for (int i = 0; i < 4; ++i)
+    UiKit::Label(e, "Line" + std::to_string(i + 1), p, {kCenter, {0, 110.f - 60.f * i}, {760, 56}}, lines[i], 28);
+  UiKit::ButtonAt(e, "closeBtn", p, {{0.5f, 0}, {0, 70}, {320, 80}}, "GOT IT", UiKit::kGo, gm, "HelpDeTween");
+}
+
+void BuildComplete(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "levelCompletePage", canvas);
+  page.SetActive(false);
+  gm.levelCompletePage = &page;
+  UiKit::Shade(e, &page.transform());
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {640, 600}}, UiKit::kPanel, 28);
+  Transform* p = &panel.transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {600, 70}}, "LEVEL COMPLETE", 50, UiKit::kAccent, true);
+  const char* rows[] = {"Score", "Reward", "Total"};
+  bw::Ref<bw::Text>* fields[] = {&gm.levelCompleteScoreText, &gm.rewardText, &gm.totalText};
+  const char* names[] = {"levelCompleteScoreText", "rewardText", "totalText"};
+  for (int i = 0; i < 3; ++i) {
+    const float y = 150.f - 62.f * i;
+    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-120, y}, {220, 56}}, rows[i], 34);
+    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {220, 56}}, "0", 36, UiKit::kAccent, true);
+  }
+  gm.claim2xBtn = &UiKit::ButtonAt(e, "claim2xBtn", p, {kCenter, {0, -55}, {380, 84}}, "CLAIM 2X", UiKit::kAccent, gm,
+                                   "ButtonClaim2x").gameObject();
+  gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -55}, {380, 84}}, "NEXT", UiKit::kGo, gm,
+                                     "NextLevel").gameObject();
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -190}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
+                  {std::string("level complete")});
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -190}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+}
+
+void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "levelFailedPage", canvas);
+  page.SetActive(false);
+  gm.levelFailedPage = &page;
+  UiKit::Shade(e, &page.transform());
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {560, 400}}, UiKit::kPanel, 28);
+  Transform* p = &panel.transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -70}, {520, 80}}, "LEVEL FAILED", 52, UiKit::kStop, true);
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {0, -10}, {360, 80}}, "RETRY", UiKit::kGo, gm, "Retry",
+                  {std::string("level failed")});
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -110}, {360, 76}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+}
+
+void BuildSaveMe(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject* panel = nullptr;
+  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 0}, {560, 520}}, TweenDirection::down);
+  Transform* p = &panel->transform();
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {520, 70}}, "SAVE ME?", 50, UiKit::kAccent, true);
+  UiKit::Panel(e, "Ring", p, {kCenter, {0, 50}, {200, 200}}, {0.2f, 0.22f, 0.28f, 1}, 100);
+  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 50}, {200, 200}}, UiKit::kAccent, 100);
+  auto& fill = *timer.GetComponent<bw::Image>();
+  fill.fillMethod = bw::Image::Fill::Radial;
+  fill.raycastTarget = false;
+  gm.saveMeTimer = &fill;
+  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 50}, {160, 120}}, "4", 80, UiKit::kText, true);
+  UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -120}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
+  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -210}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+}
+
+void BuildPopUp(Engine& e, Transform* canvas) {
+  GameObject& root = UiKit::Group(e, "PopUpManager", canvas);
+  auto& pm = root.AddComponent<PopUpManager>();
+  GameObject* panel = nullptr;
+  pm.popUpPage = &SlidingPage(e, "popUpPage", &root.transform(), panel, {kCenter, {0, 0}, {700, 440}}, TweenDirection::up);
+  Transform* p = &panel->transform();
+  pm.header = &UiKit::Label(e, "header", p, {{0.5f, 1}, {0, -60}, {660, 70}}, "", 46, UiKit::kAccent, true);
+  pm.topContent = &UiKit::Label(e, "topContent", p, {kCenter, {0, 50}, {640, 100}}, "", 30);
+  pm.bottomContent = &UiKit::Label(e, "bottomContent", p, {kCenter, {0, -35}, {640, 60}}, "", 28);
+  auto& action = UiKit::ButtonAt(e, "actionBtn", p, {kCenter, {-100, -140}, {220, 76}}, "OK", UiKit::kGo, pm,
+                                 "PopUpButtonClick");
+  pm.buttonText = action.gameObject().GetComponentInChildren<bw::Text>(true);
+  UiKit::ButtonAt(e, "closeBtn", p, {kCenter, {140, -140}, {200, 76}}, "LATER", UiKit::kMuted, pm, "PopUpBackClick");
+}
+
+void BuildLoading(Engine& e, GameManager& gm, Transform* canvas) {
+  GameObject& page = UiKit::Group(e, "loadingPage", canvas);
+  page.SetActive(false);
+  GameObject& slide = UiKit::Group(e, "loadingSlide", &page.transform());
+  GameObject& back = UiKit::Panel(e, "Backdrop", &slide.transform(), {kCenter, {0, 0}, {1400, 800}}, {0.06f, 0.07f, 0.10f, 1});
+  UiKit::Label(e, "Caption", &back.transform(), {kCenter, {0, 0}, {600, 100}}, "LOADING...", 60, UiKit::kAccent, true);
+  auto& tween = page.AddComponent<PageTween>();
+  tween.tweeContents.push_back(SlideStep(slide, TweenDirection::up));
+  gm.loadingPage = &tween;
+}
+
+bw::Prefab CelebrationTemplate() {
+  return bw::Prefab("fxpre", [](Engine& e) -> GameObject& {
+    GameObject& o = e.CreateObject("FinishFx");
+    auto& p = o.AddComponent<bw::ParticleEmitter>();
+    p.playOnStart = true;
+    p.rate = 60;
+    p.lifetime = 1.5f;
+    p.startSpeed = 6;
+    p.spread = 50;
+    p.startColor = {1, 0.85f, 0.2f, 1};
+    p.endColor = {1, 0.3f, 0.6f, 0};
+    p.gravity = {0, -6, 0};
+    return o;
+  });
+}
+
+}  // namespace
+
+void InGame::Build(Engine& e) {
+  Engine::ConstructionScope scope(e);
+  BuildServices(e);
+
+  GameObject& settingsObject = e.CreateObject("Settings");
+  Settings& settings = settingsObject.AddComponent<Settings>();
+
+  GameObject& camera = e.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition({0, 3, 12});
+  auto& follow = camera.AddComponent<SmoothFollow>();
+  follow.distance = 11;
+  follow.height = 2.5f;
+  BikeFactory::CreateFlipParticles(e);
+
+  GameObject& spawn = e.CreateObject("spawnPointForMotorCycle");
+  spawn.transform().SetPosition({0, LevelBuilder::kBikeLift, 0});
+
+  GameObject& gmObject = e.CreateObject("GameManager");
+  GameManager& gm = gmObject.AddComponent<GameManager>();
+  gm.spawnPointForMotorCycle = &spawn;
+  for (int i = 0, n = LevelLibrary::Count(); i < n; ++i) gm.levels.push_back(LevelBuilder::LevelPrefab(i));
+  gm.motorCycles.emplace_back();  // bike numbers start at 1
+  for (int i = 1, n = BikeFactory::BikeCount(); i <= n; ++i) gm.motorCycles.push_back(BikeFactory::BikePrefab(i));
+  gm.fxpre = CelebrationTemplate();
+
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
+  Transform* c = &canvas.transform();
+  BuildHud(e, gm, c);
+  BuildComplete(e, gm, c);
+  BuildFailed(e, gm, c);
+  BuildSaveMe(e, gm, c);
+  BuildPause(e, gm, c);
+  BuildSettings(e, gm, settings, c);
+  BuildHelp(e, gm, c);
+  BuildPopUp(e, c);
+  BuildLoading(e, gm, c);
+}
+
+static const bw::SceneRegistrar kInGame(InGame::kSceneName, &InGame::Build);

@@ -1,0 +1,97 @@
+// The shipped levels as data: each one loads, holds what a run needs, and is
+// finished by the ride recorded for it; a bad file gets one clear error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/LevelCheck.hpp"
+#include "game/LevelLibrary.hpp"
+#include "platform/device/Log.hpp"
+
+TEST(LevelFiles, TwelveShippedLevelsHoldWhatARunNeeds) {
+  ASSERT_EQ(LevelLibrary::Count(), 12);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(LevelLibrary::PathOf(i));
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(LevelLibrary::LoadFile(LevelLibrary::PathOf(i), &level, &error)) << error;
+    EXPECT_GE(level.Count("Checkpoint"), 1);
+    EXPECT_LE(level.Count("Checkpoint"), 3);
+    EXPECT_EQ(level.Count("Finish"), 1);
+    float lowestGround = 1e9f, plane = -1e9f, finishX = 0, furthestGate = -1e9f;
+    for (const LevelPiece& p : level.pieces) {
+      if (p.tag == "Ground") lowestGround = std::min(lowestGround, p.position.y - p.size.y);
+      if (p.tag == "FinalPlane") plane = std::max(plane, p.position.y);
+      if (p.tag == "Finish") finishX = p.position.x;
+      if (p.tag == "Checkpoint") furthestGate = std::max(furthestGate, p.position.x);
+    }
+    EXPECT_LT(plane, lowestGround) << "the final plane must lie below the world";
+    EXPECT_LT(furthestGate, finishX);
+  }
+}
+
+TEST(LevelFiles, EveryShippedLevelIsFinishedByItsRecordedRide) {
+  bw::Log::SetEcho(false);
+  for (int i = 0; i < LevelLibrary::Count(); ++i) {
+    LevelCheck::Verdict v = LevelCheck::Verify(i);
+    EXPECT_TRUE(v.finishes) << "level " << i << ": " << v.message;
+    EXPECT_FALSE(v.stale) << "level " << i << ": " << v.message;
+  }
+}
+
+TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
+  const std::string ok = R"({"tag": "Ground", "surface": [[0, 0], [10, 0]]},
+    {"tag": "Finish", "position": [8, 0], "size": [1, 4]},
+    {"tag": "FinalPlane", "position": [0, -30], "size": [100, 1]})";
+  struct Case {
+    std::string text;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"{\"name\": \"x\", \"pieces\": [" + ok, "(document)"},
+      {"[1, 2]", "(document)"},
+      {"{\"name\": 3, \"pieces\": [" + ok + "]}", "name: must be a string"},
+      {"{\"name\": \"x\", \"pieces\": {}}", "pieces: must be an array"},
+      {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"Lava\", \"position\": [0, 0], \"size\": [1, 1]}, " + ok + "]}",
+       "pieces[0].tag: unknown tag \"Lava\""},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, \"2\"], \"size\": [1, 1]}]}",
+       "pieces[3].position"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, -1]}]}",
+       "pieces[3].size: must be positive"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"position\": [1, 2], \"size\": [1, 1], \"colour\": \"#fff\"}]}",
+       "pieces[3].colour: unknown field"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"position\": [1, 2], \"size\": [1, 1], \"color\": \"red\"}]}",
+       "pieces[3].color"},
+      {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"Ground\", \"surface\": [[0, 0], [10, 0]]}, {\"tag\": \"FinalPlane\", \"position\": [0, -30], \"size\": [100, 1]}]}",
+       "pieces: has no piece tagged \"Finish\""},
+  };
+  for (const Case& c : cases) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(LevelLibrary::Parse(c.text, "level05.json", &level, &error)) << c.text;
+    EXPECT_EQ(error.rfind("level05.json: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+  }
+  LevelData level;
+  std::string error;
+  EXPECT_TRUE(LevelLibrary::Parse("{\"name\": \"x\", \"pieces\": [" + ok + "]}", "level05.json", &level, &error)) << error;
+  EXPECT_FALSE(LevelLibrary::LoadFile("/nonexistent/level40.json", &level, &error));
+  EXPECT_EQ(error, "level40.json: (file): cannot be read");
+}
+
+TEST(LevelFiles, ASurfacePieceLaysItsTopFaceBetweenItsTwoPoints) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LevelLibrary::Parse(R"({"name": "r", "pieces": [
+      {"tag": "Ground", "surface": [[0, 0], [4, 3]], "thickness": 1},
+      {"tag": "Finish", "position": [8, 0], "size": [1, 4]},
+      {"tag": "FinalPlane", "position": [0, -30], "size": [100, 1]}]})",
+                                  "r.json", &level, &error))
+      << error;
+  const LevelPiece& ramp = level.pieces[0];
+  EXPECT_FLOAT_EQ(ramp.size.x, 5.f);
+  EXPECT_NEAR(ramp.angle, 36.87f, 0.01f);
+  // Centre: the surface midpoint (2, 1.5) moved half the thickness along the down normal (0.6, -0.8).
+  EXPECT_NEAR(ramp.position.x, 2.3f, 1e-4f);
+  EXPECT_NEAR(ramp.position.y, 1.1f, 1e-4f);
+}

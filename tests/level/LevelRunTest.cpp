@@ -1,0 +1,131 @@
+// The level run's set-up, help, pause and loading, driven through its buttons.
+#include "LevelRunFixture.hpp"
+
+#include "frontend/Settings.hpp"
+#include "game/BikeFactory.hpp"
+#include "game/GostController.hpp"
+
+TEST_F(LevelRun, AFirstStartWaitsBehindTheHelpPageUntilItIsClosed) {
+  Start(0, /*firstTime=*/true);
+  EXPECT_EQ(engine->timeScale(), 0.f);
+  const double frozenAt = engine->time();
+  Seconds(0.5f);
+  // The panel slides in on real time while the game stands still.
+  EXPECT_EQ(gm().helpPage->transform().localPosition(), bw::Vec3(0, 0, 0));
+  EXPECT_EQ(engine->time(), frozenAt);
+  EXPECT_EQ(bw::Prefs::GetInt("First Time", 0), 0);
+
+  ASSERT_EQ(Tap("GameManager.HelpDeTween"), "");
+  Seconds(0.5f);
+  EXPECT_EQ(engine->timeScale(), 1.f);
+  EXPECT_GT(engine->time(), frozenAt);
+  EXPECT_EQ(gm().helpPage->transform().localPosition(), bw::Vec3(-3290, -3290, 0));
+  EXPECT_EQ(bw::Prefs::GetInt("First Time", 0), 1);
+
+  // The next run starts riding at once.
+  ASSERT_TRUE(engine->LoadSceneNow("InGame"));
+  Frames(30);
+  EXPECT_EQ(engine->timeScale(), 1.f);
+  EXPECT_EQ(gm().helpPage->transform().localPosition(), bw::Vec3(-3290, -3290, 0));
+}
+
+TEST_F(LevelRun, TheRunIsBuiltFromTheStoredSelection) {
+  GameData::SetBikeNo(2);
+  Start(4);
+  EXPECT_EQ(gm().levelText->text, "Level 5");
+  ASSERT_TRUE(gm().playercontroller);
+  EXPECT_EQ(gm().playercontroller->gameObject().name(), BikeFactory::BikeName(2));
+  ASSERT_TRUE(gm().ghostSelected);
+  EXPECT_TRUE(gm().ghostSelected->gameObject().activeInHierarchy());
+  EXPECT_NE(engine->Find("Level Gap Jump"), nullptr);
+  Motorcycle_Controller::score = 250;
+  Frames(1);
+  EXPECT_EQ(gm().scoreText->text, "Score: 250");
+}
+
+TEST_F(LevelRun, PauseHoldsPhysicsAndGameTimeWhileThePanelStillMoves) {
+  Start();
+  ASSERT_EQ(Press("GameManager.Accelerate"), "");
+  Seconds(1.f);
+  gm().ShowSaveMeByTime();  // a delayed call that must wait out the pause
+  ASSERT_EQ(Tap("GameManager.ShowPause"), "");
+  const bw::Vec3 bikeAt = gm().playercontroller->body->position();
+  const double gameTime = engine->time();
+  Seconds(3.f);
+  EXPECT_EQ(engine->timeScale(), 0.f);
+  EXPECT_EQ(gm().pausePage->transform().localPosition(), bw::Vec3(0, 0, 0));
+  EXPECT_FALSE(Shown(gm().uiInGame));
+  EXPECT_EQ(gm().playercontroller->body->position(), bikeAt);
+  EXPECT_EQ(engine->time(), gameTime);
+  EXPECT_FALSE(gm().saveMePage->gameObject().activeSelf());
+
+  // Settings and back keep the game paused.
+  ASSERT_EQ(Tap("GameManager.ButtonSettings"), "");
+  Seconds(0.3f);
+  EXPECT_EQ(gm().settingsPage->transform().localScale(), bw::Vec3(1, 1, 1));
+  EXPECT_EQ(gm().pausePage->transform().localPosition(), bw::Vec3(0, 3084, 0));
+  ASSERT_EQ(Tap("Settings.OnBtnClick(music)"), "");
+  EXPECT_FALSE(Settings::GetAudio("music"));
+  ASSERT_EQ(Tap("GameManager.ButtonSettingsBack"), "");
+  Seconds(0.3f);
+  EXPECT_EQ(gm().settingsPage->transform().localScale(), bw::Vec3(1, 0, 1));
+  EXPECT_EQ(engine->timeScale(), 0.f);
+
+  ASSERT_EQ(Tap("GameManager.Resume"), "");
+  Seconds(1.6f);
+  EXPECT_EQ(engine->timeScale(), 1.f);
+  EXPECT_TRUE(Shown(gm().uiInGame) || gm().saveMePage->gameObject().activeSelf());
+  EXPECT_NE(gm().playercontroller->body->position(), bikeAt);
+  EXPECT_TRUE(gm().saveMePage->gameObject().activeSelf());
+}
+
+TEST_F(LevelRun, RetryFromPauseRestoresTheTimeScaleAndReloadsAfterTheLoadingSequence) {
+  Start();
+  ASSERT_EQ(Tap("GameManager.ShowPause"), "");
+  Seconds(0.5f);
+  bw::Ref<GameManager> before = &gm();
+  ASSERT_EQ(Tap("GameManager.Retry(pause)"), "");
+  EXPECT_EQ(engine->timeScale(), 1.f);
+  EXPECT_TRUE(gm().loadingPage->gameObject().activeSelf());
+  const double from = engine->time();
+  for (int i = 0; i < 60 * 5 && before; ++i) Frames(1);
+  ASSERT_FALSE(before) << "the scene was not reloaded";
+  EXPECT_EQ(engine->ActiveSceneName(), "InGame");
+  // 0.4 + 0.25 + 3 s of game time, ended in the first frame past them.
+  EXPECT_GE(engine->time() - from, 3.65 - 1e-4);
+  EXPECT_LT(engine->time() - from, 3.65 + 2.0 / 60);
+}
+
+TEST_F(LevelRun, AFailedRetryKeepsTheLevelAndStopsTheFailureMusic) {
+  Start(3);
+  gm().LevelFailedByTime();
+  EXPECT_TRUE(Playing("LevelFailedBG"));
+  EXPECT_FALSE(Playing("EngineSound"));
+  Seconds(2.1f);
+  ASSERT_TRUE(Shown(gm().levelFailedPage));
+  ASSERT_EQ(Tap("GameManager.Retry(level failed)"), "");
+  EXPECT_FALSE(gm().levelFailedPage->activeSelf());
+  EXPECT_FALSE(Playing("LevelFailedBG"));
+  Seconds(3.8f);
+  EXPECT_EQ(GameData::GetLevel(), 3);
+  EXPECT_EQ(gm().levelText->text, "Level 4");
+}
+
+TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bw-level-broken-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "level00.json") << R"({"name": "Broken", "pieces": [{"tag": "Lava", "position": [0, 0], "size": [1, 1]}]})";
+  bw::Config::Set("levelFolder", dir.string());
+  for (int level : {0, 7}) {
+    SCOPED_TRACE(level);
+    const int mark = bw::Log::Count();
+    Start(level);
+    EXPECT_NE(engine->Find("Level Safe"), nullptr);
+    int errors = 0;
+    for (const bw::LogLine& l : bw::Log::Since(mark)) errors += l.level == bw::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    Seconds(1.f);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+  }
+}

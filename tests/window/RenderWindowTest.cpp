@@ -1,0 +1,266 @@
+// Real frames through SDL and Mesa: offscreen, and one under Xvfb.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/input/SdlInput.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Window.hpp"
+
+extern char** environ;
+
+namespace bw {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Frame {
+ public:
+  explicit Frame(const Window& w) { ok = w.ReadPixels(px, width, height); }
+  Pixel At(int x, int y) const {
+    const uint8_t* p = px.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> px;
+};
+
+bool Near(Pixel p, Color c, int tol = 6) {
+  return std::abs(p.r - c.r * 255) <= tol && std::abs(p.g - c.g * 255) <= tol && std::abs(p.b - c.b * 255) <= tol;
+}
+
+class RenderWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window = Window::Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(renderer.Init());
+    frame.sky.horizon = Color::FromBytes(40, 40, 40);
+  }
+  void Draw() { renderer.Render(frame, window->pixelWidth(), window->pixelHeight()); }
+
+  std::unique_ptr<Window> window;
+  Renderer renderer;
+  RenderFrame frame;
+};
+
+TEST_F(RenderWindowTest, AWorldObjectLandsWhereTheCameraSays) {
+  ASSERT_EQ(window->pixelWidth(), 1280);
+  ASSERT_EQ(window->pixelHeight(), 720);
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  ASSERT_NE(box, 0u);
+  frame.camera.position = {0, 2, 12};
+  frame.camera.rotation = Quat::AngleAxis(-8, {1, 0, 0});
+  frame.sky = SkySetup{};
+  // The bike rides along +x: a red marker ahead of it and a blue one behind.
+  const Vec3 red{4, 1.5f, 0}, blue{-5, 0.5f, 0};
+  frame.meshes.push_back({box, Mat4::TRS(red, {}, {0.8f, 0.8f, 0.8f}), Color(0.9f, 0.1f, 0.1f)});
+  frame.meshes.push_back({box, Mat4::TRS(blue, {}, {0.8f, 0.8f, 0.8f}), Color(0.1f, 0.2f, 0.9f)});
+  Draw();
+  EXPECT_EQ(renderer.stats().meshesDrawn, 2);
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+
+  Mat4 vp = Renderer::ViewProjection(frame.camera, 1280.f / 720.f);
+  auto toPixel = [&](Vec3 p, int& x, int& y) {
+    Vec3 ndc = vp.TransformPoint(p);  // divides by w
+    x = static_cast<int>((ndc.x + 1) * 0.5f * 1280);
+    y = static_cast<int>((1 - ndc.y) * 0.5f * 720);
+  };
+  int rx, ry, bx, by;
+  toPixel(red, rx, ry);
+  toPixel(blue, bx, by);
+  EXPECT_GT(rx, 640) << "+x is to the right seen from +z";
+  EXPECT_LT(bx, 640);
+  Pixel r = f.At(rx, ry), b = f.At(bx, by);
+  EXPECT_GT(r.r, r.g + 60) << r.r << "," << r.g << "," << r.b;
+  EXPECT_GT(r.r, r.b + 60);
+  EXPECT_GT(b.b, b.r + 60) << b.r << "," << b.g << "," << b.b;
+  // Not blank: the sky is a gradient, brighter and bluer towards the top.
+  std::set<int> colours;
+  for (int y = 0; y < 720; y += 8) colours.insert(f.At(200, y).r * 65536 + f.At(200, y).g * 256 + f.At(200, y).b);
+  EXPECT_GT(colours.size(), 10u);
+  EXPECT_GT(f.At(200, 5).b, f.At(200, 5).r);
+}
+
+TEST_F(RenderWindowTest, UiQuadsLandWhereTheirRectsSay) {
+  frame.drawWorld = false;
+  const Color green(0.1f, 0.8f, 0.2f), blue(0.1f, 0.2f, 0.9f), bg = frame.sky.horizon;
+  // Given first but sorted above: blue covers the green where they overlap.
+  frame.AddQuad({150, 60, 50, 50}, blue, 2);
+  frame.AddQuad({100, 50, 200, 80}, green, 1);
+  UiDraw& half = frame.AddQuad({400, 300, 100, 40}, green, 0);
+  half.fill = FillMethod::Horizontal;
+  half.fillAmount = 0.5f;
+  Draw();
+  EXPECT_EQ(renderer.stats().uiBatches, 1);
+  Frame f(*window);
+  struct Probe {
+    int x, y;
+    Color want;
+  };
+  const Probe probes[] = {
+      {100, 50, green}, {299, 129, green}, {99, 60, bg}, {300, 60, bg}, {120, 49, bg}, {120, 130, bg},
+      {175, 85, blue},  {149, 85, green},  {200, 85, green},
+      {410, 320, green}, {449, 320, green}, {450, 320, bg},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(::testing::Message() << "at " << p.x << "," << p.y);
+    Pixel got = f.At(p.x, p.y);
+    EXPECT_TRUE(Near(got, p.want)) << got.r << "," << got.g << "," << got.b;
+  }
+}
+
+TEST(RenderWithoutFonts, PlainQuadsStillDrawAndTextMeasuresZero) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = Window::Open();
+  ASSERT_NE(window, nullptr);
+  FontAtlas none;
+  EXPECT_FALSE(none.Load("/nonexistent/font.ttf", "/nonexistent/bold.ttf"));
+  Renderer r;
+  RendererSettings s;
+  s.fonts = &none;
+  ASSERT_TRUE(r.Init(s));
+  EXPECT_EQ(r.MeasureText("hello", 20).x, 0.f);
+  RenderFrame frame;
+  frame.drawWorld = false;
+  frame.AddQuad({10, 10, 50, 50}, Color(0, 1, 0));
+  frame.AddText("hello", {100, 10, 200, 50}, 20, Color(1, 1, 1));
+  r.Render(frame, window->pixelWidth(), window->pixelHeight());
+  Frame f(*window);
+  EXPECT_TRUE(Near(f.At(30, 30), Color(0, 1, 0)));
+}
+
+TEST_F(RenderWindowTest, AfterAResizeTheUiFillsTheNewWindow) {
+  window->SetSize(800, 600);
+  ASSERT_EQ(window->pixelWidth(), 800);
+  ASSERT_EQ(window->pixelHeight(), 600);
+  frame.drawWorld = false;
+  const Color c(0.9f, 0.7f, 0.1f);
+  int w = window->pixelWidth(), h = window->pixelHeight();
+  // Anchored to the bottom-right corner of the current size.
+  frame.AddQuad({static_cast<float>(w - 60), static_cast<float>(h - 60), 50, 50}, c);
+  Draw();
+  Frame f(*window);
+  ASSERT_EQ(f.width, 800);
+  ASSERT_EQ(f.height, 600);
+  EXPECT_TRUE(Near(f.At(w - 35, h - 35), c));
+  EXPECT_TRUE(Near(f.At(w - 5, h - 5), frame.sky.horizon));
+}
+
+TEST_F(RenderWindowTest, TextIsDrawnAndScreenshotsArePng) {
+  frame.drawWorld = false;
+  frame.AddText("Brindlewisp", {0, 0, 1280, 720}, 64, Color(1, 1, 1)).bold = true;
+  Draw();
+  Frame f(*window);
+  int lit = 0;
+  for (int x = 300; x < 980; ++x) lit += f.At(x, 360).r > 200;
+  EXPECT_GT(lit, 40) << "glyph stems cross the middle line";
+  EXPECT_LT(lit, 500);
+
+  std::string path = ::testing::TempDir() + "bw_shot.png";
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  EXPECT_EQ(head[1], 'P');
+  EXPECT_EQ(head[2], 'N');
+  EXPECT_EQ(head[3], 'G');
+  EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 1280);
+  EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 720);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(window->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+TEST_F(RenderWindowTest, LosingFocusRaisesEventsAndLetsGoOfHeldKeys) {
+  InputState input;
+  SdlInput sdl(input);
+  std::vector<bool> events;
+  window->SetFocusHandler([&](bool gained) { events.push_back(gained); });
+  input.SetKey(Key::W, true);
+  window->PostFocusEvent(false);
+  window->PostFocusEvent(false);  // repeated: reported once
+  window->PollEvents(&sdl);
+  EXPECT_FALSE(window->focused());
+  EXPECT_FALSE(input.IsHeld(Control::Accelerate));
+  window->PostFocusEvent(true);
+  window->PollEvents(&sdl);
+  EXPECT_TRUE(window->focused());
+  EXPECT_EQ(events, (std::vector<bool>{false, true}));
+}
+
+// Starts Xvfb on a display nobody uses and stops exactly that process.
+class Xvfb {
+ public:
+  Xvfb() {
+    for (int d = 90; d < 140 && pid_ <= 0; ++d) {
+      if (std::filesystem::exists("/tmp/.X" + std::to_string(d) + "-lock") ||
+          std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(d)))
+        continue;
+      std::string disp = ":" + std::to_string(d);
+      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+      if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        pid_ = -1;
+        return;
+      }
+      for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(d)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      display_ = disp;
+    }
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+TEST(WindowUnderX11, OpensAndDrawsAFrame) {
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb not available";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  auto window = Window::Open();
+  ASSERT_NE(window, nullptr);
+  Renderer r;
+  ASSERT_TRUE(r.Init());
+  RenderFrame frame;
+  frame.AddQuad({10, 10, 100, 100}, Color(1, 0, 0));
+  r.Render(frame, window->pixelWidth(), window->pixelHeight());
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+  EXPECT_TRUE(Near(f.At(50, 50), Color(1, 0, 0)));
+  EXPECT_NE(f.At(640, 10).b, f.At(640, 700).b) << "sky gradient";
+  std::string path = ::testing::TempDir() + "bw_x11_shot.png";
+  window->RequestScreenshot(path);
+  window->PollEvents(nullptr);
+  window->SwapBuffers();
+  EXPECT_TRUE(window->lastScreenshotOk());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
+  window.reset();
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,150 @@
+// Text layout and UI batching on the CPU (no window needed).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/FontAtlas.hpp"
+#include "platform/render/UiBatcher.hpp"
+
+namespace bw {
+namespace {
+
+Rect Bounds(const std::vector<GlyphQuad>& g) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const GlyphQuad& q : g) {
+    x0 = std::min(x0, q.x0);
+    y0 = std::min(y0, q.y0);
+    x1 = std::max(x1, q.x1);
+    y1 = std::max(y1, q.y1);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(FontAtlas, MeasuresAndWrapsText) {
+  FontAtlas& f = FontAtlas::Default();
+  ASSERT_TRUE(f.loaded());
+  Vec2 small = f.Measure("LEVEL COMPLETE", 20, false);
+  Vec2 big = f.Measure("LEVEL COMPLETE", 40, false);
+  EXPECT_GT(small.x, 100.f);
+  EXPECT_NEAR(big.x / small.x, 2.f, 0.1f);
+  EXPECT_GT(f.Measure("LEVEL COMPLETE", 20, true).x, small.x) << "bold is wider";
+  float line = f.LineHeight(20, false);
+  EXPECT_NEAR(small.y, line, 0.01f);
+  EXPECT_NEAR(f.Measure("two\nlines", 20, false).y, 2 * line, 0.01f);
+  // Wrapping at spaces: each line fits, the words are all there.
+  Vec2 wrapped = f.Measure("tap to start the next level", 20, false, 120);
+  EXPECT_LE(wrapped.x, 120.f);
+  EXPECT_GE(wrapped.y, 2 * line);
+  // A single word longer than the width is not broken (and not lost).
+  EXPECT_GT(f.Measure("Supercalifragilistic", 20, false, 50).x, 50.f);
+  // Broken UTF-8 does not crash and measures something.
+  EXPECT_GT(f.Measure("ok\xff\xc3", 20, false).x, 0.f);
+}
+
+TEST(FontAtlas, AlignsTextInsideItsRect) {
+  FontAtlas& f = FontAtlas::Default();
+  const Rect r{100, 50, 400, 80};
+  struct Case {
+    TextAlign align;
+    float wantX;  // where the glyphs' box should sit: 0 left, 0.5 centre, 1 right
+    float wantY;
+  };
+  const Case cases[] = {{TextAlign::UpperLeft, 0, 0},    {TextAlign::MiddleCenter, 0.5f, 0.5f},
+                        {TextAlign::LowerRight, 1, 1},   {TextAlign::MiddleLeft, 0, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    std::vector<GlyphQuad> g;
+    f.Layout("Hello", r, 24, false, c.align, false, g);
+    ASSERT_EQ(g.size(), 5u);
+    Rect b = Bounds(g);
+    EXPECT_GE(b.x, r.x - 2);
+    EXPECT_LE(b.x + b.w, r.x + r.w + 2);
+    EXPECT_GE(b.y, r.y);
+    EXPECT_LE(b.y + b.h, r.y + r.h);
+    float slackX = r.w - b.w, slackY = r.h - f.LineHeight(24, false);
+    EXPECT_NEAR(b.x - r.x, slackX * c.wantX, 4.f);
+    EXPECT_NEAR(b.y - r.y, slackY * c.wantY, 12.f);  // glyph box vs line box
+  }
+}
+
+UiDraw Quad(Rect r, int sort, TextureId tex = 0) {
+  UiDraw d;
+  d.rect = r;
+  d.sortOrder = sort;
+  d.texture = tex;
+  return d;
+}
+
+TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
+  UiBatcher b;
+  std::vector<UiDraw> items;
+  items.push_back(Quad({0, 0, 10, 10}, 5));
+  items.push_back(Quad({20, 0, 10, 10}, 1));
+  UiDraw text;
+  text.kind = UiKind::Text;
+  text.rect = {0, 0, 200, 40};
+  text.text = "GO";
+  text.sortOrder = 1;
+  items.push_back(text);
+  items.push_back(Quad({40, 0, 10, 10}, 1));
+  b.Build(items, FontAtlas::Default());
+  // Plain quads and text share the atlas: one batch for everything.
+  ASSERT_EQ(b.batches().size(), 1u);
+  ASSERT_EQ(b.vertices().size(), 4u * 5);
+  EXPECT_EQ(b.vertices()[0].x, 20.f) << "sort 1 before sort 5";
+  EXPECT_EQ(b.vertices()[12].x, 40.f) << "same sort keeps the given order (after the text)";
+  EXPECT_EQ(b.vertices()[16].x, 0.f) << "sort 5 last";
+
+  // A picture in the middle splits the run; invisible items draw nothing.
+  items.push_back(Quad({60, 0, 10, 10}, 2, 7));
+  items.push_back(Quad({80, 0, 10, 10}, 3));
+  UiDraw hidden = Quad({0, 0, 10, 10}, 2);
+  hidden.color.a = 0;
+  items.push_back(hidden);
+  b.Build(items, FontAtlas::Default());
+  ASSERT_EQ(b.batches().size(), 3u);
+  EXPECT_EQ(b.batches()[1].texture, 7u);
+  EXPECT_EQ(b.batches()[1].indexCount, 6u);
+}
+
+TEST(UiBatcher, LinearFillsCutTheQuad) {
+  struct Case {
+    FillMethod fill;
+    bool fromEnd;
+    Rect want;
+  };
+  const Rect r{100, 100, 200, 50};
+  const Case cases[] = {
+      {FillMethod::Horizontal, false, {100, 100, 50, 50}},
+      {FillMethod::Horizontal, true, {250, 100, 50, 50}},
+      {FillMethod::Vertical, false, {100, 137.5f, 200, 12.5f}},
+      {FillMethod::Vertical, true, {100, 100, 200, 12.5f}},
+      {FillMethod::Radial360, false, r},  // radial cuts in the shader
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fill));
+    UiBatcher b;
+    UiDraw d = Quad(r, 0);
+    d.fill = c.fill;
+    d.fillAmount = 0.25f;
+    d.fillFromEnd = c.fromEnd;
+    b.Build({d}, FontAtlas::Default());
+    ASSERT_EQ(b.vertices().size(), 4u);
+    const UiVertex& tl = b.vertices()[0];
+    const UiVertex& br = b.vertices()[2];
+    EXPECT_FLOAT_EQ(tl.x, c.want.x);
+    EXPECT_FLOAT_EQ(tl.y, c.want.y);
+    EXPECT_FLOAT_EQ(br.x - tl.x, c.want.w);
+    EXPECT_FLOAT_EQ(br.y - tl.y, c.want.h);
+    EXPECT_FLOAT_EQ(tl.halfW, 100.f) << "the outline keeps the whole rect";
+  }
+  UiBatcher b;
+  UiDraw empty = Quad(r, 0);
+  empty.fill = FillMethod::Horizontal;
+  empty.fillAmount = 0;
+  b.Build({empty}, FontAtlas::Default());
+  EXPECT_TRUE(b.vertices().empty());
+}
+
+}  // namespace
+}  // namespace bw
