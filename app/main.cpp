@@ -7,6 +7,7 @@
 
 #include "app/Driver.hpp"
 #include "app/Options.hpp"
+#include "app/WindowLoop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
     if (!opt.drive) return 1;
   }
-  int rc = opt.drive ? RunDriver(engine) : RunHeadless(engine);
+  int rc = -1;
+  if (opt.window) {
+    Driver driver(engine);
+    rc = RunWindow(engine, opt, opt.drive ? &driver : nullptr);
+    if (rc == -1) bw::Log::Warning("no window could be opened; running headless");
+  }
+  if (rc == -1) rc = opt.drive ? RunDriver(engine) : RunHeadless(engine);
   bw::Prefs::Close();
   return rc;
 }
