@@ -15,9 +15,8 @@
 namespace bw {
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
-  // X11 would otherwise try GLX first; EGL is the path phones take too.
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // On X11 SDL makes the ES context through GLX, which presents to Xvfb
+  // noticeably faster than EGL; phones and the offscreen driver use EGL.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -64,6 +63,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   w->vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!s.vsync) SDL_GL_SetSwapInterval(0);
   w->fullscreen_ = s.fullscreen;
+  w->windowedW_ = s.width;
+  w->windowedH_ = s.height;
   w->UpdateSize();
   Log::Info(std::string("Window: ") + std::to_string(w->pixelW_) + "x" + std::to_string(w->pixelH_) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -158,10 +159,14 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Window: fullscreen change refused: ") + SDL_GetError());
     return;
   }
+  // Without a window manager nothing else gives the window its size back.
+  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   fullscreen_ = on;
   int oldW = pixelW_, oldH = pixelH_;
   UpdateSize();

@@ -78,6 +78,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int pixelW_ = 0, pixelH_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // size to return to from fullscreen
   bool fullscreen_ = false;
   bool focused_ = true;
   bool quit_ = false;

@@ -212,7 +212,7 @@ class Xvfb {
           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(d)))
         continue;
       std::string disp = ":" + std::to_string(d);
-      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp", nullptr};
       if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
         pid_ = -1;
         return;
@@ -258,6 +258,26 @@ TEST(WindowUnderX11, OpensAndDrawsAFrame) {
   EXPECT_TRUE(window->lastScreenshotOk());
   EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::remove(path);
+
+  // F11's toggle: fullscreen takes the whole screen, and back.
+  int resized = 0;
+  window->SetResizeHandler([&](int, int) { ++resized; });
+  window->SetFullscreen(true);
+  for (int i = 0; i < 40 && window->pixelWidth() != 1600; ++i) {
+    window->PollEvents(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(window->fullscreen());
+  EXPECT_EQ(window->pixelWidth(), 1600);
+  EXPECT_EQ(window->pixelHeight(), 900);
+  EXPECT_GE(resized, 1);
+  window->SetFullscreen(false);
+  for (int i = 0; i < 40 && window->pixelWidth() != 1280; ++i) {
+    window->PollEvents(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_EQ(window->pixelWidth(), 1280);
   window.reset();
   unsetenv("SDL_VIDEODRIVER");
 }
