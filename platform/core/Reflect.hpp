@@ -93,6 +93,19 @@ struct FieldInfo {
 };
 
 namespace detail {
+// Converts the arguments, calls, and wraps the result as a Value.
+template <class R, class... A, class F, size_t... I>
+Value CallConverted(F&& f, std::span<const Value> args, std::index_sequence<I...>) {
+  static const Value none;
+  auto arg = [&](size_t i) -> const Value& { return i < args.size() ? args[i] : none; };
+  if constexpr (std::is_void_v<R>) {
+    f(FromValue<std::decay_t<A>>(arg(I))...);
+    return {};
+  } else {
+    return ToValue(f(FromValue<std::decay_t<A>>(arg(I))...));
+  }
+}
+
 template <auto M>
 struct Binder;
 template <class C, class R, class... A, R (C::*M)(A...)>
@@ -100,16 +113,9 @@ struct Binder<M> {
   static constexpr int arity = sizeof...(A);
   static constexpr bool isStatic = false;
   static Value Call(Component* self, std::span<const Value> args) {
-    return Apply(static_cast<C*>(self), args, std::index_sequence_for<A...>{});
-  }
-  template <size_t... I>
-  static Value Apply(C* c, std::span<const Value> args, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      (c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
-      return {};
-    } else {
-      return ToValue((c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
-    }
+    C* c = static_cast<C*>(self);
+    return CallConverted<R, A...>([c](auto&&... a) { return (c->*M)(std::forward<decltype(a)>(a)...); }, args,
+                                  std::index_sequence_for<A...>{});
   }
 };
 template <class C, class R, class... A, R (C::*M)(A...) const>
@@ -117,16 +123,9 @@ struct Binder<M> {
   static constexpr int arity = sizeof...(A);
   static constexpr bool isStatic = false;
   static Value Call(Component* self, std::span<const Value> args) {
-    return Apply(static_cast<const C*>(self), args, std::index_sequence_for<A...>{});
-  }
-  template <size_t... I>
-  static Value Apply(const C* c, std::span<const Value> args, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      (c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
-      return {};
-    } else {
-      return ToValue((c->*M)(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
-    }
+    const C* c = static_cast<const C*>(self);
+    return CallConverted<R, A...>([c](auto&&... a) { return (c->*M)(std::forward<decltype(a)>(a)...); }, args,
+                                  std::index_sequence_for<A...>{});
   }
 };
 template <class R, class... A, R (*F)(A...)>
@@ -134,16 +133,8 @@ struct Binder<F> {
   static constexpr int arity = sizeof...(A);
   static constexpr bool isStatic = true;
   static Value Call(Component*, std::span<const Value> args) {
-    return Apply(args, std::index_sequence_for<A...>{});
-  }
-  template <size_t... I>
-  static Value Apply(std::span<const Value> args, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      F(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...);
-      return {};
-    } else {
-      return ToValue(F(FromValue<std::decay_t<A>>(I < args.size() ? args[I] : Value{})...));
-    }
+    return CallConverted<R, A...>([](auto&&... a) { return F(std::forward<decltype(a)>(a)...); }, args,
+                                  std::index_sequence_for<A...>{});
   }
 };
 
@@ -229,10 +220,10 @@ bool CallByName(Component& target, std::string_view method, std::span<const Valu
                                                                 \
  private:
 
-// Opens the class table in the class's source file; `r` is the ClassInfo.
-#define BW_REFLECT(T)                                                   \
+// The table's body and its registration; INFO_FN returns the class's ClassInfo.
+#define BW_DETAIL_TABLE(T, INFO_FN)                                     \
   static void BwDescribe_##T(::bw::ClassInfo& r);                       \
-  const ::bw::ClassInfo& T::StaticInfo() {                              \
+  const ::bw::ClassInfo& INFO_FN() {                                    \
     static ::bw::ClassInfo info = [] {                                  \
       ::bw::ClassInfo i(#T);                                            \
       BwDescribe_##T(i);                                                \
@@ -240,19 +231,13 @@ bool CallByName(Component& target, std::string_view method, std::span<const Valu
     }();                                                                \
     return info;                                                        \
   }                                                                     \
-  static const ::bw::ClassRegistrar bwRegistrar_##T(T::StaticInfo());   \
+  static const ::bw::ClassRegistrar bwRegistrar_##T(INFO_FN());         \
   static void BwDescribe_##T([[maybe_unused]] ::bw::ClassInfo& r)
 
+// Opens the class table in the class's source file; `r` is the ClassInfo.
+#define BW_REFLECT(T) BW_DETAIL_TABLE(T, T::StaticInfo)
+
 // For classes of static operations only (no component): a free table.
-#define BW_REFLECT_STATIC(T)                                            \
-  static void BwDescribe_##T(::bw::ClassInfo& r);                       \
-  static const ::bw::ClassInfo& BwInfo_##T() {                          \
-    static ::bw::ClassInfo info = [] {                                  \
-      ::bw::ClassInfo i(#T);                                            \
-      BwDescribe_##T(i);                                                \
-      return i;                                                         \
-    }();                                                                \
-    return info;                                                        \
-  }                                                                     \
-  static const ::bw::ClassRegistrar bwRegistrar_##T(BwInfo_##T());      \
-  static void BwDescribe_##T([[maybe_unused]] ::bw::ClassInfo& r)
+#define BW_REFLECT_STATIC(T)                  \
+  static const ::bw::ClassInfo& BwInfo_##T(); \
+  BW_DETAIL_TABLE(T, BwInfo_##T)
