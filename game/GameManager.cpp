@@ -51,14 +51,14 @@ void GameManager::OnCreate() {
 void GameManager::OnStart() {
   Music(InGameTrack(inGameMusicIndex), true);
   bw::Device::SetNeverSleep(true);
-  // A scene without templates (a test track) brings its own bike and ground.
+  // A scene without any templates (a test track) brings its own bike and ground.
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
   const int level = GameData::GetLevel();
   if (level >= 0 && level < static_cast<int>(levels.size())) {
     levels[level].Instantiate();
-  } else if (!levels.empty()) {
+  } else if (!levels.empty() || !motorCycles.empty()) {
     bw::Log::Error("level index " + std::to_string(level) + " has no level file; playing the safe level");
     LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
   }
@@ -74,7 +74,11 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnUpdate() {
-  if (scoreText) scoreText->SetText("Score: " + std::to_string(Motorcycle_Controller::score));
+  // The caption is rebuilt only when the score moves, so a steady frame allocates nothing.
+  if (scoreText && Motorcycle_Controller::score != shownScore_) {
+    shownScore_ = Motorcycle_Controller::score;
+    scoreText->SetText("Score: " + std::to_string(shownScore_));
+  }
 }
 
 void GameManager::OnDestroy() {

@@ -124,4 +124,5 @@ class GameManager : public bw::Component {
   static void Music(const std::string& name, bool play);
 
   bool completing_ = false;  // the finish was reported in this run
+  int shownScore_ = -1;      // the score the caption shows
 };

@@ -3,6 +3,7 @@
 #include "ads/JAllCalls.hpp"
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
+#include "frontend/TweenFade.hpp"
 #include "frontend/Settings.hpp"
 #include "frontend/SoundManager.hpp"
 #include "game/BikeFactory.hpp"
@@ -12,6 +13,9 @@
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DirectionalLight.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "scenes/UiKit.hpp"
 
 namespace {
@@ -27,7 +31,8 @@ using Place = UiKit::Place;
 // Where the hidden panels rest (local units); the level controller moves them.
 constexpr Vec3 kPauseHidden{0, 3084, 0};
 constexpr Vec3 kHelpHidden{-3290, -3290, 0};
-constexpr float kPageSlide = 0.35f;  // seconds of a page's slide
+constexpr float kPageSlide = 0.35f;     // seconds of a page's slide
+constexpr float kBackdropFade = 0.25f;  // seconds of real time
 
 const Vec2 kCenter{0.5f, 0.5f};
 
@@ -62,10 +67,25 @@ PageTween& SlidingPage(Engine& e, const std::string& name, Transform* parent, Ga
                        TweenDirection from, bool shade = true) {
   GameObject& page = UiKit::Group(e, name, parent);
   page.SetActive(false);
-  if (shade) UiKit::Shade(e, &page.transform());
+  auto& tween = page.AddComponent<PageTween>();
+  if (shade) {
+    // The page root stays active once hidden, so its backdrop fades out and
+    // stops taking touches rather than covering what comes next.
+    GameObject& backdrop = UiKit::Group(e, name + "Backdrop", &page.transform());
+    auto& group = backdrop.AddComponent<bw::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    auto& fade = backdrop.AddComponent<TweenFade>();
+    UiKit::Shade(e, &backdrop.transform());
+    TweenComponentDetail d;
+    d.tweenObj = &backdrop;
+    d.tweenType = TweenType::FadeTo;
+    d.fadeImage = &fade;
+    d.time = kBackdropFade;
+    tween.tweeContents.push_back(d);
+  }
   GameObject& slide = UiKit::Group(e, name + "Slide", &page.transform());
   GameObject& panel = UiKit::Panel(e, name + "Panel", &slide.transform(), panelAt, UiKit::kPanel, 28);
-  auto& tween = page.AddComponent<PageTween>();
   tween.tweeContents.push_back(SlideStep(slide, from));
   panelOut = &panel;
   return tween;
@@ -114,9 +134,9 @@ void BuildSettings(Engine& e, GameManager& gm, Settings& settings, Transform* ca
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "SETTINGS", 48, UiKit::kAccent, true);
   UiKit::Label(e, "MusicCaption", p, {kCenter, {-110, 70}, {200, 60}}, "Music", 34);
   UiKit::Label(e, "SoundCaption", p, {kCenter, {-110, -30}, {200, 60}}, "Sound", 34);
-  auto& music = UiKit::ButtonAt(e, "musicBtn", p, {kCenter, {110, 70}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+  auto& music = UiKit::ButtonAt(e, "musicImg", p, {kCenter, {110, 70}, {160, 70}}, "ON", UiKit::kNeutral, settings,
                                 "OnBtnClick", {std::string("music")});
-  auto& sound = UiKit::ButtonAt(e, "soundBtn", p, {kCenter, {110, -30}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+  auto& sound = UiKit::ButtonAt(e, "soundImg", p, {kCenter, {110, -30}, {160, 70}}, "ON", UiKit::kNeutral, settings,
                                 "OnBtnClick", {std::string("sound")});
   settings.musicImg = music.GetComponent<bw::Image>();
   settings.soundImg = sound.GetComponent<bw::Image>();
@@ -206,6 +226,7 @@ void BuildPopUp(Engine& e, Transform* canvas) {
   auto& action = UiKit::ButtonAt(e, "actionBtn", p, {kCenter, {-100, -140}, {220, 76}}, "OK", UiKit::kGo, pm,
                                  "PopUpButtonClick");
   pm.buttonText = action.gameObject().GetComponentInChildren<bw::Text>(true);
+  pm.buttonText->gameObject().SetName("buttonText");
   UiKit::ButtonAt(e, "closeBtn", p, {kCenter, {140, -140}, {200, 76}}, "LATER", UiKit::kMuted, pm, "PopUpBackClick");
 }
 
@@ -248,9 +269,16 @@ void InGame::Build(Engine& e) {
   GameObject& camera = e.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.transform().SetPosition({0, 3, 12});
+  auto& view = camera.AddComponent<bw::Camera>();
+  view.fieldOfView = 50;
+  view.farClip = 600;
   auto& follow = camera.AddComponent<SmoothFollow>();
   follow.distance = 11;
   follow.height = 2.5f;
+
+  GameObject& sun = e.CreateObject("Sun");
+  sun.transform().SetRotation(bw::Quat::Euler(50, -30, 0));
+  sun.AddComponent<bw::DirectionalLight>();
   BikeFactory::CreateFlipParticles(e);
 
   GameObject& spawn = e.CreateObject("spawnPointForMotorCycle");

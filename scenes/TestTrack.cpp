@@ -8,6 +8,8 @@
 #include "game/SmoothFollow.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DirectionalLight.hpp"
 
 using namespace bw;
 
@@ -106,6 +108,9 @@ GameObject& TestTrack::AddCamera(Engine& e) {
   GameObject& cam = e.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
   cam.transform().SetPosition({0, 2.5f, 8});
+  auto& view = cam.AddComponent<Camera>();
+  view.fieldOfView = 55;
+  view.farClip = 600;
   auto& follow = cam.AddComponent<SmoothFollow>();
   follow.distance = 8.f;
   follow.height = 2.2f;
@@ -116,6 +121,9 @@ GameObject& TestTrack::AddCamera(Engine& e) {
 
 void TestTrack::Build(Engine& e) {
   AddCamera(e);
+  GameObject& sun = e.CreateObject("Sun");
+  sun.transform().SetRotation(Quat::Euler(50, -30, 0));
+  sun.AddComponent<DirectionalLight>();
   BikeFactory::CreateFlipParticles(e);
 
   AddGround(e, -20, 260);

@@ -14,6 +14,10 @@
 //
 // Layers 0..31: a pair of layers collides unless ignored in the matrix; a
 // body's solid colliders all filter with the body's layer.
+//
+// Long static boxes (a half extent over 4 m) collide as their triangles, so
+// rays and wheels stay exact along them; like any mesh they are hollow, so a
+// trigger sunk wholly inside one touches nothing.
 #include <memory>
 #include <vector>
 

@@ -9,6 +9,20 @@ namespace bw {
 
 namespace {
 btVector3 LockFactor(AxisLock l) { return {l.x ? 0.f : 1.f, l.y ? 0.f : 1.f, l.z ? 0.f : 1.f}; }
+
+// Bullet's convex tests lose precision along long boxes: rays miss and
+// wheels meet phantom bumps. Long static boxes collide as their triangles.
+constexpr float kLongBoxHalfExtent = 4.f;
+
+ShapeDesc BoxAsMesh(Vec3 h) {
+  std::vector<Vec3> v;
+  for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  const int quads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  std::vector<uint32_t> idx;
+  for (auto& q : quads)
+    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint32_t>(q[k]));
+  return ShapeDesc::Mesh(std::move(v), std::move(idx));
+}
 }  // namespace
 
 btTransform PhysicsWorld::Impl::ObjectPose(const BodyRec& b) const {
@@ -282,6 +296,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& d) {
   ShapeDesc shape = d.shape;
   // Moving triangle meshes are not supported by Bullet's mesh shape: use the hull.
   if (body && shape.kind == ShapeKind::TriangleMesh) shape.kind = ShapeKind::ConvexHull;
+  Vec3 h = shape.halfExtents;
+  if (!body && !d.isTrigger && shape.kind == ShapeKind::Box && std::max({h.x, h.y, h.z}) > kLongBoxHalfExtent)
+    shape = BoxAsMesh(h);
   c.shape = MakeShape(shape, c);
   if (body && !d.isTrigger) {
     body->solids.push_back(slot);

@@ -126,7 +126,8 @@ TEST(Detection, CrashOffersSaveMeOnlyAfterAGateOfThisScene) {
     bool gate;
     const char* expected;
   };
-  for (Case c : {Case{false, "LevelFailed"}, Case{true, "ShowSaveMe"}}) {
+  // The gate run comes first: its gate must not count in the next scene.
+  for (Case c : {Case{true, "ShowSaveMe"}, Case{false, "LevelFailed"}}) {
     RideScene s([&](Engine& e) {
       if (c.gate) TestTrack::AddGate(e, "Gate", 4);
       TestTrack::AddObstacle(e, 9, 1.5f);
@@ -136,8 +137,6 @@ TEST(Detection, CrashOffersSaveMeOnlyAfterAGateOfThisScene) {
     ASSERT_TRUE(Motorcycle_Controller::crash);
     EXPECT_TRUE(GameManager::instance->IsInvoking(c.expected)) << c.expected;
   }
-  // The gate of the last scene is gone with it: the next run starts without one.
-  EXPECT_FALSE(Checkpoint::lastPoint);
 }
 
 TEST(Detection, GatesABAPayThreeHundredAndLeaveAAsRespawn) {
@@ -168,4 +167,31 @@ TEST(Detection, GatesABAPayThreeHundredAndLeaveAAsRespawn) {
   EXPECT_EQ(Checkpoint::scoreAtLastPoint, 300);
   EXPECT_EQ(Checkpoint::lastPoint.get(), a);
   EXPECT_FALSE(Motorcycle_Controller::crash);
+}
+
+TEST(Detection, RespawnAtTheGateStartsCleanAndKeepsTheGate) {
+  Transform* gate = nullptr;
+  RideScene s([&](Engine& e) {
+    gate = &TestTrack::AddGate(e, "Gate", 4).transform();
+    TestTrack::AddObstacle(e, 9, 1.5f);
+  });
+  s.bike->Accelerate();
+  s.Ride(3.5f);
+  ASSERT_TRUE(Motorcycle_Controller::crashed);
+  ASSERT_EQ(Checkpoint::lastPoint.get(), gate);
+  // The level run's respawn: the old bike goes, a new one starts at the gate.
+  s.engine.Destroy(s.bike->gameObject());
+  s.Ride(1.f / 60);
+  Motorcycle_Controller* again = BikeFactory::Create(s.engine, 1, 2, gate->position() + Vec3{0, 0.02f, 0});
+  ASSERT_TRUE(again);
+  s.Ride(0.5f);
+  EXPECT_FALSE(Motorcycle_Controller::crash || Motorcycle_Controller::crashed);
+  EXPECT_TRUE(Motorcycle_Controller::isControllable);
+  EXPECT_FALSE(BodyTrigger::finish);
+  EXPECT_TRUE(again->characters[2]->gameObject().activeSelf());
+  EXPECT_FALSE(again->characters[1]->gameObject().activeSelf());
+  EXPECT_EQ(again->hips, again->characters[2]->hips);
+  EXPECT_EQ(Checkpoint::lastPoint.get(), gate);
+  EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+  EXPECT_NEAR(again->body->position().x, gate->position().x, 0.3f);
 }

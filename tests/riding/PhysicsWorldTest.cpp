@@ -176,7 +176,7 @@ TEST_F(WorldFixture, TriggerCarriedByABodyMeetsStaticGround) {
   head.isTrigger = true;
   ColliderId hc = world.CreateCollider(head);
   EXPECT_EQ(Run(1.f, hc, ground), 0);  // the ball keeps the head up
-  world.SetPose(b, {0, 0.5f, 0}, Quat::AngleAxis(180, {0, 0, 1}));  // upside down
+  world.SetPose(b, {0, 1.1f, 0}, Quat::AngleAxis(180, {0, 0, 1}));  // upside down, head on the ground
   EXPECT_EQ(Run(0.2f, hc, ground), 1);
 }
 
@@ -317,3 +317,33 @@ TEST_F(WorldFixture, EventsComeInColliderOrder) {
 }
 
 }  // namespace
+
+TEST(PhysicsWorldLongGround, RaysAndWheelsMeetALongStaticBoxEverywhere) {
+  PhysicsWorld world;
+  ColliderDef g;
+  g.shape = ShapeDesc::Box({140, 0.5f, 4});
+  g.position = {120, -0.5f, 0};
+  world.CreateCollider(g);
+  int misses = 0;
+  for (float x = -15; x < 255; x += 0.37f) {
+    RayHit hit;
+    if (!world.CastRay({x, 0.33f, 0}, {0, -1, 0}, 0.4f, ~0u, &hit) || std::fabs(hit.distance - 0.33f) > 0.01f) ++misses;
+  }
+  EXPECT_EQ(misses, 0);
+  // A wheel rolling along it keeps its pace: no phantom bumps.
+  BodyDef d;
+  d.position = {0, 0.33f, 0};
+  d.velocity = {5, 0, 0};
+  d.angularVelocity = {0, 0, -5 / 0.33f};
+  d.angularDrag = 0;
+  d.maxAngularVelocity = 60;
+  d.freezePosition = {false, false, true};
+  d.freezeRotation = {true, true, false};
+  BodyId wheel = world.CreateBody(d);
+  ColliderDef c;
+  c.shape = ShapeDesc::Cylinder(0.33f, 0.18f, 2);
+  c.body = wheel;
+  world.CreateCollider(c);
+  for (int i = 0; i < 150; ++i) world.Step(0.02f);
+  EXPECT_NEAR(world.GetPosition(wheel).x, 15.f, 0.5f);
+}
