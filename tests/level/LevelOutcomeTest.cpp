@@ -202,7 +202,10 @@ TEST_F(LevelRun, DecliningTheSaveMeFailsAtOnceWhileTheCountdownGoesOn) {
   const float at = Fill();
   Seconds(0.5f);
   EXPECT_LT(Fill(), at);
+  // The hidden save-me page leaves the failure page's buttons free.
+  EXPECT_EQ(engine->Service<bw::UiInput>().WhyNotTouchable(*Button("GameManager.Retry(level failed)")), "");
   Seconds(4.f);
   EXPECT_EQ(Fill(), 0.f);
   EXPECT_TRUE(Shown(gm().levelFailedPage));
+  EXPECT_EQ(Tap("GameManager.Retry(level failed)"), "");
 }

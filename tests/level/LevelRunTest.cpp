@@ -4,6 +4,7 @@
 #include "frontend/Settings.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/GostController.hpp"
+#include "platform/device/Device.hpp"
 
 TEST_F(LevelRun, AFirstStartWaitsBehindTheHelpPageUntilItIsClosed) {
   Start(0, /*firstTime=*/true);
@@ -38,6 +39,11 @@ TEST_F(LevelRun, TheRunIsBuiltFromTheStoredSelection) {
   ASSERT_TRUE(gm().ghostSelected);
   EXPECT_TRUE(gm().ghostSelected->gameObject().activeInHierarchy());
   EXPECT_NE(engine->Find("Level Gap Jump"), nullptr);
+  // The audio switches know which in-game track to restart.
+  ASSERT_TRUE(Settings::levelMusicIndex);
+  EXPECT_EQ(Settings::levelMusicIndex(), gm().inGameMusicIndex);
+  EXPECT_TRUE(Playing("InGame" + std::to_string(gm().inGameMusicIndex)));
+  EXPECT_TRUE(bw::Device::NeverSleep());
   Motorcycle_Controller::score = 250;
   Frames(1);
   EXPECT_EQ(gm().scoreText->text, "Score: 250");
@@ -113,14 +119,20 @@ TEST_F(LevelRun, AFailedRetryKeepsTheLevelAndStopsTheFailureMusic) {
 
 TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("bw-level-broken-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "level00.json") << R"({"name": "Broken", "pieces": [{"tag": "Lava", "position": [0, 0], "size": [1, 1]}]})";
-  bw::Config::Set("levelFolder", dir.string());
-  for (int level : {0, 7}) {
-    SCOPED_TRACE(level);
+  const fs::path broken = fs::temp_directory_path() / ("bw-level-broken-" + std::to_string(::getpid()));
+  const fs::path empty = fs::temp_directory_path() / ("bw-level-empty-" + std::to_string(::getpid()));
+  fs::create_directories(broken);
+  fs::create_directories(empty);
+  std::ofstream(broken / "level00.json") << R"({"name": "Broken", "pieces": [{"tag": "Lava", "position": [0, 0], "size": [1, 1]}]})";
+  struct Case {
+    fs::path folder;
+    int level;
+  };
+  for (const Case& c : {Case{broken, 0}, Case{broken, 7}, Case{empty, 0}}) {
+    SCOPED_TRACE(c.folder.string() + " level " + std::to_string(c.level));
+    bw::Config::Set("levelFolder", c.folder.string());
     const int mark = bw::Log::Count();
-    Start(level);
+    Start(c.level);
     EXPECT_NE(engine->Find("Level Safe"), nullptr);
     int errors = 0;
     for (const bw::LogLine& l : bw::Log::Since(mark)) errors += l.level == bw::LogLevel::Error ? 1 : 0;
