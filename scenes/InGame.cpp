@@ -1,6 +1,7 @@
 #include "scenes/InGame.hpp"
 
 #include "ads/JAllCalls.hpp"
+#include "scenes/Services.hpp"
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/TweenFade.hpp"
@@ -35,20 +36,6 @@ constexpr float kPageSlide = 0.35f;     // seconds of a page's slide
 constexpr float kBackdropFade = 0.25f;  // seconds of real time
 
 const Vec2 kCenter{0.5f, 0.5f};
-
-// Services that live for the whole run: the facade (made here when no earlier
-// scene made it) and the sound manager (the first one wins).
-void BuildServices(Engine& e) {
-  if (!JAllCalls::instance) {
-    GameObject& s = e.CreateObject("Services");
-    s.AddComponent<JAllCalls>();
-    s.KeepAcrossLoads();
-  }
-  if (!SoundManager::instance) {
-    GameObject& s = e.CreateObject("SoundManager");
-    s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();
-  }
-}
 
 // A panel slid to one side by a page's single moveTo step.
 TweenComponentDetail SlideStep(GameObject& panel, TweenDirection from) {
@@ -261,7 +248,7 @@ bw::Prefab CelebrationTemplate() {
 
 void InGame::Build(Engine& e) {
   Engine::ConstructionScope scope(e);
-  BuildServices(e);
+  BuildPersistentServices(e);
 
   GameObject& settingsObject = e.CreateObject("Settings");
   Settings& settings = settingsObject.AddComponent<Settings>();

@@ -1,0 +1,8 @@
+#pragma once
+// Objects that live for the whole run, made by whichever scene comes first:
+// the service facade and the sound manager (the first one wins).
+namespace bw {
+class Engine;
+}
+
+void BuildPersistentServices(bw::Engine& e);
