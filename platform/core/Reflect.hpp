@@ -53,6 +53,8 @@ Value ToValue(const T& v) {
     std::string s = "[";
     for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + ValueToString(ToValue(v[i]));
     return s + "]";
+  } else if constexpr (requires { { v.name() } -> std::convertible_to<std::string>; }) {
+    return std::string(v.name());  // templates and other named records
   } else return std::string("<") + typeid(D).name() + ">";
 }
 
