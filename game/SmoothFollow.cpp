@@ -12,7 +12,7 @@ BW_REFLECT(SmoothFollow) {
       .Field<&SmoothFollow::rotationDamping>("rotationDamping");
 }
 
-void SmoothFollow::OnLateUpdate() {
+void SmoothFollow::OnAfterUpdate() {
   Transform* t = target.get();
   if (!t) return;
   float dt = gameObject().engine().deltaTime();

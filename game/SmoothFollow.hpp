@@ -13,5 +13,5 @@ class SmoothFollow : public bw::Component {
   float heightDamping = 2.f;    // per second
   float rotationDamping = 3.f;  // per second
 
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
 };

@@ -8,7 +8,7 @@
 //   OnStart    once, before its first OnUpdate (only while enabled)
 //   OnPhysicsStep   every fixed step (0.02 s of game time)
 //   OnTriggerEnter / OnCollisionEnter   after each physics step, in a stable order
-//   OnUpdate, then due timed sequences and delayed calls, then OnLateUpdate
+//   OnUpdate, then due timed sequences and delayed calls, then OnAfterUpdate
 //   OnDestroy  once, at the end of the frame in which it was destroyed
 #include <span>
 #include <string>
@@ -49,7 +49,7 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnAfterUpdate() {}
   virtual void OnFocus(bool /*focused*/) {}
   virtual void OnDestroy() {}
 

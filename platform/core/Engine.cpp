@@ -240,7 +240,7 @@ void Engine::Frame(float realDt) {
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->owner_->pendingDestroy_) c->OnLateUpdate();
+    if (c && c->live_ && c->started_ && !c->owner_->pendingDestroy_) c->OnAfterUpdate();
   }
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnRender();
 

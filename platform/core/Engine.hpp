@@ -9,7 +9,7 @@
 //      and collision callbacks)
 //   3. OnUpdate
 //   4. resumed timed sequences, then due delayed calls
-//   5. OnLateUpdate
+//   5. OnAfterUpdate
 //   6. the services' render
 //   7. end of frame: end-of-frame sequences, destroys, a pending scene load
 // Game time advances by the real frame time times the time scale.

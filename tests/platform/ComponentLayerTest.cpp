@@ -25,7 +25,7 @@ class Recorder : public Component {
   void OnStart() override { gCalls.push_back(tag + ":start"); }
   void OnPhysicsStep() override { gCalls.push_back(tag + ":physics"); }
   void OnUpdate() override { gCalls.push_back(tag + ":update"); }
-  void OnLateUpdate() override { gCalls.push_back(tag + ":late"); }
+  void OnAfterUpdate() override { gCalls.push_back(tag + ":late"); }
   void OnDestroy() override { gCalls.push_back(tag + ":destroy"); }
   void Ping() { gCalls.push_back(tag + ":ping"); }
   void Pong() { gCalls.push_back(tag + ":pong"); }
