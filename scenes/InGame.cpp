@@ -89,12 +89,18 @@ void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
   UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
 
   const Color lean{0.30f, 0.33f, 0.42f, 0.85f};
-  UiKit::HoldButton(e, "leanBackBtn", h, {{0, 0}, {110, 110}, {160, 160}}, "BACK", lean, gm, "LeftRot", "StopLeftRot");
-  UiKit::HoldButton(e, "leanForwardBtn", h, {{0, 0}, {290, 110}, {160, 160}}, "FWD", lean, gm, "RightRot", "StopRightRot");
-  UiKit::HoldButton(e, "brakeBtn", h, {{1, 0}, {-290, 110}, {160, 160}}, "BRAKE", {0.82f, 0.24f, 0.22f, 0.85f}, gm,
-                    "StartBreak", "StopBrake");
-  UiKit::HoldButton(e, "accelerateBtn", h, {{1, 0}, {-110, 110}, {160, 160}}, "GAS", {0.22f, 0.70f, 0.32f, 0.85f}, gm,
-                    "Accelerate", "StopAcceleration");
+  // Each riding button also names the key that does the same.
+  auto ride = [&](const char* name, Place at, const char* caption, const char* key, Color color, const char* press,
+                  const char* release) {
+    bw::Button& b = UiKit::HoldButton(e, name, h, at, caption, color, gm, press, release);
+    UiKit::Label(e, "keyHint", &b.transform(), {{0.5f, 0}, {0, 22}, {150, 28}}, key, 18, {1, 1, 1, 0.7f});
+  };
+  ride("leanBackBtn", {{0, 0}, {110, 110}, {160, 160}}, "BACK", "A / Left", lean, "LeftRot", "StopLeftRot");
+  ride("leanForwardBtn", {{0, 0}, {290, 110}, {160, 160}}, "FWD", "D / Right", lean, "RightRot", "StopRightRot");
+  ride("brakeBtn", {{1, 0}, {-290, 110}, {160, 160}}, "BRAKE", "S / Down", {0.82f, 0.24f, 0.22f, 0.85f}, "StartBreak",
+       "StopBrake");
+  ride("accelerateBtn", {{1, 0}, {-110, 110}, {160, 160}}, "GAS", "W / Up", {0.22f, 0.70f, 0.32f, 0.85f}, "Accelerate",
+       "StopAcceleration");
 }
 
 void BuildPause(Engine& e, GameManager& gm, Transform* canvas) {
