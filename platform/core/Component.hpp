@@ -10,6 +10,7 @@
 //   OnTriggerEnter / OnCollisionEnter   after each physics step, in a stable order
 //   OnUpdate, then due timed sequences and delayed calls, then OnAfterUpdate
 //   OnDestroy  once, at the end of the frame in which it was destroyed
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,11 +46,13 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
+  // The base versions of the three per-step callbacks mark themselves as not
+  // overridden, so the frame loop stops calling them; overrides never call them.
+  virtual void OnPhysicsStep() { idle_ |= kIdlePhysicsStep; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnUpdate() {}
-  virtual void OnAfterUpdate() {}
+  virtual void OnUpdate() { idle_ |= kIdleUpdate; }
+  virtual void OnAfterUpdate() { idle_ |= kIdleAfterUpdate; }
   virtual void OnFocus(bool /*focused*/) {}
   virtual void OnDestroy() {}
 
@@ -76,6 +79,8 @@ class Component : public Object {
   bool created_ = false;
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
+  enum : uint8_t { kIdlePhysicsStep = 1, kIdleUpdate = 2, kIdleAfterUpdate = 4 };
+  uint8_t idle_ = 0;  // per-step callbacks found not overridden
 };
 
 }  // namespace bw

@@ -133,6 +133,7 @@ Component* Engine::FindComponentByClass(std::string_view className, bool include
 
 void Engine::Register(Component& c) {
   components_.push_back(&c);
+  hooksDirty_ = true;
   if (constructionDepth_ > 0) pendingCreate_.push_back(&c);
   else Activate(c);
 }
@@ -147,6 +148,7 @@ void Engine::Activate(Component& c) {
   }
   if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && !o.pendingDestroy_) {
     c.live_ = true;
+    if (!c.started_) startsPending_ = true;
     c.OnEnable();
   }
 }
@@ -220,28 +222,16 @@ void Engine::Frame(float realDt) {
     accumulator_ -= kFixedStep;
     ++steps;
     inFixedStep_ = true;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && c->started_ && !c->owner_->pendingDestroy_) c->OnPhysicsStep();
-    }
+    RunHook(0);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhysicsStep(kFixedStep);
     inFixedStep_ = false;
   }
   if (accumulator_ > kFixedStep) accumulator_ = 0;  // bounded catch-up: drop the rest
 
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->owner_->pendingDestroy_) c->OnUpdate();
-  }
+  RunHook(1);
   RunSequences(false);
   RunInvokes();
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->owner_->pendingDestroy_) c->OnAfterUpdate();
-  }
+  RunHook(2);
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnRender();
 
   RunSequences(true);
@@ -251,6 +241,32 @@ void Engine::Frame(float realDt) {
     std::string s = std::move(pendingScene_);
     pendingScene_.clear();
     LoadSceneNow(s);
+  }
+}
+
+void Engine::RunHook(int hook) {
+  static constexpr uint8_t kIdleBit[3] = {Component::kIdlePhysicsStep, Component::kIdleUpdate,
+                                          Component::kIdleAfterUpdate};
+  const uint8_t bit = kIdleBit[hook];
+  if (hooksDirty_) {
+    hooksDirty_ = false;
+    for (int h = 0; h < 3; ++h) {
+      hooks_[h].clear();
+      for (Component* c : components_)
+        if (c && !(c->idle_ & kIdleBit[h])) hooks_[h].push_back(c);
+    }
+  }
+  // Components created during the loop wait for the next one, as they did
+  // when it walked components_; destroyed ones read as null here.
+  std::vector<Component*>& list = hooks_[hook];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->live_ || !c->started_ || c->owner_->pendingDestroy_) continue;
+    if (hook == 0) c->OnPhysicsStep();
+    else if (hook == 1) c->OnUpdate();
+    else c->OnAfterUpdate();
+    if (list[i] && (list[i]->idle_ & bit)) hooksDirty_ = true;
   }
 }
 
@@ -264,6 +280,9 @@ void Engine::StepSeconds(float realSeconds, float frameDt) {
 }
 
 void Engine::RunStarts() {
+  // Most frames start nothing: scan only after a component went live.
+  if (!startsPending_) return;
+  startsPending_ = false;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -433,6 +452,7 @@ void Engine::DestroyNow(GameObject& o) {
     for (auto& c : g->components_) {
       std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
       std::replace(pendingCreate_.begin(), pendingCreate_.end(), c.get(), (Component*)nullptr);
+      for (auto& h : hooks_) std::replace(h.begin(), h.end(), c.get(), (Component*)nullptr);
     }
     g->engine_ = this;
     g->sceneId_ = -1;  // marks it for Compact
@@ -440,6 +460,7 @@ void Engine::DestroyNow(GameObject& o) {
 }
 
 void Engine::DestroyPending() {
+  if (pendingDestroyComponents_.empty() && pendingDestroyObjects_.empty()) return;  // nothing to compact
   while (!pendingDestroyComponents_.empty()) {
     auto list = std::move(pendingDestroyComponents_);
     pendingDestroyComponents_.clear();
@@ -451,6 +472,7 @@ void Engine::DestroyPending() {
       if (c->created_) c->OnDestroy();
       std::replace(components_.begin(), components_.end(), c, (Component*)nullptr);
       std::replace(pendingCreate_.begin(), pendingCreate_.end(), c, (Component*)nullptr);
+      for (auto& h : hooks_) std::replace(h.begin(), h.end(), c, (Component*)nullptr);
       std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
   }
@@ -464,6 +486,7 @@ void Engine::DestroyPending() {
 }
 
 void Engine::Compact() {
+  hooksDirty_ = true;
   std::erase(components_, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->sceneId_ == -1; });
 }

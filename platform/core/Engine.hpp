@@ -169,6 +169,10 @@ class Engine {
   void DestroyNow(GameObject& o);
   void Compact();
   void FlushConstruction();
+  // Runs one per-step callback (0 physics step, 1 update, 2 after-update) of
+  // every live, started component that has not been found idle for it.
+  void RunHook(int hook);
+
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
@@ -189,6 +193,11 @@ class Engine {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, maxFrameTime_ = 0.25f;
   double accumulator_ = 0;
   bool inFixedStep_ = false;
+  bool startsPending_ = false;  // a component went live since the last start scan
+  // Per hook of RunHook: the components not found idle for it, in creation
+  // order; rebuilt from components_ after an addition, a destroy or an idle find.
+  std::vector<Component*> hooks_[3];
+  bool hooksDirty_ = true;
   bool focused_ = true;
   uint64_t frameCount_ = 0, invokeOrder_ = 0, nextSequenceId_ = 1;
   Engine* previous_ = nullptr;

@@ -81,7 +81,7 @@ BulletMirror::BulletMirror(const PhysicsWorld& source) : raw_(std::make_unique<R
     BodyId a = j.hinge ? j.hingeDef.body : j.configDef.body;
     BodyId b = j.hinge ? j.hingeDef.connectedBody : j.configDef.connectedBody;
     btRigidBody& rbB = b ? *r.bodies[b.index - 1] : btTypedConstraint::getFixedBody();
-    auto c = PhysicsWorld::Impl::MakeConstraint(j, *r.bodies[a.index - 1], rbB);
+    auto c = PhysicsWorld::Impl::MakeConstraint(j, *r.bodies[a.index - 1], rbB, w.settings.springTuningStep);
     bool collide = j.hinge ? j.hingeDef.enableCollision : j.configDef.enableCollision;
     r.world.addConstraint(c.get(), !collide);
     r.constraints.push_back(std::move(c));

@@ -41,7 +41,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 void PreTickCallback(btDynamicsWorld* w, btScalar) { static_cast<PhysicsWorld::Impl*>(w->getWorldUserInfo())->PreTick(); }
-void PostTickCallback(btDynamicsWorld* w, btScalar) { static_cast<PhysicsWorld::Impl*>(w->getWorldUserInfo())->PostTick(); }
+void PostTickCallback(btDynamicsWorld* w, btScalar h) { static_cast<PhysicsWorld::Impl*>(w->getWorldUserInfo())->PostTick(h); }
 
 }  // namespace
 
@@ -111,6 +111,7 @@ PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<SteppedDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(s.gravity));
+  world->setForceUpdateAllAabbs(false);  // static colliders update theirs when moved
   world->getSolverInfo().m_numIterations = s.solverIterations;
   world->setInternalTickCallback(&PreTickCallback, this, true);
   world->setInternalTickCallback(&PostTickCallback, this, false);
@@ -225,7 +226,28 @@ void PhysicsWorld::Impl::PreTick() {
   }
 }
 
-void PhysicsWorld::Impl::PostTick() {
+void PhysicsWorld::Impl::FinishFastTurns(btScalar h) {
+  // Above pi/4 rad per step Bullet integrates a smaller angle (its exponential
+  // map is clamped, then renormalised) but keeps the full angular velocity.
+  // Add the missing turn about the same axis, so one step turns a 60 rad/s
+  // wheel as far as it spins.
+  constexpr btScalar kClamp = btScalar(0.25) * SIMD_PI;  // ANGULAR_MOTION_THRESHOLD
+  const btScalar halfClampTan = std::tan(kClamp / 2);
+  for (auto& b : bodies) {
+    if (!b.alive || b.kinematic) continue;
+    const btVector3& w = b.rb->getAngularVelocity();
+    const btScalar speed = w.length();
+    const btScalar angle = speed * h;
+    if (angle <= kClamp) continue;
+    const btScalar turned = 2 * std::atan(angle / kClamp * halfClampTan);
+    btTransform t = b.rb->getWorldTransform();
+    t.setRotation((btQuaternion(w / speed, angle - turned) * t.getRotation()).normalized());
+    b.rb->setWorldTransform(t);
+  }
+}
+
+void PhysicsWorld::Impl::PostTick(btScalar h) {
+  FinishFastTurns(h);
   // Contact threshold: touching or within a centimetre, as a player would see it.
   constexpr btScalar kTouch = 0.01f;
   int n = dispatcher->getNumManifolds();

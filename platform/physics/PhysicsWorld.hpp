@@ -2,7 +2,9 @@
 // A rigid-body world over Bullet with a small API of our own.
 //
 // Step(dt) advances one fixed game step (0.02 s) in `subSteps` equal Bullet
-// steps, so a wheel at 60 rad/s still turns well under 45 degrees per step.
+// steps. One is enough for fast wheels: Bullet clamps only how far a body
+// turns per step, never its spin (so wheel contacts see the full speed), and
+// the world adds the turn it clamped off.
 // Continuous forces and torques added before Step act over the whole game
 // step and are cleared after it; impulses change velocities at once. Bodies
 // with a maximum angular velocity are clamped before every sub-step.
@@ -29,8 +31,13 @@ class PhysicsWorld {
  public:
   struct Settings {
     Vec3 gravity{0.f, -9.81f, 0.f};
-    int subSteps = 2;  // Bullet steps per game step
-    int solverIterations = 10;
+    int subSteps = 1;  // Bullet steps per game step
+    // Bullet's default is 10; 8 still holds the rider's posture on the bike
+    // and saves a fifth of the solver's sweeps.
+    int solverIterations = 8;
+    // Seconds: springs and dampers are softened as Bullet would at this step,
+    // whatever the sub-step count, so they keep the feel they were tuned with.
+    float springTuningStep = 0.01f;
   };
   PhysicsWorld();
   explicit PhysicsWorld(const Settings& settings);

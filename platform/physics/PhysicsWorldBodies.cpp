@@ -205,6 +205,9 @@ AxisLock PhysicsWorld::GetFreezePosition(BodyId id) const { BW_BODY_OR({}); retu
 AxisLock PhysicsWorld::GetFreezeRotation(BodyId id) const { BW_BODY_OR({}); return b->freezeRotation; }
 void PhysicsWorld::SetFreeze(BodyId id, AxisLock pos, AxisLock rot) {
   BW_BODY_OR();
+  // Unchanged locks leave the body as it is, asleep or not (the controller
+  // frees the rear wheel's rotation every step).
+  if (b->freezePosition == pos && b->freezeRotation == rot) return;
   b->freezePosition = pos;
   b->freezeRotation = rot;
   impl_->ApplyFactors(*b);
@@ -321,6 +324,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& d) {
     c.object->setWorldTransform(w.ObjectPose(*body) * ToBt(d.localPosition, d.localRotation));
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // As Bullet does for static bodies: a sleeping static object's bounds are
+    // only recomputed when SetColliderPose moves it, not every step.
+    c.object->setActivationState(ISLAND_SLEEPING);
     c.object->setWorldTransform(ToBt(d.position, d.rotation));
   }
   c.object->setCollisionFlags(flags);

@@ -137,11 +137,13 @@ struct PhysicsWorld::Impl {
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
 
   void PreTick();
-  void PostTick();
+  void PostTick(btScalar h);
+  void FinishFastTurns(btScalar h);
   void BuildJoint(JointRec& j);
   // The Bullet constraint of a joint record (frames already set), configured.
-  static std::unique_ptr<btTypedConstraint> MakeConstraint(const JointRec& j, btRigidBody& a, btRigidBody& b);
-  static void ConfigureJoint(const JointRec& j, btGeneric6DofSpring2Constraint& c);
+  static std::unique_ptr<btTypedConstraint> MakeConstraint(const JointRec& j, btRigidBody& a, btRigidBody& b,
+                                                           float springTuningStep);
+  static void ConfigureJoint(const JointRec& j, btGeneric6DofSpring2Constraint& c, float springTuningStep);
   void DropJointsOf(uint32_t bodySlot1);
 };
 

@@ -15,6 +15,43 @@ namespace bw {
 namespace {
 constexpr float kFreeLo = 1.f, kFreeHi = -1.f;  // lower above upper: a free axis
 
+// The mass a spring on `axis` (0-2 linear, 3-5 angular) of the joint moves,
+// as Bullet reckons it when it softens springs.
+btScalar SpringMass(const btGeneric6DofSpring2Constraint& c, int axis) {
+  const btRigidBody& a = c.getRigidBodyA();
+  const btRigidBody& b = c.getRigidBodyB();
+  btScalar mA = a.getInvMass() > 0 ? 1 / a.getInvMass() : 0;
+  btScalar mB = b.getInvMass() > 0 ? 1 / b.getInvMass() : 0;
+  if (axis >= 3) {
+    btTransform fa = a.getWorldTransform() * c.getFrameOffsetA();
+    btTransform fb = b.getWorldTransform() * c.getFrameOffsetB();
+    btVector3 ax = fa.getBasis().getColumn(axis - 3);
+    auto turning = [&](const btRigidBody& r, const btTransform& f, btScalar m) {
+      btScalar inv = (r.getInvInertiaTensorWorld() * ax).length();
+      return m * (f.getOrigin() - r.getCenterOfMassPosition()).length2() + (inv > 0 ? 1 / inv : 0);
+    };
+    if (mA > 0) mA = turning(a, fa, mA);
+    if (mB > 0) mB = turning(b, fb, mB);
+  }
+  if (mA <= 0) return mB;
+  if (mB <= 0) return mA;
+  return mA * mB / (mA + mB);
+}
+
+// Bullet softens, at the step it runs, a spring too stiff for that step (a
+// quarter of its angular frequency) and a damper that would overshoot. Do it
+// once for the step the springs were tuned at instead, so a spring feels the
+// same at any sub-step count; at 0.02 s that is at most twice Bullet's bound.
+void SetSpring(btGeneric6DofSpring2Constraint& c, int axis, float stiffness, float damping, float tuningStep) {
+  c.enableSpring(axis, true);
+  const btScalar m = SpringMass(c, axis), dt = tuningStep;
+  btScalar ks = stiffness, kd = damping;
+  if (m > 0 && btSqrt(ks / m) * dt > btScalar(0.25)) ks = m / (16 * dt * dt);
+  if (m > 0 && kd * dt > m) kd = m / dt;
+  c.setStiffness(axis, ks, false);
+  c.setDamping(axis, kd, false);
+}
+
 btMatrix3x3 JointBasis(Vec3 axis, Vec3 secondary) {
   btVector3 x = ToBt(axis);
   if (x.length2() < 1e-8f) x = {1, 0, 0};
@@ -66,20 +103,21 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     j.frameB.setOrigin(origin);
   }
 
-  j.constraint = MakeConstraint(j, *a.rb, rbB);
+  j.constraint = MakeConstraint(j, *a.rb, rbB, settings.springTuningStep);
   bool collide = j.hinge ? j.hingeDef.enableCollision : j.configDef.enableCollision;
   world->addConstraint(j.constraint.get(), !collide);
   a.rb->activate(true);
   if (b) b->rb->activate(true);
 }
 
-std::unique_ptr<btTypedConstraint> PhysicsWorld::Impl::MakeConstraint(const JointRec& j, btRigidBody& a, btRigidBody& b) {
+std::unique_ptr<btTypedConstraint> PhysicsWorld::Impl::MakeConstraint(const JointRec& j, btRigidBody& a, btRigidBody& b,
+                                                                      float springTuningStep) {
   auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, j.frameA, j.frameB, RO_XYZ);
-  ConfigureJoint(j, *c);
+  ConfigureJoint(j, *c, springTuningStep);
   return c;
 }
 
-void PhysicsWorld::Impl::ConfigureJoint(const JointRec& j, btGeneric6DofSpring2Constraint& c) {
+void PhysicsWorld::Impl::ConfigureJoint(const JointRec& j, btGeneric6DofSpring2Constraint& c, float springTuningStep) {
   if (j.hinge) {
     const HingeDef& d = j.hingeDef;
     c.setLinearLowerLimit(btVector3(0, 0, 0));
@@ -89,9 +127,7 @@ void PhysicsWorld::Impl::ConfigureJoint(const JointRec& j, btGeneric6DofSpring2C
     c.setAngularLowerLimit(btVector3(lo, 0, 0));
     c.setAngularUpperLimit(btVector3(hi, 0, 0));
     if (d.useSpring) {
-      c.enableSpring(3, true);
-      c.setStiffness(3, d.spring);
-      c.setDamping(3, d.damper);
+      SetSpring(c, 3, d.spring, d.damper, springTuningStep);
       c.setEquilibriumPoint(3, -d.targetAngle * kDeg2Rad);
     }
   } else {
@@ -110,23 +146,19 @@ void PhysicsWorld::Impl::ConfigureJoint(const JointRec& j, btGeneric6DofSpring2C
     c.setAngularUpperLimit(ahi);
     for (int i = 0; i < 3; ++i) {
       if (lin[i] != JointMotion::Locked && d.positionSpring > 0) {
-        c.enableSpring(i, true);
-        c.setStiffness(i, d.positionSpring);
-        c.setDamping(i, d.positionDamper);
+        SetSpring(c, i, d.positionSpring, d.positionDamper, springTuningStep);
         c.setEquilibriumPoint(i, -(&d.targetPosition.x)[i]);
       }
     }
     JointMotion ang[3] = {d.angularXMotion, d.angularYMotion, d.angularZMotion};
     for (int i = 0; i < 3; ++i) {
       if (ang[i] != JointMotion::Locked && d.angularSpring > 0) {
-        c.enableSpring(3 + i, true);
-        c.setStiffness(3 + i, d.angularSpring);
-        c.setDamping(3 + i, d.angularDamper);
+        SetSpring(c, 3 + i, d.angularSpring, d.angularDamper, springTuningStep);
         c.setEquilibriumPoint(3 + i, 0);
       }
     }
   }
-  // Firm stops: hands and feet must not drift off the bike at 100 Hz.
+  // Firm stops: hands and feet must not drift off the bike.
   for (int i = 0; i < 6; ++i) c.setParam(BT_CONSTRAINT_STOP_ERP, i < 3 ? 0.8f : 0.6f, i);
 }
 

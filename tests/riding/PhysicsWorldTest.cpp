@@ -347,3 +347,58 @@ TEST(PhysicsWorldLongGround, RaysAndWheelsMeetALongStaticBoxEverywhere) {
   for (int i = 0; i < 150; ++i) world.Step(0.02f);
   EXPECT_NEAR(world.GetPosition(wheel).x, 15.f, 0.5f);
 }
+
+// A driven wheel spinning at 60 rad/s: Bullet clamps how far a body turns per
+// step but not its spin, so one step per game step pulls the wheel along as
+// finely sliced steps do, and the wheel turns as far as it spins.
+TEST(PhysicsWorldTraction, FastDrivenWheelPullsAlikeAtEverySubStepCount) {
+  struct Run {
+    float distanceAfterOneSecond = 0;
+    float speed = 0, spin = 0, turned = 0;
+  };
+  auto ride = [](int subSteps) {
+    PhysicsWorld::Settings s;
+    s.subSteps = subSteps;
+    PhysicsWorld world(s);
+    ColliderDef g;
+    g.shape = ShapeDesc::Box({200, 0.5f, 4});
+    g.position = {150, -0.5f, 0};
+    g.friction = 1.f;
+    world.CreateCollider(g);
+    BodyDef d;
+    d.position = {0, 0.33f, 0};
+    d.mass = 1.2f;
+    d.angularDrag = 0;
+    d.maxAngularVelocity = 60;
+    d.freezePosition = {false, false, true};
+    d.freezeRotation = {true, true, false};
+    BodyId wheel = world.CreateBody(d);
+    ColliderDef c;
+    c.shape = ShapeDesc::Sphere(0.33f);
+    c.body = wheel;
+    c.friction = 1.6f;
+    world.CreateCollider(c);
+    Run r;
+    float lastZ = world.GetEulerZ(wheel);
+    for (int i = 0; i < 150; ++i) {
+      world.ApplyTorque(wheel, {0, 0, -55 * kStep}, ForceKind::Impulse);  // the throttle's kick
+      world.Step(kStep);
+      float z = world.GetEulerZ(wheel);
+      r.turned += std::fmod(lastZ - z + 720.f, 360.f) * kDeg2Rad;  // under half a turn per step
+      lastZ = z;
+      if (i == 49) r.distanceAfterOneSecond = world.GetPosition(wheel).x;
+    }
+    r.speed = world.GetVelocity(wheel).x;
+    r.spin = -world.GetAngularVelocity(wheel).z;
+    return r;
+  };
+  const Run fine = ride(4);
+  for (int subSteps : {1, 2}) {
+    const Run r = ride(subSteps);
+    EXPECT_NEAR(r.distanceAfterOneSecond, fine.distanceAfterOneSecond, 0.03f * fine.distanceAfterOneSecond) << subSteps;
+    EXPECT_NEAR(r.speed, fine.speed, 0.03f * fine.speed) << subSteps;
+    EXPECT_NEAR(r.spin, fine.spin, 0.03f * fine.spin) << subSteps;
+    EXPECT_NEAR(r.turned, fine.turned, 0.03f * fine.turned) << subSteps;  // and the wheel visibly turns as fast
+  }
+  EXPECT_GT(fine.spin, 55.f);
+}
