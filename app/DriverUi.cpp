@@ -2,7 +2,9 @@
 
 #include "app/ControlRouter.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/input/Keys.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -45,6 +47,17 @@ void Describe(bw::Engine& e, bw::GameObject& o, nlohmann::json& a) {
     a["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
   }
   a["alpha"] = bw::CanvasGroup::AlphaAt(o);
+  int sw = bw::Device::ScreenWidth(), sh = bw::Device::ScreenHeight();
+  a["screen"] = {sw, sh};
+  // UI objects answer their laid-out rectangle; world objects where the main
+  // camera shows them (z: metres in front of it, negative behind).
+  bw::UiRect r = e.Service<bw::UiInput>().ScreenRect(o);
+  if (!r.Empty()) {
+    a["rect"] = {r.x, r.y, r.w, r.h};
+  } else if (const bw::Camera* cam = bw::Camera::Main(e)) {
+    bw::Vec3 p = cam->WorldToScreenPoint(o.transform().position(), sw, sh);
+    a["screenPoint"] = {p.x, p.y, p.z};
+  }
 }
 
 }  // namespace DriverUi

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -54,6 +55,30 @@ class LineReader {
   std::atomic<bool> closed_{false};
 };
 
+using Clock = std::chrono::steady_clock;
+
+// Taken during static initialisation, so "first frame drawn" counts the scene
+// load and the window's creation, not only the loop.
+const Clock::time_point kProcessStart = Clock::now();
+
+// Caps the loop at 60 frames a second. A swap interval alone does not pace
+// everywhere: Xvfb refuses one, the offscreen driver accepts one and returns
+// at once, and an unpaced loop burns whole cores on a still screen. Where
+// the swap did wait for the display, the display sets the pace instead.
+class FramePacer {
+ public:
+  void Wait(bool swapWaited) {
+    auto now = Clock::now();
+    next_ += kPeriod;
+    if (swapWaited || next_ < now) next_ = now;  // behind: start afresh rather than hurry
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  static constexpr std::chrono::microseconds kPeriod{16667};
+  Clock::time_point next_ = Clock::now();
+};
+
 // Real touches and the mouse reach the UI as pointers.
 void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
   for (const bw::Touch& t : input.touches()) {
@@ -67,7 +92,7 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 }  // namespace
 
 int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
-  auto started = std::chrono::steady_clock::now();
+  auto started = Clock::now();
   if (!opt.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a picture needs no screen
   bw::WindowSettings ws;
@@ -78,6 +103,8 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
   if (!renderer.Init()) return -1;
   bw::Device::SetDesktopOpener(true);
   bw::Device::SetScreenSize(window->pixelWidth(), window->pixelHeight());
+  // Touches of the frame that follows a resize are hit-tested on the new layout.
+  window->SetResizeHandler([](int w, int h) { bw::Device::SetScreenSize(w, h); });
 
   auto& router = engine.Service<ControlRouter>();
   bw::SdlInput sdlInput(router.input());
@@ -99,14 +126,37 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
     router.Apply();
   };
 
-  bool firstDrawn = false;
+  long framesDrawn = 0;
+  bool swapWaited = false;  // for a vertical blank: the display paces the loop
   auto present = [&] {
+    auto before = Clock::now();
     window->SwapBuffers();
-    if (!firstDrawn) {
-      firstDrawn = true;
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    swapWaited = window->vsyncActive() && Clock::now() - before >= std::chrono::milliseconds(4);
+    if (framesDrawn++ == 0) {
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       bw::Log::Info("first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
     }
+  };
+  // What the loop delivered, for measuring it from outside.
+  auto reportRate = [&] {
+    double s = std::chrono::duration<double>(Clock::now() - started).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "drew %ld frames in %.1f s (%.1f per second)", framesDrawn, s,
+                  s > 0 ? framesDrawn / s : 0.0);
+    bw::Log::Info(line);
+  };
+
+  // One frame of the game at the pace of the clock: what a player sees.
+  FramePacer pacer;
+  auto last = Clock::now();
+  auto liveFrame = [&] {
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
+    pollInput();
+    engine.Frame(dt);
+    draw();
   };
 
   if (driver) {
@@ -127,6 +177,43 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
       if (!ok) return {{"ok", false}, {"error", "the screenshot could not be written"}};
       return {{"ok", true}, {"file", cmd["file"]}};
     });
+    driver->Add("resize", [&](const Driver::Json& cmd) -> Driver::Json {
+      auto size = [&](const char* k) {
+        return cmd.contains(k) && cmd[k].is_number_integer() ? cmd[k].get<int>() : 0;
+      };
+      int w = size("width"), h = size("height");
+      if (w < 64 || h < 64 || w > 8192 || h > 8192)
+        return {{"ok", false}, {"error", "resize needs whole \"width\" and \"height\" of 64 to 8192 pixels"}};
+      window->SetSize(w, h);
+      // A window system applies the size asynchronously; wait for it briefly.
+      for (int i = 0; i < 100 && (window->pixelWidth() != w || window->pixelHeight() != h); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        window->PollEvents(&sdlInput);
+      }
+      draw();
+      present();
+      Driver::Json answer = {{"screen", {window->pixelWidth(), window->pixelHeight()}}};
+      answer["ok"] = window->pixelWidth() == w && window->pixelHeight() == h;
+      if (!answer["ok"]) answer["error"] = "the window system kept another size";
+      return answer;
+    });
+    // Runs the game at the pace of the clock, as without a driver, for a
+    // while: held buttons and keys stay held.
+    driver->Add("play", [&](const Driver::Json& cmd) -> Driver::Json {
+      double seconds = cmd.contains("seconds") && cmd["seconds"].is_number() ? cmd["seconds"].get<double>() : -1;
+      if (!(seconds >= 0 && seconds <= 3600)) return {{"ok", false}, {"error", "play needs \"seconds\" from 0 to 3600"}};
+      auto begin = Clock::now(), end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+      long frames = 0;
+      last = begin;
+      while (Clock::now() < end && !window->quitRequested() && !bw::Device::QuitRequested()) {
+        liveFrame();
+        present();
+        ++frames;
+        pacer.Wait(swapWaited);
+      }
+      double took = std::chrono::duration<double>(Clock::now() - begin).count();
+      return {{"ok", true}, {"frames", frames}, {"fps", took > 0 ? frames / took : 0.0}, {"time", engine.time()}};
+    });
     draw();
     present();
     std::string line;
@@ -140,30 +227,22 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
       window->PollEvents(&sdlInput);
       draw();
       present();
-      if (!window->vsyncActive()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      pacer.Wait(swapWaited);
     }
+    reportRate();
     return 0;
   }
 
-  auto last = std::chrono::steady_clock::now();
   while (!window->quitRequested() && !bw::Device::QuitRequested()) {
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
-    pollInput();
-    engine.Frame(dt);
-    draw();
-    float elapsed = std::chrono::duration<float>(now - started).count();
+    liveFrame();
+    float elapsed = std::chrono::duration<float>(Clock::now() - started).count();
     if (!opt.screenshot.empty() && elapsed >= opt.after) {
       bool ok = window->SaveScreenshot(opt.screenshot);
       return ok ? 0 : 1;
     }
     present();
-    if (!window->vsyncActive()) {
-      auto frameEnd = now + std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(frameEnd);
-    }
+    pacer.Wait(swapWaited);
   }
+  reportRate();
   return 0;
 }

@@ -18,7 +18,12 @@ extern char** environ;
 
 class DriverProcess {
  public:
-  explicit DriverProcess(std::vector<std::string> args) {
+  explicit DriverProcess(std::vector<std::string> args) : DriverProcess(std::move(args), {}) {}
+  // `env` entries ("NAME=value") are added to this process's environment for
+  // the child, replacing a variable of the same name.
+  DriverProcess(std::vector<std::string> args, const std::vector<std::string>& env) {
+    // A child that died reads as "no answer" rather than killing the test.
+    signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (pipe(in) || pipe(out)) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t fa;
@@ -31,7 +36,18 @@ class DriverProcess {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, BW_TEST_BINARY, &fa, nullptr, argv.data(), environ) != 0)
+    std::vector<std::string> vars = env;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      std::string name = v.substr(0, v.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& mine : env) replaced = replaced || mine.compare(0, name.size(), name) == 0;
+      if (!replaced) vars.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, BW_TEST_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0)
       throw std::runtime_error("spawn");
     posix_spawn_file_actions_destroy(&fa);
     close(in[0]);
