@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <spawn.h>
+
+#include "support/Xvfb.hpp"
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -203,40 +205,8 @@ TEST_F(RenderWindowTest, LosingFocusRaisesEventsAndLetsGoOfHeldKeys) {
   EXPECT_EQ(events, (std::vector<bool>{false, true}));
 }
 
-// Starts Xvfb on a display nobody uses and stops exactly that process.
-class Xvfb {
- public:
-  Xvfb() {
-    for (int d = 90; d < 140 && pid_ <= 0; ++d) {
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(d) + "-lock") ||
-          std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(d)))
-        continue;
-      std::string disp = ":" + std::to_string(d);
-      const char* argv[] = {"Xvfb", disp.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp", nullptr};
-      if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        pid_ = -1;
-        return;
-      }
-      for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(d)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      display_ = disp;
-    }
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 TEST(WindowUnderX11, OpensAndDrawsAFrame) {
-  Xvfb x;
+  Xvfb x("1600x900x24");
   if (x.display().empty()) GTEST_SKIP() << "Xvfb not available";
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
