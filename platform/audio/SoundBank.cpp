@@ -20,12 +20,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// A limit as a person writes it: 0.001, not 0.0010000000474974513.
-std::string Num(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 std::map<std::string, std::vector<SoundBankRow>>& Cache() {
   static std::map<std::string, std::vector<SoundBankRow>> cache;
@@ -48,7 +42,7 @@ float RowNumber(const json& row, const char* key, float def, float lo, float hi)
   if (it == row.end()) return def;
   if (!it->is_number()) throw RecipeError(key, "must be a number");
   double v = it->get<double>();
-  if (!(v >= lo && v <= hi)) throw RecipeError(key, "must be between " + Num(lo) + " and " + Num(hi));
+  if (!(v >= lo && v <= hi)) throw RecipeError(key, "must be between " + RecipeNumber(lo) + " and " + RecipeNumber(hi));
   return static_cast<float>(v);
 }
 

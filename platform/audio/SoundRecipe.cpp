@@ -13,12 +13,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// A limit as a person writes it: 0.001, not 0.0010000000474974513.
-std::string Num(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 // Sanity limits: a typo in the data must not allocate minutes of sound.
 constexpr float kMaxLength = 30.f;  // seconds
@@ -41,7 +35,7 @@ float Number(const json& obj, std::string_view key, const std::string& path, flo
   if (it == obj.end()) return def;
   if (!it->is_number()) Fail(Join(path, key), "must be a number");
   double v = it->get<double>();
-  if (!(v >= lo && v <= hi)) Fail(Join(path, key), "must be between " + Num(lo) + " and " + Num(hi));
+  if (!(v >= lo && v <= hi)) Fail(Join(path, key), "must be between " + RecipeNumber(lo) + " and " + RecipeNumber(hi));
   return static_cast<float>(v);
 }
 
@@ -258,6 +252,13 @@ void ParseDrums(const json& j, SynthLayer& layer, const SoundRecipe::Instruments
 }
 
 }  // namespace
+
+// A limit as a person writes it: 0.001, not 0.0010000000474974513.
+std::string RecipeNumber(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 
 float SoundRecipe::NoteFrequency(std::string_view note) {
   if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return 0.f;

@@ -96,4 +96,7 @@ class SoundRecipe {
   std::vector<SynthLayer> layers;
 };
 
+// A limit as a person writes it in an error line: 0.001, not 0.0010000000474974513.
+std::string RecipeNumber(float v);
+
 }  // namespace bw
