@@ -66,7 +66,7 @@ GameObject& LevelBuilder::Build(bw::Engine& e, const LevelData& level) {
   for (size_t i = 0; i < level.pieces.size(); ++i) {
     const LevelPiece& p = level.pieces[i];
     std::string name = p.tag == "Untagged" ? "Scenery" : p.tag;
-    if (p.tag == "Checkpoint") name += " " + std::to_string(++gates);
+    if (p.tag == "Checkpoint") name.append(1, ' ').append(std::to_string(++gates));
     GameObject& o = e.CreateObject(name, &root.transform());
     o.SetTag(p.tag);
     o.transform().SetLocalRotation(bw::Quat::AngleAxis(p.angle, {0, 0, 1}));

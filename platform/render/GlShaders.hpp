@@ -146,6 +146,12 @@ void main() {
 }
 )";
 
+// UI: one vertex stage, three fragment stages from cheap to dear. Software
+// rasterisers run every line of a fragment stage for every pixel (branches
+// do not skip work), so the batcher sends each piece to the cheapest one
+// that draws it exactly: flat for glyphs, pictures, plain quads and the
+// inside of rounded ones; rounded for the band along a rounded or soft edge;
+// radial only for radial fills.
 inline constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -161,7 +167,8 @@ out vec4 vParams;
 out vec3 vFill;
 void main() {
   vUv = aUv;
-  vColor = aColor;
+  // The shade is linear in y, so it interpolates exactly from the corners.
+  vColor = vec4(aColor.rgb * (1.0 - aParams.w * 0.25 * (aLocalHalf.y / max(aLocalHalf.w, 1.0))), aColor.a);
   vLocalHalf = aLocalHalf;
   vParams = aParams;
   vFill = aFill;
@@ -169,7 +176,43 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFs = R"(#version 300 es
+// Mode 0 multiplies by an RGBA picture, mode 1 takes coverage from the red
+// channel of the atlas (its solid texel is 1, so plain quads keep their colour).
+inline constexpr const char* kUiFlatFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  frag = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vParams.z);
+}
+)";
+
+inline constexpr const char* kUiRoundFs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLocalHalf;
+in vec4 vParams;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  vec4 c = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vParams.z);
+  vec2 local = vLocalHalf.xy, half_ = vLocalHalf.zw;
+  float r = min(vParams.x, min(half_.x, half_.y));
+  vec2 q = abs(local) - half_ + r;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float soft = vParams.y;
+  c.a *= soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
+  frag = c;
+}
+)";
+
+inline constexpr const char* kUiRadialFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -179,34 +222,27 @@ in vec3 vFill;
 uniform sampler2D uTex;
 out vec4 frag;
 void main() {
-  vec4 c = vColor;
   vec4 t = texture(uTex, vUv);
-  if (vParams.z < 0.5) c *= t; else c.a *= t.r;
+  vec4 c = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vParams.z);
   vec2 local = vLocalHalf.xy, half_ = vLocalHalf.zw;
-  if (half_.x > 0.0) {
-    c.rgb *= 1.0 - vParams.w * 0.25 * (local.y / max(half_.y, 1.0));
-    float r = min(vParams.x, min(half_.x, half_.y));
-    vec2 q = abs(local) - half_ + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float soft = vParams.y;
-    c.a *= soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
-    if (vFill.x > 0.5) {
-      // Clockwise turn from the top, 0..1 (a polynomial atan, ~0.1 degree off).
-      vec2 a = vec2(local.x, -local.y);
-      float ax = abs(a.x), ay = abs(a.y);
-      float t = min(ax, ay) / max(max(ax, ay), 1e-6);
-      float t2 = t * t;
-      float r2 = ((-0.0464964749 * t2 + 0.15931422) * t2 - 0.327622764) * t2 * t + t;
-      if (ax > ay) r2 = 1.57079637 - r2;
-      if (a.y < 0.0) r2 = 3.14159274 - r2;
-      if (a.x < 0.0) r2 = -r2;
-      float f = r2 / 6.28318531;
-      if (f < 0.0) f += 1.0;
-      if (vFill.z > 0.5) f = 1.0 - f;
-      if (f > vFill.y) discard;
-    }
-  }
-  if (c.a <= 0.0) discard;
+  float r = min(vParams.x, min(half_.x, half_.y));
+  vec2 q = abs(local) - half_ + r;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float soft = vParams.y;
+  c.a *= soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
+  // Clockwise turn from the top, 0..1 (a polynomial atan, ~0.1 degree off).
+  vec2 a = vec2(local.x, -local.y);
+  float ax = abs(a.x), ay = abs(a.y);
+  float k = min(ax, ay) / max(max(ax, ay), 1e-6);
+  float k2 = k * k;
+  float r2 = ((-0.0464964749 * k2 + 0.15931422) * k2 - 0.327622764) * k2 * k + k;
+  if (ax > ay) r2 = 1.57079637 - r2;
+  if (a.y < 0.0) r2 = 3.14159274 - r2;
+  if (a.x < 0.0) r2 = -r2;
+  float f = r2 / 6.28318531;
+  if (f < 0.0) f += 1.0;
+  if (vFill.z > 0.5) f = 1.0 - f;
+  if (f > vFill.y || c.a <= 0.0) discard;
   frag = c;
 }
 )";

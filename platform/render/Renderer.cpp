@@ -99,7 +99,8 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 }  // namespace
 
 struct Renderer::Programs {
-  GLuint mesh = 0, depth = 0, sky = 0, particle = 0, ui = 0;
+  GLuint mesh = 0, depth = 0, sky = 0, particle = 0;
+  GLuint ui[3] = {};  // by UiShader
   struct {
     GLint viewProj, model, normalMat, lightViewProj, color, toLight, lightColor, ambientSky, ambientGround, camPos,
         fogColor, fog, shadowOn, shadowBias, alpha, shadowMap;
@@ -111,7 +112,7 @@ struct Renderer::Programs {
     GLint invViewProj, camPos, zenith, horizon, ground, toLight, sunColor;
   } s{};
   GLint particleViewProj = -1;
-  GLint uiScreen = -1, uiTex = -1;
+  GLint uiScreen[3] = {-1, -1, -1}, uiTex[3] = {-1, -1, -1};
 };
 
 // ---------------------------------------------------------------- set-up
@@ -138,7 +139,8 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(3, vaos);
   GLuint bufs[] = {skyVbo_, skyIbo_, particleVbo_, uiVbo_, uiIbo_};
   glDeleteBuffers(5, bufs);
-  for (GLuint p : {programs_->mesh, programs_->depth, programs_->sky, programs_->particle, programs_->ui})
+  for (GLuint p : {programs_->mesh, programs_->depth, programs_->sky, programs_->particle, programs_->ui[0],
+                   programs_->ui[1], programs_->ui[2]})
     glDeleteProgram(p);
   delete programs_;
 }
@@ -152,8 +154,10 @@ bool Renderer::Init(const RendererSettings& settings) {
   P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
   P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
   P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
-  P.ui = Link(shaders::kUiVs, shaders::kUiFs, "ui");
-  if (!P.mesh || !P.depth || !P.sky || !P.particle || !P.ui) return false;
+  P.ui[0] = Link(shaders::kUiVs, shaders::kUiFlatFs, "ui flat");
+  P.ui[1] = Link(shaders::kUiVs, shaders::kUiRoundFs, "ui rounded");
+  P.ui[2] = Link(shaders::kUiVs, shaders::kUiRadialFs, "ui radial");
+  if (!P.mesh || !P.depth || !P.sky || !P.particle || !P.ui[0] || !P.ui[1] || !P.ui[2]) return false;
   auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   P.m = {U(P.mesh, "uViewProj"), U(P.mesh, "uModel"), U(P.mesh, "uNormalMat"), U(P.mesh, "uLightViewProj"),
          U(P.mesh, "uColor"), U(P.mesh, "uToLight"), U(P.mesh, "uLightColor"), U(P.mesh, "uAmbientSky"),
@@ -163,8 +167,10 @@ bool Renderer::Init(const RendererSettings& settings) {
   P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
          U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor")};
   P.particleViewProj = U(P.particle, "uViewProj");
-  P.uiScreen = U(P.ui, "uScreen");
-  P.uiTex = U(P.ui, "uTex");
+  for (int i = 0; i < 3; ++i) {
+    P.uiScreen[i] = U(P.ui[i], "uScreen");
+    P.uiTex[i] = U(P.ui[i], "uTex");
+  }
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
@@ -276,6 +282,7 @@ bool Renderer::Init(const RendererSettings& settings) {
 
   particleVertices_.reserve(4096);
   visible_.reserve(1024);
+  casters_.reserve(1024);
   ready_ = true;
   return true;
 }
@@ -302,6 +309,7 @@ MeshId Renderer::Upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glBindVertexArray(0);
   m.indexCount = static_cast<int32_t>(data.indices.size());
+  shadowKeyValid_ = false;  // an id may come back with other geometry
   m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
   m.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (size_t i = 0; i < meshes_.size(); ++i)
@@ -331,6 +339,7 @@ MeshId Renderer::CreateMesh(std::span<const Vec3> positions, std::span<const uin
 void Renderer::DestroyMesh(MeshId id) {
   if (id == 0 || id > meshes_.size() || !meshes_[id - 1].vao) return;
   GpuMesh& m = meshes_[id - 1];
+  shadowKeyValid_ = false;
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
@@ -442,6 +451,28 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   Mat4 proj = Mat4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - radius * 4, -f.z + radius * 2);
   lightViewProj = proj * lightView;
 
+  Frustum fr(lightViewProj);
+  casters_.clear();
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* bytes, size_t n) {
+    const auto* c = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
+  };
+  mix(lightViewProj.m, sizeof lightViewProj.m);
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const GpuMesh* m = Find(d.mesh);
+    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
+    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
+    casters_.push_back(static_cast<uint32_t>(i));
+    mix(&d.mesh, sizeof d.mesh);
+    mix(d.world.m, sizeof d.world.m);
+  }
+  stats_.shadowCasters = static_cast<int>(casters_.size());
+  if (shadowKeyValid_ && key == shadowKey_) return;
+  shadowKey_ = key;
+  shadowKeyValid_ = true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
@@ -451,22 +482,24 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
-  glDisable(GL_CULL_FACE);
+  // The colour pass culls back faces too, so every mesh is closed or
+  // one-sided towards its viewer; faces turned away from the sun lie behind
+  // the lit ones and would only add depth writes that lose the test.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   const Programs& P = *programs_;
   glUseProgram(P.depth);
   glUniformMatrix4fv(P.d.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-  Frustum fr(lightViewProj);
-  for (const MeshDraw& d : frame.meshes) {
+  for (uint32_t i : casters_) {
+    const MeshDraw& d = frame.meshes[i];
     const GpuMesh* m = Find(d.mesh);
-    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
-    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
     glUniformMatrix4fv(P.d.model, 1, GL_FALSE, d.world.m);
     glBindVertexArray(m->vao);
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.shadowCasters;
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn) {
@@ -605,9 +638,12 @@ void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
 void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
   if (ui_.batches().empty()) return;
   const Programs& P = *programs_;
-  glUseProgram(P.ui);
-  glUniform2f(P.uiScreen, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(P.uiTex, 0);
+  for (int i = 0; i < 3; ++i) {
+    glUseProgram(P.ui[i]);
+    glUniform2f(P.uiScreen[i], static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(P.uiTex[i], 0);
+  }
+  auto shader = static_cast<UiShader>(255);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.vertices().size() * sizeof(UiVertex)),
@@ -624,6 +660,10 @@ void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
     GLuint tex = fontTexture_;
     if (b.texture != 0) tex = b.texture <= textures_.size() && textures_[b.texture - 1] ? textures_[b.texture - 1] : whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, tex);
+    if (b.shader != shader) {
+      shader = b.shader;
+      glUseProgram(P.ui[static_cast<int>(shader)]);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats_.uiBatches;

@@ -19,7 +19,7 @@
 namespace bw {
 
 struct RendererSettings {
-  int shadowMapSize = 1024;     // texels per side
+  int shadowMapSize = 768;      // texels per side
   FontAtlas* fonts = nullptr;   // null: FontAtlas::Default()
 };
 
@@ -87,6 +87,11 @@ class Renderer {
   uint32_t fontVersion_ = 0;
   uint32_t shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
+  // What the shadow map last held (light and casters); a still scene, such as
+  // a paused level under a page, keeps its map instead of drawing it again.
+  uint64_t shadowKey_ = 0;
+  bool shadowKeyValid_ = false;
+  std::vector<uint32_t> casters_;
   static constexpr int kSkyColumns = 32, kSkyRows = 24;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   uint32_t particleVao_ = 0, particleVbo_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/UiBatcher.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bw {
 namespace {
@@ -28,13 +29,39 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts) {
   }
 }
 
-void UiBatcher::Emit(TextureId texture, const UiVertex (&c)[4]) {
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, static_cast<uint32_t>(indices_.size()), 0});
+void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4]) {
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().shader != shader)
+    batches_.push_back({texture, shader, static_cast<uint32_t>(indices_.size()), 0});
   auto base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), c, c + 4);
   for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
   batches_.back().indexCount += 6;
+}
+
+void UiBatcher::EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1,
+                          float y1, Vec2 centre, const Rect& g, const Rect& guv) {
+  if (x1 <= x0 || y1 <= y0) return;
+  const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+  const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  bool picture = texture != 0;
+  Vec2 solid = FontAtlas::SolidUv();
+  UiVertex c[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = base;
+    c[k].x = xs[corner[k][0]];
+    c[k].y = ys[corner[k][1]];
+    c[k].localX = c[k].x - centre.x;
+    c[k].localY = c[k].y - centre.y;
+    if (picture) {
+      float tx = g.w > 0 ? (c[k].x - g.x) / g.w : 0, ty = g.h > 0 ? (c[k].y - g.y) / g.h : 0;
+      c[k].u = guv.x + guv.w * tx;
+      c[k].v = guv.y + guv.h * ty;
+    } else {
+      c[k].u = solid.x;
+      c[k].v = solid.y;
+    }
+  }
+  Emit(texture, shader, c);
 }
 
 void UiBatcher::AddQuad(const UiDraw& d) {
@@ -59,9 +86,7 @@ void UiBatcher::AddQuad(const UiDraw& d) {
       guv.y = uv.y + uv.h - guv.h;
     }
   }
-  float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
-  bool picture = d.texture != 0;
-  Vec2 solid = FontAtlas::SolidUv();
+  Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
   UiVertex base{};
   base.r = Byte(d.color.r);
   base.g = Byte(d.color.g);
@@ -71,32 +96,40 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   base.halfH = r.h * 0.5f;
   base.radius = std::max(d.cornerRadius, 0.f);
   base.softness = std::max(d.softness, 0.f);
-  base.mode = picture ? 0.f : 1.f;
+  base.mode = d.texture != 0 ? 0.f : 1.f;
   base.shade = d.shade;
   base.fillRadial = d.fill == FillMethod::Radial360 ? 1.f : 0.f;
   base.fillAmount = amount;
   base.fillReverse = d.fillFromEnd ? 1.f : 0.f;
   // A soft edge spreads outside the rect.
   float grow = base.softness;
-  float xs[2] = {g.x - grow, g.x + g.w + grow}, ys[2] = {g.y - grow, g.y + g.h + grow};
-  UiVertex c[4];
-  const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int k = 0; k < 4; ++k) {
-    c[k] = base;
-    c[k].x = xs[corner[k][0]];
-    c[k].y = ys[corner[k][1]];
-    c[k].localX = c[k].x - cx;
-    c[k].localY = c[k].y - cy;
-    if (picture) {
-      float tx = g.w > 0 ? (c[k].x - g.x) / g.w : 0, ty = g.h > 0 ? (c[k].y - g.y) / g.h : 0;
-      c[k].u = guv.x + guv.w * tx;
-      c[k].v = guv.y + guv.h * ty;
-    } else {
-      c[k].u = solid.x;
-      c[k].v = solid.y;
-    }
+  float x0 = g.x - grow, x1 = g.x + g.w + grow, y0 = g.y - grow, y1 = g.y + g.h + grow;
+  if (d.fill == FillMethod::Radial360) {
+    EmitPiece(base, UiShader::Radial, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
   }
-  Emit(d.texture, c);
+  // Square corners on a whole-pixel rect: the edge test would give full
+  // coverage everywhere, so the flat program draws it exactly.
+  float radius = std::min(base.radius, std::min(base.halfW, base.halfH));
+  bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
+  if (radius <= 0.f && grow <= 0.f && whole) {
+    EmitPiece(base, UiShader::Flat, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
+  // Inside the band the edge test gives full coverage (distance below
+  // -max(0.5, softness)), so that part goes flat; a pixel of margin is kept.
+  float band = radius + std::max(grow, 0.5f) + 1.f;
+  float ix0 = std::max(x0, r.x + band), ix1 = std::min(x1, r.x + r.w - band);
+  float iy0 = std::max(y0, r.y + band), iy1 = std::min(y1, r.y + r.h - band);
+  if (ix1 - ix0 < 16.f || iy1 - iy0 < 16.f) {
+    EmitPiece(base, UiShader::Round, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
+  EmitPiece(base, UiShader::Flat, d.texture, ix0, iy0, ix1, iy1, centre, g, guv);
+  EmitPiece(base, UiShader::Round, d.texture, x0, y0, x1, iy0, centre, g, guv);
+  EmitPiece(base, UiShader::Round, d.texture, x0, iy1, x1, y1, centre, g, guv);
+  EmitPiece(base, UiShader::Round, d.texture, x0, iy0, ix0, iy1, centre, g, guv);
+  EmitPiece(base, UiShader::Round, d.texture, ix1, iy0, x1, iy1, centre, g, guv);
 }
 
 void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
@@ -116,7 +149,7 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
     c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;
     c[2].x = q.x1; c[2].y = q.y1; c[2].u = q.s1; c[2].v = q.t1;
     c[3].x = q.x0; c[3].y = q.y1; c[3].u = q.s0; c[3].v = q.t1;
-    Emit(0, c);
+    Emit(0, UiShader::Flat, c);
   }
 }
 

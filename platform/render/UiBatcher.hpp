@@ -1,8 +1,10 @@
 #pragma once
 // Turns the frame's UI list into a few draw batches: items sorted by
 // sortOrder (then given order), quads and text in one vertex stream, a new
-// batch only where a picture texture starts or ends. CPU only; buffers are
-// reused, so a steady UI allocates nothing.
+// batch only where a picture texture or the fragment program changes. A
+// rounded or soft quad is cut into its inside (flat) and the band along its
+// edge (rounded), so large panels pay the outline maths only near the edge.
+// CPU only; buffers are reused, so a steady UI allocates nothing.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,8 +28,12 @@ struct UiVertex {
   float fillReverse;
 };
 
+// Fragment programs for UI pieces, cheapest first (see GlShaders.hpp).
+enum class UiShader : uint8_t { Flat, Round, Radial };
+
 struct UiBatch {
   TextureId texture = 0;  // 0: the font atlas
+  UiShader shader = UiShader::Flat;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };
@@ -42,7 +48,11 @@ class UiBatcher {
  private:
   void AddQuad(const UiDraw& d);
   void AddText(const UiDraw& d, FontAtlas& fonts);
-  void Emit(TextureId texture, const UiVertex (&corners)[4]);
+  void Emit(TextureId texture, UiShader shader, const UiVertex (&corners)[4]);
+  // One axis-aligned piece of a quad: positions, local offsets and picture
+  // coordinates follow from the corners (x0, y0)-(x1, y1).
+  void EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1, float y1,
+                 Vec2 centre, const Rect& g, const Rect& guv);
 
   std::vector<std::pair<int, int>> order_;  // (sortOrder, index)
   std::vector<GlyphQuad> glyphs_;
