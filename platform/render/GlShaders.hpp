@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // GLSL ES 3.00 sources of the renderer's programs. Colours arrive in sRGB;
 // lighting runs on squared values (gamma 2) and is brought back with sqrt.
 
@@ -191,7 +192,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiRoundFs = R"(#version 300 es
+// The rounded and radial UI shaders share their inputs and the edge maths;
+// each adds only what it needs (the radial one its fill).
+inline constexpr const char* kUiEdgeInputs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -199,30 +202,9 @@ in vec4 vLocalHalf;
 in vec4 vParams;
 uniform sampler2D uTex;
 out vec4 frag;
-void main() {
-  vec4 t = texture(uTex, vUv);
-  vec4 c = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vParams.z);
-  vec2 local = vLocalHalf.xy, half_ = vLocalHalf.zw;
-  float r = min(vParams.x, min(half_.x, half_.y));
-  vec2 q = abs(local) - half_ + r;
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  float soft = vParams.y;
-  c.a *= soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
-  frag = c;
-}
 )";
 
-inline constexpr const char* kUiRadialFs = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLocalHalf;
-in vec4 vParams;
-in vec3 vFill;
-uniform sampler2D uTex;
-out vec4 frag;
-void main() {
-  vec4 t = texture(uTex, vUv);
+inline constexpr const char* kUiEdgeBody = R"(  vec4 t = texture(uTex, vUv);
   vec4 c = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vParams.z);
   vec2 local = vLocalHalf.xy, half_ = vLocalHalf.zw;
   float r = min(vParams.x, min(half_.x, half_.y));
@@ -230,7 +212,15 @@ void main() {
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float soft = vParams.y;
   c.a *= soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : clamp(0.5 - d, 0.0, 1.0);
-  // Clockwise turn from the top, 0..1 (a polynomial atan, ~0.1 degree off).
+)";
+
+inline std::string UiRoundFs() {
+  return std::string(kUiEdgeInputs) + "void main() {\n" + kUiEdgeBody + "  frag = c;\n}\n";
+}
+
+inline std::string UiRadialFs() {
+  return std::string(kUiEdgeInputs) + "in vec3 vFill;\nvoid main() {\n" + kUiEdgeBody +
+         R"(  // Clockwise turn from the top, 0..1 (a polynomial atan, ~0.1 degree off).
   vec2 a = vec2(local.x, -local.y);
   float ax = abs(a.x), ay = abs(a.y);
   float k = min(ax, ay) / max(max(ax, ay), 1e-6);
@@ -246,5 +236,6 @@ void main() {
   frag = c;
 }
 )";
+}
 
 }  // namespace bw::shaders

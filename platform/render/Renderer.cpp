@@ -155,8 +155,8 @@ bool Renderer::Init(const RendererSettings& settings) {
   P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
   P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
   P.ui[0] = Link(shaders::kUiVs, shaders::kUiFlatFs, "ui flat");
-  P.ui[1] = Link(shaders::kUiVs, shaders::kUiRoundFs, "ui rounded");
-  P.ui[2] = Link(shaders::kUiVs, shaders::kUiRadialFs, "ui radial");
+  P.ui[1] = Link(shaders::kUiVs, shaders::UiRoundFs().c_str(), "ui rounded");
+  P.ui[2] = Link(shaders::kUiVs, shaders::UiRadialFs().c_str(), "ui radial");
   if (!P.mesh || !P.depth || !P.sky || !P.particle || !P.ui[0] || !P.ui[1] || !P.ui[2]) return false;
   auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   P.m = {U(P.mesh, "uViewProj"), U(P.mesh, "uModel"), U(P.mesh, "uNormalMat"), U(P.mesh, "uLightViewProj"),
