@@ -270,7 +270,7 @@ void InGame::Build(Engine& e) {
   follow.height = 2.5f;
 
   GameObject& sun = e.CreateObject("Sun");
-  sun.transform().SetRotation(bw::Quat::Euler(50, -30, 0));
+  sun.transform().SetRotation(bw::Quat::Euler(-50, -30, 0));
   sun.AddComponent<bw::DirectionalLight>();
   BikeFactory::CreateFlipParticles(e);
 

@@ -28,7 +28,7 @@ void BuildBackdrop(Engine& e) {
   camera.AddComponent<bw::Camera>().fieldOfView = 50;
 
   GameObject& sun = e.CreateObject("Sun");
-  sun.transform().SetRotation(bw::Quat::Euler(40, -35, 0));
+  sun.transform().SetRotation(bw::Quat::Euler(-40, -35, 0));
   sun.AddComponent<bw::DirectionalLight>();
 
   auto box = [&](const char* name, Vec3 at, Vec3 size, Color color, float tiltDeg = 0) {

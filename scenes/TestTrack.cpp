@@ -122,7 +122,7 @@ GameObject& TestTrack::AddCamera(Engine& e) {
 void TestTrack::Build(Engine& e) {
   AddCamera(e);
   GameObject& sun = e.CreateObject("Sun");
-  sun.transform().SetRotation(Quat::Euler(50, -30, 0));
+  sun.transform().SetRotation(Quat::Euler(-50, -30, 0));
   sun.AddComponent<DirectionalLight>();
   BikeFactory::CreateFlipParticles(e);
 

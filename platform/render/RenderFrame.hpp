@@ -138,6 +138,8 @@ struct RenderStats {
   int particles = 0;
   int uiBatches = 0;
   int triangles = 0;
+  int shadowedDraws = 0;  // meshes drawn with the shadow map, inside the shadow rects
+  int shadowPixels = 0;   // area of those rects
 };
 
 }  // namespace bw

@@ -98,21 +98,34 @@ void NormalMatrix(const Mat4& m, float out[9]) {
 
 }  // namespace
 
+// Mesh and UI programs come in variants (see GlShaders.hpp), each built the
+// first time a frame needs it, so start-up compiles only what is drawn.
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProj, model, normalMat, color, toLight, lightColor, ambientSky, ambientGround, camPos, camForward, fog,
+      fogColor, lightViewProj, shadowBias, alpha, shadowMap;
+  uint64_t frame = 0;  // the frame whose shared uniforms it holds
+};
+
+struct UiProgram {
+  GLuint id = 0;
+  GLint screen = -1, tex = -1;
+  uint64_t frame = 0;
+};
+
 struct Renderer::Programs {
-  GLuint mesh = 0, depth = 0, sky = 0, particle = 0;
-  GLuint ui[3] = {};  // by UiShader
-  struct {
-    GLint viewProj, model, normalMat, lightViewProj, color, toLight, lightColor, ambientSky, ambientGround, camPos,
-        fogColor, fog, shadowOn, shadowBias, alpha, shadowMap;
-  } m{};
+  GLuint depth = 0, sky = 0, particle = 0;
+  MeshProgram mesh[8];
+  bool meshTried[8] = {};
+  UiProgram ui[16];
+  bool uiTried[16] = {};
   struct {
     GLint lightViewProj, model;
   } d{};
   struct {
-    GLint invViewProj, camPos, zenith, horizon, ground, toLight, sunColor;
+    GLint invViewProj, camPos, zenith, horizon, ground, toLight, sunColor, band;
   } s{};
   GLint particleViewProj = -1;
-  GLint uiScreen[3] = {-1, -1, -1}, uiTex[3] = {-1, -1, -1};
 };
 
 // ---------------------------------------------------------------- set-up
@@ -139,10 +152,46 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(3, vaos);
   GLuint bufs[] = {skyVbo_, skyIbo_, particleVbo_, uiVbo_, uiIbo_};
   glDeleteBuffers(5, bufs);
-  for (GLuint p : {programs_->mesh, programs_->depth, programs_->sky, programs_->particle, programs_->ui[0],
-                   programs_->ui[1], programs_->ui[2]})
-    glDeleteProgram(p);
+  for (GLuint p : {programs_->depth, programs_->sky, programs_->particle}) glDeleteProgram(p);
+  for (const MeshProgram& m : programs_->mesh)
+    if (m.id) glDeleteProgram(m.id);
+  for (const UiProgram& u : programs_->ui)
+    if (u.id) glDeleteProgram(u.id);
   delete programs_;
+}
+
+MeshProgram* Renderer::MeshProgramFor(int variant) {
+  Programs& P = *programs_;
+  MeshProgram& m = P.mesh[variant];
+  if (!P.meshTried[variant]) {
+    P.meshTried[variant] = true;
+    std::string vs = shaders::MeshSource(shaders::kMeshVs, variant), fs = shaders::MeshSource(shaders::kMeshFs, variant);
+    m.id = Link(vs.c_str(), fs.c_str(), "mesh");
+    auto U = [&m](const char* n) { return glGetUniformLocation(m.id, n); };
+    if (m.id) {
+      m.viewProj = U("uViewProj"); m.model = U("uModel"); m.normalMat = U("uNormalMat"); m.color = U("uColor");
+      m.toLight = U("uToLight"); m.lightColor = U("uLightColor"); m.ambientSky = U("uAmbientSky");
+      m.ambientGround = U("uAmbientGround"); m.camPos = U("uCamPos"); m.camForward = U("uCamForward");
+      m.fog = U("uFog"); m.fogColor = U("uFogColor"); m.lightViewProj = U("uLightViewProj");
+      m.shadowBias = U("uShadowBias"); m.alpha = U("uAlpha"); m.shadowMap = U("uShadowMap");
+    }
+  }
+  return m.id ? &m : nullptr;
+}
+
+UiProgram* Renderer::UiProgramFor(UiShader shader) {
+  Programs& P = *programs_;
+  int variant = static_cast<int>(shader) & 15;
+  UiProgram& u = P.ui[variant];
+  if (!P.uiTried[variant]) {
+    P.uiTried[variant] = true;
+    u.id = Link(shaders::kUiVs, shaders::UiFragmentSource(variant).c_str(), "ui");
+    if (u.id) {
+      u.screen = glGetUniformLocation(u.id, "uScreen");
+      u.tex = glGetUniformLocation(u.id, "uTex");
+    }
+  }
+  return u.id ? &u : nullptr;
 }
 
 bool Renderer::Init(const RendererSettings& settings) {
@@ -150,27 +199,16 @@ bool Renderer::Init(const RendererSettings& settings) {
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   programs_ = new Programs();
   Programs& P = *programs_;
-  P.mesh = Link(shaders::kMeshVs, shaders::kMeshFs, "mesh");
   P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
   P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
   P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
-  P.ui[0] = Link(shaders::kUiVs, shaders::kUiFlatFs, "ui flat");
-  P.ui[1] = Link(shaders::kUiVs, shaders::UiRoundFs().c_str(), "ui rounded");
-  P.ui[2] = Link(shaders::kUiVs, shaders::UiRadialFs().c_str(), "ui radial");
-  if (!P.mesh || !P.depth || !P.sky || !P.particle || !P.ui[0] || !P.ui[1] || !P.ui[2]) return false;
+  // The plainest variants stand for all: if they build, the others differ only by switches.
+  if (!P.depth || !P.sky || !P.particle || !MeshProgramFor(0) || !UiProgramFor(UiShader::Solid)) return false;
   auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  P.m = {U(P.mesh, "uViewProj"), U(P.mesh, "uModel"), U(P.mesh, "uNormalMat"), U(P.mesh, "uLightViewProj"),
-         U(P.mesh, "uColor"), U(P.mesh, "uToLight"), U(P.mesh, "uLightColor"), U(P.mesh, "uAmbientSky"),
-         U(P.mesh, "uAmbientGround"), U(P.mesh, "uCamPos"), U(P.mesh, "uFogColor"), U(P.mesh, "uFog"),
-         U(P.mesh, "uShadowOn"), U(P.mesh, "uShadowBias"), U(P.mesh, "uAlpha"), U(P.mesh, "uShadowMap")};
   P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
   P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
-         U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor")};
+         U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor"), U(P.sky, "uBand")};
   P.particleViewProj = U(P.particle, "uViewProj");
-  for (int i = 0; i < 3; ++i) {
-    P.uiScreen[i] = U(P.ui[i], "uScreen");
-    P.uiTex[i] = U(P.ui[i], "uTex");
-  }
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
@@ -311,6 +349,8 @@ MeshId Renderer::Upload(const MeshData& data) {
   m.indexCount = static_cast<int32_t>(data.indices.size());
   shadowKeyValid_ = false;  // an id may come back with other geometry
   m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+  m.boundsMin = data.boundsMin;
+  m.boundsMax = data.boundsMax;
   m.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (size_t i = 0; i < meshes_.size(); ++i)
     if (!meshes_[i].vao) {
@@ -406,6 +446,7 @@ Mat4 Renderer::ViewProjection(const CameraView& c, float aspect) {
 void Renderer::Render(const RenderFrame& frame, int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
+  ++frameNumber_;
   // Build the UI first: it may bake glyphs that must reach the atlas texture.
   ui_.Build(frame.ui, *fonts_);
   UploadFontAtlas();
@@ -413,16 +454,25 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
   Mat4 lightViewProj;
   bool shadowsOn = frame.drawWorld && frame.light.shadows && shadowFbo_ != 0;
+  if (frame.drawWorld) {
+    boxes_.resize(frame.meshes.size());
+    for (size_t i = 0; i < frame.meshes.size(); ++i) {
+      const GpuMesh* m = Find(frame.meshes[i].mesh);
+      boxes_[i] = m ? WorldBox(m->boundsMin, m->boundsMax, frame.meshes[i].world) : Box{};
+    }
+  }
   if (shadowsOn) DrawShadows(frame, lightViewProj);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  Color h = frame.sky.horizon;
-  glClearColor(h.r, h.g, h.b, 1);
+  // Below the horizon band the sky is its ground colour, so the clear paints
+  // that part and the sky pass covers only what lies above it.
+  Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
+  glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (frame.drawWorld) {
-    DrawMeshes(frame, viewProj, lightViewProj, shadowsOn);
+    DrawMeshes(frame, viewProj, lightViewProj, shadowsOn, width, height);
     DrawSky(frame, viewProj);
     DrawParticles(frame, viewProj);
   }
@@ -432,6 +482,94 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
 
 void Renderer::Finish() {
   if (ready_) glFinish();
+}
+
+Renderer::Box Renderer::WorldBox(Vec3 lo, Vec3 hi, const Mat4& world) {
+  Vec3 c = world.TransformPoint((lo + hi) * 0.5f), e = (hi - lo) * 0.5f;
+  Vec3 r;
+  for (int row = 0; row < 3; ++row) {
+    float v = std::fabs(world.at(row, 0)) * e.x + std::fabs(world.at(row, 1)) * e.y + std::fabs(world.at(row, 2)) * e.z;
+    (row == 0 ? r.x : row == 1 ? r.y : r.z) = v;
+  }
+  return {c - r, c + r, true};
+}
+
+Renderer::ScreenRect Renderer::Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height) {
+  ScreenRect r{static_cast<float>(width), static_cast<float>(height), 0, 0};
+  for (int i = 0; i < count; ++i) {
+    const Vec3& p = points[i];
+    float x = viewProj.at(0, 0) * p.x + viewProj.at(0, 1) * p.y + viewProj.at(0, 2) * p.z + viewProj.at(0, 3);
+    float y = viewProj.at(1, 0) * p.x + viewProj.at(1, 1) * p.y + viewProj.at(1, 2) * p.z + viewProj.at(1, 3);
+    float w = viewProj.at(3, 0) * p.x + viewProj.at(3, 1) * p.y + viewProj.at(3, 2) * p.z + viewProj.at(3, 3);
+    // A point at or behind the eye has no place on the screen: take all of it.
+    if (w < 1e-3f) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    float sx = (x / w * 0.5f + 0.5f) * width, sy = (y / w * 0.5f + 0.5f) * height;
+    r.x0 = std::min(r.x0, sx);
+    r.y0 = std::min(r.y0, sy);
+    r.x1 = std::max(r.x1, sx);
+    r.y1 = std::max(r.y1, sy);
+  }
+  r.x0 = std::max(r.x0 - 1, 0.f);
+  r.y0 = std::max(r.y0 - 1, 0.f);
+  r.x1 = std::min(r.x1 + 1, static_cast<float>(width));
+  r.y1 = std::min(r.y1 + 1, static_cast<float>(height));
+  return r;
+}
+
+namespace {
+
+void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
+  for (int k = 0; k < 8; ++k)
+    out[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} + shift;
+}
+
+}  // namespace
+
+void Renderer::FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height) {
+  shadowRects_.clear();
+  Vec3 L = frame.light.direction.Normalized();
+  bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  for (uint32_t ci : casters_) {
+    const Box& c = boxes_[ci];
+    if (!c.valid) continue;
+    ScreenRect r;
+    if (lowSun) {
+      r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    } else {
+      // The shadow falls down along the light onto the highest top beneath
+      // the caster's middle (the ground it stands on, the table it rides
+      // over), at most kShadowDrop below it.
+      Vec3 far = L * (kShadowDrop / -L.y);
+      float fx0 = std::min(c.lo.x, c.lo.x + far.x), fx1 = std::max(c.hi.x, c.hi.x + far.x);
+      float fz0 = std::min(c.lo.z, c.lo.z + far.z), fz1 = std::max(c.hi.z, c.hi.z + far.z);
+      float middle = (c.lo.y + c.hi.y) * 0.5f, floorY = c.lo.y - kShadowDrop;
+      for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& b = boxes_[i];
+        if (i == ci || !b.valid || frame.meshes[i].color.a < 1.f) continue;
+        if (b.hi.x < fx0 || b.lo.x > fx1 || b.hi.z < fz0 || b.lo.z > fz1 || b.hi.y > middle) continue;
+        floorY = std::max(floorY, b.hi.y);
+      }
+      float drop = std::clamp(c.hi.y - floorY, 0.f, kShadowDrop + (c.hi.y - c.lo.y));
+      Vec3 pts[16];
+      Corners(c.lo, c.hi, {}, pts);
+      Corners(c.lo, c.hi, L * (drop / -L.y), pts + 8);
+      r = Project(viewProj, pts, 16, width, height);
+    }
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+    // Keep the rects apart: one that touches another merges with it.
+    for (size_t k = 0; k < shadowRects_.size();) {
+      const ScreenRect& o = shadowRects_[k];
+      if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
+        r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
+        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(k));
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    shadowRects_.push_back(r);
+  }
+  for (const ScreenRect& r : shadowRects_) stats_.shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
 void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
@@ -463,6 +601,10 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
     const MeshDraw& d = frame.meshes[i];
     const GpuMesh* m = Find(d.mesh);
     if (!m || !d.castShadow || d.color.a < 0.5f) continue;
+    // Big pieces (the ground, hills) would shade mostly themselves or what
+    // lies hidden beneath them, at the cost of filling the whole map.
+    const Box& b = boxes_[i];
+    if (b.valid && std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
     if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
     casters_.push_back(static_cast<uint32_t>(i));
     mix(&d.mesh, sizeof d.mesh);
@@ -480,6 +622,10 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels stay at the far depth: a lookup beyond the map is
+  // clamped onto them and reads "lit".
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   // The colour pass culls back faces too, so every mesh is closed or
@@ -498,76 +644,136 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn) {
-  int drawsBefore = stats_.drawCalls;
-  const Programs& P = *programs_;
+MeshProgram* Renderer::UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj,
+                                      const Mat4& lightViewProj) {
+  MeshProgram* p = MeshProgramFor(variant);
+  if (!p) return nullptr;
+  glUseProgram(p->id);
+  if (p->frame == frameNumber_) return p;
+  // Values shared by every mesh of the frame, set once per program and frame.
+  p->frame = frameNumber_;
   const LightSetup& L = frame.light;
-  glUseProgram(P.mesh);
-  glUniformMatrix4fv(P.m.viewProj, 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(P.m.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-  Vec3 toLight = (-L.direction).Normalized();
-  Set3(P.m.toLight, toLight);
-  Set3(P.m.lightColor, Squared(L.color) * L.intensity);
-  Set3(P.m.ambientSky, Squared(L.ambientSky));
-  Set3(P.m.ambientGround, Squared(L.ambientGround));
-  Set3(P.m.camPos, frame.camera.position);
-  Set3(P.m.fogColor, Squared(frame.sky.horizon));
-  glUniform2f(P.m.fog, frame.sky.fogStart, std::max(frame.sky.fogEnd, frame.sky.fogStart + 1));
-  glUniform1f(P.m.shadowOn, shadowsOn ? 1.f : 0.f);
-  float radius = std::max(L.shadowDistance * 0.5f, 1.f);
-  // Depth bias of about two texels of the light's view, in depth units.
-  glUniform1f(P.m.shadowBias, 2.f * (2 * radius / shadowSize_) / (radius * 6));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(P.m.shadowMap, 0);
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);
+  Set3(p->toLight, (-L.direction).Normalized());
+  Set3(p->lightColor, Squared(L.color) * L.intensity);
+  Set3(p->ambientSky, Squared(L.ambientSky));
+  Set3(p->ambientGround, Squared(L.ambientGround));
+  Set3(p->camPos, frame.camera.position);
+  if (variant & (kMeshFogVertex | kMeshFogPixel)) {
+    Set3(p->camForward, frame.camera.rotation * Vec3::Forward());
+    float range = std::max(frame.sky.fogEnd - frame.sky.fogStart, 1.f);
+    glUniform2f(p->fog, frame.sky.fogStart, 1.f / range);
+    Color h = frame.sky.horizon;
+    glUniform3f(p->fogColor, h.r, h.g, h.b);
+  }
+  if (variant & kMeshShadow) {
+    glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    float radius = std::max(L.shadowDistance * 0.5f, 1.f);
+    // Depth bias of about two texels of the light's view, in depth units.
+    glUniform1f(p->shadowBias, 2.f * (2 * radius / shadowSize_) / (radius * 6));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(p->shadowMap, 0);
+  }
+  return p;
+}
+
+void Renderer::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
+  const GpuMesh* m = Find(d.mesh);
+  float nm[9];
+  NormalMatrix(d.world, nm);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, d.world.m);
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
+  glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+  glUniform1f(p.alpha, d.color.a);
+  glBindVertexArray(m->vao);
+  glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
+                          int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
 
   Frustum fr(viewProj);
+  Vec3 eye = frame.camera.position, forward = frame.camera.rotation * Vec3::Forward();
   visible_.clear();
   for (size_t i = 0; i < frame.meshes.size(); ++i) {
     const MeshDraw& d = frame.meshes[i];
     const GpuMesh* m = Find(d.mesh);
     if (!m || d.color.a <= 0) continue;
-    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
-    visible_.push_back(static_cast<uint32_t>(i));
+    Vec3 c = d.world.TransformPoint(m->centre);
+    float r = m->radius * MaxScale(d.world);
+    if (!fr.Sees(c, r)) continue;
+    // The fog switch: only meshes that reach the fog pay for it.
+    // Fog only for meshes that reach it; per vertex where that is exact.
+    float depth = (c - eye).Dot(forward);
+    int fog = depth + r <= frame.sky.fogStart ? 0 : depth - r >= frame.sky.fogStart ? kMeshFogVertex : kMeshFogPixel;
+    visible_.push_back({static_cast<uint32_t>(i), (d.world.TransformPoint({}) - eye).SqrLength(), fog});
   }
   // Near to far, so the depth test rejects hidden pixels before shading them.
-  Vec3 eye = frame.camera.position;
-  auto dist = [&](uint32_t i) { return (frame.meshes[i].world.TransformPoint({}) - eye).SqrLength(); };
-  std::sort(visible_.begin(), visible_.end(), [&](uint32_t a, uint32_t b) { return dist(a) < dist(b); });
-  // Opaque first with depth writes, then see-through ones blended on top.
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.dist < b.dist; });
+
+  // Shadowed pieces first, each inside the rects that shadows can reach; the
+  // plain pass then draws everything a hair behind (a polygon offset), so it
+  // fills the rest of the screen and never repaints a shadowed pixel.
+  if (shadowsOn) FindShadowRects(frame, viewProj, width, height);
+  bool shadowPass = shadowsOn && !shadowRects_.empty();
+  if (shadowPass) {
+    Frustum lightFr(lightViewProj);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScreenRect& r : shadowRects_) {
+      auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
+      glScissor(x0, y0, static_cast<GLsizei>(std::ceil(r.x1)) - x0, static_cast<GLsizei>(std::ceil(r.y1)) - y0);
+      for (const Visible& v : visible_) {
+        const MeshDraw& d = frame.meshes[v.index];
+        if (d.color.a < 1.f) continue;
+        const Box& b = boxes_[v.index];
+        Vec3 pts[8];
+        Corners(b.lo, b.hi, {}, pts);
+        ScreenRect s = Project(viewProj, pts, 8, width, height);
+        if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
+        Vec3 c = (b.lo + b.hi) * 0.5f;
+        if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
+        MeshProgram* p = UseMeshProgram(kMeshShadow | v.fog, frame, viewProj, lightViewProj);
+        if (!p) continue;
+        DrawMesh(*p, d);
+        ++stats_.shadowedDraws;
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.f, 2.f);
+  }
+  int drawn = 0;
   for (int pass = 0; pass < 2; ++pass) {
+    // Opaque first with depth writes, then see-through ones blended on top.
     if (pass == 1) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
     }
-    for (uint32_t i : visible_) {
-      const MeshDraw& d = frame.meshes[i];
+    for (const Visible& v : visible_) {
+      const MeshDraw& d = frame.meshes[v.index];
       if ((d.color.a < 1.f) != (pass == 1)) continue;
-      const GpuMesh* m = Find(d.mesh);
-      float nm[9];
-      NormalMatrix(d.world, nm);
-      glUniformMatrix4fv(P.m.model, 1, GL_FALSE, d.world.m);
-      glUniformMatrix3fv(P.m.normalMat, 1, GL_FALSE, nm);
-      glUniform4f(P.m.color, d.color.r, d.color.g, d.color.b, d.color.a);
-      glUniform1f(P.m.alpha, d.color.a);
-      glBindVertexArray(m->vao);
-      glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats_.meshesDrawn;
-      stats_.triangles += m->indexCount / 3;
+      MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
+      if (!p) continue;
+      DrawMesh(*p, d);
+      ++drawn;
+      stats_.triangles += Find(d.mesh)->indexCount / 3;
     }
   }
-  stats_.drawCalls = drawsBefore + stats_.meshesDrawn;
+  stats_.meshesDrawn = drawn;
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -575,23 +781,48 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
 
 void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
   const Programs& P = *programs_;
-  glUseProgram(P.sky);
   Mat4 inv = viewProj.Inverse();
+  // Only the grid rows that see above the horizon band: below it the sky is
+  // the clear colour already.
+  const Vec3 eye = frame.camera.position;
+  int firstRow = kSkyRows, lastRow = -1;
+  for (int y = 0; y <= kSkyRows; ++y) {
+    bool above = false;
+    for (int x = 0; x <= kSkyColumns && !above; x += 2) {
+      float nx = -1.f + 2.f * static_cast<float>(x) / kSkyColumns, ny = -1.f + 2.f * static_cast<float>(y) / kSkyRows;
+      float fx = inv.at(0, 0) * nx + inv.at(0, 1) * ny + inv.at(0, 2) + inv.at(0, 3);
+      float fy = inv.at(1, 0) * nx + inv.at(1, 1) * ny + inv.at(1, 2) + inv.at(1, 3);
+      float fz = inv.at(2, 0) * nx + inv.at(2, 1) * ny + inv.at(2, 2) + inv.at(2, 3);
+      float fw = inv.at(3, 0) * nx + inv.at(3, 1) * ny + inv.at(3, 2) + inv.at(3, 3);
+      Vec3 d = (Vec3{fx, fy, fz} * (1.f / fw) - eye).Normalized();
+      above = d.y > -kSkyBand;
+    }
+    if (!above) continue;
+    // The rows of cells on both sides of a grid line that sees the sky.
+    firstRow = std::min(firstRow, std::max(y - 1, 0));
+    lastRow = std::max(lastRow, std::min(y, kSkyRows - 1));
+  }
+  if (lastRow < firstRow) return;
+  glUseProgram(P.sky);
   glUniformMatrix4fv(P.s.invViewProj, 1, GL_FALSE, inv.m);
-  Set3(P.s.camPos, frame.camera.position);
+  Set3(P.s.camPos, eye);
   Set3(P.s.zenith, Squared(frame.sky.zenith));
   Set3(P.s.horizon, Squared(frame.sky.horizon));
   Set3(P.s.ground, Squared(frame.sky.ground));
   Set3(P.s.toLight, (-frame.light.direction).Normalized());
   Set3(P.s.sunColor, frame.sky.sun ? Squared(frame.light.color) * frame.light.intensity : Vec3{});
-  // Drawn after the meshes at the far plane, so covered pixels cost nothing.
+  glUniform1f(P.s.band, kSkyBand);
+  // Drawn after the meshes at the far plane, so covered pixels cost little.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(skyVao_);
-  glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
+  auto first = static_cast<uintptr_t>(firstRow) * kSkyColumns * 6 * sizeof(uint16_t);
+  glDrawElements(GL_TRIANGLES, (lastRow - firstRow + 1) * kSkyColumns * 6, GL_UNSIGNED_SHORT,
+                 reinterpret_cast<void*>(first));
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
@@ -637,13 +868,6 @@ void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
 
 void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
   if (ui_.batches().empty()) return;
-  const Programs& P = *programs_;
-  for (int i = 0; i < 3; ++i) {
-    glUseProgram(P.ui[i]);
-    glUniform2f(P.uiScreen[i], static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(P.uiTex[i], 0);
-  }
-  auto shader = static_cast<UiShader>(255);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.vertices().size() * sizeof(UiVertex)),
@@ -656,13 +880,24 @@ void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
+  const UiProgram* current = nullptr;
   for (const UiBatch& b : ui_.batches()) {
-    GLuint tex = fontTexture_;
-    if (b.texture != 0) tex = b.texture <= textures_.size() && textures_[b.texture - 1] ? textures_[b.texture - 1] : whiteTexture_;
-    glBindTexture(GL_TEXTURE_2D, tex);
-    if (b.shader != shader) {
-      shader = b.shader;
-      glUseProgram(P.ui[static_cast<int>(shader)]);
+    UiProgram* p = UiProgramFor(b.shader);
+    if (!p) continue;
+    if (p != current) {
+      current = p;
+      glUseProgram(p->id);
+      if (p->frame != frameNumber_) {
+        p->frame = frameNumber_;
+        glUniform2f(p->screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(p->tex, 0);
+      }
+    }
+    if (UsesTexture(b.shader)) {
+      GLuint tex = fontTexture_;
+      if (b.texture != 0)
+        tex = b.texture <= textures_.size() && textures_[b.texture - 1] ? textures_[b.texture - 1] : whiteTexture_;
+      glBindTexture(GL_TEXTURE_2D, tex);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));

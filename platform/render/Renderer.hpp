@@ -18,6 +18,9 @@
 
 namespace bw {
 
+struct MeshProgram;
+struct UiProgram;
+
 struct RendererSettings {
   int shadowMapSize = 768;      // texels per side
   FontAtlas* fonts = nullptr;   // null: FontAtlas::Default()
@@ -66,13 +69,40 @@ class Renderer {
   struct GpuMesh {
     uint32_t vao = 0, vbo = 0, ibo = 0;
     int32_t indexCount = 0;
-    Vec3 centre;
+    Vec3 centre, boundsMin, boundsMax;
     float radius = 0;
   };
   struct Programs;
+  struct Box {  // world-aligned bounds
+    Vec3 lo, hi;
+    bool valid = false;
+  };
+  struct ScreenRect {  // pixels, GL's bottom-left origin
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  struct Visible {
+    uint32_t index;
+    float dist;  // squared, from the eye
+    int fog;     // kMeshFogVertex, kMeshFogPixel or 0
+  };
+  static constexpr int kMeshFogVertex = 1, kMeshFogPixel = 2, kMeshShadow = 4;  // mesh program switches
+  // Meshes larger than this (metres, any side) cast no shadow.
+  static constexpr float kShadowCasterSize = 12.f;
+  // How far below a caster (metres) its shadow is looked for.
+  static constexpr float kShadowDrop = 6.f;
+  // The sky reaches its ground colour this far below the horizon (sine of the angle).
+  static constexpr float kSkyBand = 0.1f;
 
+  static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
+  static ScreenRect Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height);
+  MeshProgram* MeshProgramFor(int variant);
+  UiProgram* UiProgramFor(UiShader shader);
+  MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
+  void DrawMesh(const MeshProgram& p, const MeshDraw& d);
+  void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
-  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn);
+  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
+                  int width, int height);
   void DrawSky(const RenderFrame& frame, const Mat4& viewProj);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);
@@ -92,7 +122,7 @@ class Renderer {
   uint64_t shadowKey_ = 0;
   bool shadowKeyValid_ = false;
   std::vector<uint32_t> casters_;
-  static constexpr int kSkyColumns = 32, kSkyRows = 24;
+  static constexpr int kSkyColumns = 16, kSkyRows = 16;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   uint32_t particleVao_ = 0, particleVbo_ = 0;
   uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -102,7 +132,10 @@ class Renderer {
     uint8_t r, g, b, a;
   };
   std::vector<ParticleVertex> particleVertices_;
-  std::vector<uint32_t> visible_;
+  std::vector<Visible> visible_;
+  std::vector<Box> boxes_;  // by frame mesh
+  std::vector<ScreenRect> shadowRects_;
+  uint64_t frameNumber_ = 0;
   UiBatcher ui_;
   RenderStats stats_;
   bool ready_ = false;

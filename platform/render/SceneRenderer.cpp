@@ -47,10 +47,10 @@ MeshId SceneRenderer::Primitive(int shape, Vec3 size) {
       if (!box_) box_ = renderer_.CreateBox({1, 1, 1});
       return box_;
     case MeshShape::Sphere:
-      if (!sphere_) sphere_ = renderer_.CreateSphere(0.5f, 24);
+      if (!sphere_) sphere_ = renderer_.CreateSphere(0.5f, 16);
       return sphere_;
     case MeshShape::Cylinder:
-      if (!cylinder_) cylinder_ = renderer_.CreateCylinder(0.5f, 1.f, 24);
+      if (!cylinder_) cylinder_ = renderer_.CreateCylinder(0.5f, 1.f, 16);
       return cylinder_;
     case MeshShape::Capsule: {
       auto mm = [](float v) { return static_cast<uint64_t>(std::lround(std::max(v, 0.f) * 1000.f)) & 0xffffffffu; };

@@ -96,7 +96,6 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   base.halfH = r.h * 0.5f;
   base.radius = std::max(d.cornerRadius, 0.f);
   base.softness = std::max(d.softness, 0.f);
-  base.mode = d.texture != 0 ? 0.f : 1.f;
   base.shade = d.shade;
   base.fillRadial = d.fill == FillMethod::Radial360 ? 1.f : 0.f;
   base.fillAmount = amount;
@@ -104,32 +103,35 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   // A soft edge spreads outside the rect.
   float grow = base.softness;
   float x0 = g.x - grow, x1 = g.x + g.w + grow, y0 = g.y - grow, y1 = g.y + g.h + grow;
+  bool picture = d.texture != 0;
+  const UiShader plain = picture ? UiShader::Picture : UiShader::Solid;
+  const UiShader edge = picture ? UiShader::PictureEdge : UiShader::Edge;
   if (d.fill == FillMethod::Radial360) {
-    EmitPiece(base, UiShader::Radial, d.texture, x0, y0, x1, y1, centre, g, guv);
+    EmitPiece(base, picture ? UiShader::PictureRadial : UiShader::Radial, d.texture, x0, y0, x1, y1, centre, g, guv);
     return;
   }
   // Square corners on a whole-pixel rect: the edge test would give full
-  // coverage everywhere, so the flat program draws it exactly.
+  // coverage everywhere, so the plain program draws it exactly.
   float radius = std::min(base.radius, std::min(base.halfW, base.halfH));
   bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
   if (radius <= 0.f && grow <= 0.f && whole) {
-    EmitPiece(base, UiShader::Flat, d.texture, x0, y0, x1, y1, centre, g, guv);
+    EmitPiece(base, plain, d.texture, x0, y0, x1, y1, centre, g, guv);
     return;
   }
   // Inside the band the edge test gives full coverage (distance below
-  // -max(0.5, softness)), so that part goes flat; a pixel of margin is kept.
+  // -max(0.5, softness)), so that part goes plain; a pixel of margin is kept.
   float band = radius + std::max(grow, 0.5f) + 1.f;
   float ix0 = std::max(x0, r.x + band), ix1 = std::min(x1, r.x + r.w - band);
   float iy0 = std::max(y0, r.y + band), iy1 = std::min(y1, r.y + r.h - band);
   if (ix1 - ix0 < 16.f || iy1 - iy0 < 16.f) {
-    EmitPiece(base, UiShader::Round, d.texture, x0, y0, x1, y1, centre, g, guv);
+    EmitPiece(base, edge, d.texture, x0, y0, x1, y1, centre, g, guv);
     return;
   }
-  EmitPiece(base, UiShader::Flat, d.texture, ix0, iy0, ix1, iy1, centre, g, guv);
-  EmitPiece(base, UiShader::Round, d.texture, x0, y0, x1, iy0, centre, g, guv);
-  EmitPiece(base, UiShader::Round, d.texture, x0, iy1, x1, y1, centre, g, guv);
-  EmitPiece(base, UiShader::Round, d.texture, x0, iy0, ix0, iy1, centre, g, guv);
-  EmitPiece(base, UiShader::Round, d.texture, ix1, iy0, x1, iy1, centre, g, guv);
+  EmitPiece(base, plain, d.texture, ix0, iy0, ix1, iy1, centre, g, guv);
+  EmitPiece(base, edge, d.texture, x0, y0, x1, iy0, centre, g, guv);
+  EmitPiece(base, edge, d.texture, x0, iy1, x1, y1, centre, g, guv);
+  EmitPiece(base, edge, d.texture, x0, iy0, ix0, iy1, centre, g, guv);
+  EmitPiece(base, edge, d.texture, ix1, iy0, x1, iy1, centre, g, guv);
 }
 
 void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
@@ -140,7 +142,6 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
   base.g = Byte(d.color.g);
   base.b = Byte(d.color.b);
   base.a = Byte(d.color.a);
-  base.mode = 1.f;
   base.fillAmount = 1.f;
   // halfW = 0 turns the rounded-rect test off for glyphs.
   for (const GlyphQuad& q : glyphs_) {
@@ -149,7 +150,7 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
     c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;
     c[2].x = q.x1; c[2].y = q.y1; c[2].u = q.s1; c[2].v = q.t1;
     c[3].x = q.x0; c[3].y = q.y1; c[3].u = q.s0; c[3].v = q.t1;
-    Emit(0, UiShader::Flat, c);
+    Emit(0, UiShader::Glyph, c);
   }
 }
 

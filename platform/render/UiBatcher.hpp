@@ -1,9 +1,11 @@
 #pragma once
 // Turns the frame's UI list into a few draw batches: items sorted by
 // sortOrder (then given order), quads and text in one vertex stream, a new
-// batch only where a picture texture or the fragment program changes. A
-// rounded or soft quad is cut into its inside (flat) and the band along its
-// edge (rounded), so large panels pay the outline maths only near the edge.
+// batch only where a picture texture or the fragment program changes. Each
+// piece goes to the cheapest program that draws it exactly: a rounded or
+// soft quad is cut into its inside (plain) and the band along its edge, so
+// large panels pay the outline maths only near the edge, and only glyphs
+// and pictures read a texture.
 // CPU only; buffers are reused, so a steady UI allocates nothing.
 #include <cstdint>
 #include <utility>
@@ -21,19 +23,28 @@ struct UiVertex {
   float localX, localY;   // pixels from the element's centre
   float halfW, halfH;     // half size of the whole element (fill clips geometry, not this)
   float radius, softness; // corner radius and edge blur, pixels
-  float mode;             // 0: RGBA picture, 1: coverage (text and plain quads)
+  float spare;            // keeps the attribute four wide
   float shade;            // vertical gradient strength
   float fillRadial;       // 1: radial fill
   float fillAmount;
   float fillReverse;
 };
 
-// Fragment programs for UI pieces, cheapest first (see GlShaders.hpp).
-enum class UiShader : uint8_t { Flat, Round, Radial };
+// Fragment program variants for UI pieces, as switch bits (see GlShaders.hpp).
+enum class UiShader : uint8_t {
+  Solid = 0,
+  Glyph = 1,
+  Picture = 2,
+  Edge = 4,
+  PictureEdge = 6,
+  Radial = 12,
+  PictureRadial = 14,
+};
+constexpr bool UsesTexture(UiShader s) { return (static_cast<int>(s) & 3) != 0; }
 
 struct UiBatch {
   TextureId texture = 0;  // 0: the font atlas
-  UiShader shader = UiShader::Flat;
+  UiShader shader = UiShader::Solid;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };

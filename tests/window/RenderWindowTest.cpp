@@ -99,6 +99,35 @@ TEST_F(RenderWindowTest, AWorldObjectLandsWhereTheCameraSays) {
   EXPECT_GT(f.At(200, 5).b, f.At(200, 5).r);
 }
 
+// A small box over a big ground slab under a high sun: the ground right
+// under it is in its shadow, ground to the side is lit, and big pieces
+// cast nothing onto what stands on them.
+TEST_F(RenderWindowTest, ASmallObjectShadowsTheGroundUnderIt) {
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  frame.camera.position = {0, 4, 10};
+  frame.camera.rotation = Quat::AngleAxis(-20, {1, 0, 0});
+  frame.sky = SkySetup{};
+  frame.light.direction = {0, -1, -0.05f};  // nearly straight down
+  const Color ground{0.4f, 0.6f, 0.3f};
+  frame.meshes.push_back({box, Mat4::TRS({0, -0.5f, 0}, {}, {60, 1, 20}), ground});
+  frame.meshes.push_back({box, Mat4::TRS({0, 1.5f, 0}, {}, {1.2f, 0.2f, 1.2f}), Color(0.8f, 0.8f, 0.8f)});
+  Draw();
+  EXPECT_EQ(renderer.stats().shadowCasters, 1) << "the slab is too big to cast";
+  EXPECT_GT(renderer.stats().shadowedDraws, 0);
+  EXPECT_LT(renderer.stats().shadowPixels, 1280 * 720 / 4) << "shadows looked for near the caster only";
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+  Mat4 vp = Renderer::ViewProjection(frame.camera, 1280.f / 720.f);
+  auto at = [&](Vec3 p) {
+    Vec3 ndc = vp.TransformPoint(p);
+    return f.At(static_cast<int>((ndc.x + 1) * 0.5f * 1280), static_cast<int>((1 - ndc.y) * 0.5f * 720));
+  };
+  // Under the plate (the camera looks past its front edge), beside it, and far off.
+  Pixel shade = at({0, 0, 0.3f}), lit = at({3, 0, 0.3f}), far = at({-8, 0, 3});
+  EXPECT_LT(shade.g + 25, lit.g) << shade.g << " vs " << lit.g;
+  EXPECT_NEAR(lit.g, far.g, 6) << "outside the shadow the ground is evenly lit";
+}
+
 TEST_F(RenderWindowTest, UiQuadsLandWhereTheirRectsSay) {
   frame.drawWorld = false;
   const Color green(0.1f, 0.8f, 0.2f), blue(0.1f, 0.2f, 0.9f), bg = frame.sky.horizon;

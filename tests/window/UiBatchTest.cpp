@@ -88,8 +88,12 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   items.push_back(text);
   items.push_back(Quad({40, 0, 10, 10}, 1));
   b.Build(items, FontAtlas::Default());
-  // Plain quads and text share the atlas: one batch for everything.
-  ASSERT_EQ(b.batches().size(), 1u);
+  // Plain quads need no texture and text does: a batch wherever the program
+  // changes, and the plain quads after the text share one.
+  ASSERT_EQ(b.batches().size(), 3u);
+  EXPECT_EQ(b.batches()[0].shader, UiShader::Solid);
+  EXPECT_EQ(b.batches()[1].shader, UiShader::Glyph);
+  EXPECT_EQ(b.batches()[2].shader, UiShader::Solid);
   ASSERT_EQ(b.vertices().size(), 4u * 5);
   EXPECT_EQ(b.vertices()[0].x, 20.f) << "sort 1 before sort 5";
   EXPECT_EQ(b.vertices()[12].x, 40.f) << "same sort keeps the given order (after the text)";
@@ -102,9 +106,59 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   hidden.color.a = 0;
   items.push_back(hidden);
   b.Build(items, FontAtlas::Default());
-  ASSERT_EQ(b.batches().size(), 3u);
-  EXPECT_EQ(b.batches()[1].texture, 7u);
-  EXPECT_EQ(b.batches()[1].indexCount, 6u);
+  ASSERT_EQ(b.batches().size(), 5u);
+  EXPECT_EQ(b.batches()[3].texture, 7u);
+  EXPECT_EQ(b.batches()[3].shader, UiShader::Picture);
+  EXPECT_EQ(b.batches()[3].indexCount, 6u);
+  EXPECT_EQ(b.batches()[4].indexCount, 12u) << "the quads of sorts 3 and 5 in one batch";
+}
+
+// Each piece of a quad goes to the cheapest program that draws it exactly,
+// and the pieces cover the quad (plus its soft edge) without overlap.
+TEST(UiBatcher, QuadsAreCutIntoPiecesForTheCheapestPrograms) {
+  struct Case {
+    const char* what;
+    Rect rect;
+    float radius, softness;
+    TextureId texture;
+    FillMethod fill;
+    std::vector<UiShader> want;  // by piece, in emitted order
+  };
+  using S = UiShader;
+  const Case cases[] = {
+      {"square whole-pixel quad", {10, 10, 200, 100}, 0, 0, 0, FillMethod::None, {S::Solid}},
+      {"square picture", {10, 10, 200, 100}, 0, 0, 3, FillMethod::None, {S::Picture}},
+      {"rounded panel", {10, 10, 200, 100}, 18, 0, 0, FillMethod::None, {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"rounded picture", {10, 10, 200, 100}, 18, 0, 3, FillMethod::None,
+       {S::Picture, S::PictureEdge, S::PictureEdge, S::PictureEdge, S::PictureEdge}},
+      {"small rounded button: no inside worth cutting", {10, 10, 40, 40}, 12, 0, 0, FillMethod::None, {S::Edge}},
+      {"half-pixel edges need the edge test", {10.5f, 10, 200, 100}, 0, 0, 0, FillMethod::None,
+       {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"radial fill", {10, 10, 100, 100}, 50, 0, 0, FillMethod::Radial360, {S::Radial}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiDraw d = Quad(c.rect, 0, c.texture);
+    d.cornerRadius = c.radius;
+    d.softness = c.softness;
+    d.fill = c.fill;
+    d.fillAmount = 0.6f;
+    UiBatcher b;
+    b.Build({d}, FontAtlas::Default());
+    std::vector<UiShader> got;
+    float area = 0;
+    for (const UiBatch& batch : b.batches())
+      for (uint32_t k = 0; k < batch.indexCount; k += 6) {
+        got.push_back(batch.shader);
+        const UiVertex& v0 = b.vertices()[b.indices()[batch.firstIndex + k]];
+        const UiVertex& v2 = b.vertices()[b.indices()[batch.firstIndex + k + 2]];
+        area += (v2.x - v0.x) * (v2.y - v0.y);
+      }
+    EXPECT_EQ(got, c.want);
+    EXPECT_FLOAT_EQ(area, c.rect.w * c.rect.h) << "the pieces tile the quad";
+    for (const UiBatch& batch : b.batches())
+      EXPECT_EQ(UsesTexture(batch.shader), c.texture != 0) << "only pictures read a texture";
+  }
 }
 
 TEST(UiBatcher, LinearFillsCutTheQuad) {

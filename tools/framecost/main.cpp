@@ -1,0 +1,77 @@
+// framecost: draws a still frame of the first level a number of times, for
+// counting what a frame costs the software rasteriser. Timings on a shared
+// machine wander; instruction counts do not, so scripts/frame-instructions.sh
+// runs this under callgrind and counts only DrawFrames (set LP_NUM_THREADS=0
+// so the rasteriser works in this thread).
+//
+//   framecost [--help-page] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/LevelOnScreen.hpp"
+
+namespace {
+
+enum class Part { Draw, NoShadows, NoUi, UiOnly, Moving };
+
+// Kept out of line under a fixed name: the only frames callgrind counts.
+[[gnu::noinline]] void DrawFrames(bw::LevelOnScreen& level, Part part, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (part == Part::Moving) {
+      level.engine->Frame(1.f / 60.f);
+      level.scene->Fill(*level.engine, level.frame, 1280, 720);
+    }
+    level.renderer.Render(level.frame, 1280, 720);
+    level.renderer.Finish();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool help = false;
+  Part part = Part::Draw;
+  int frames = 10;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help-page") {
+      help = true;
+    } else if (a == "--frames" && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--part" && i + 1 < argc) {
+      std::string p = argv[++i];
+      if (p == "draw") part = Part::Draw;
+      else if (p == "no-shadows") part = Part::NoShadows;
+      else if (p == "no-ui") part = Part::NoUi;
+      else if (p == "ui-only") part = Part::UiOnly;
+      else if (p == "moving") part = Part::Moving;
+      else { std::fprintf(stderr, "framecost: unknown part %s\n", p.c_str()); return 2; }
+    } else {
+      std::fprintf(stderr, "usage: framecost [--help-page] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]\n");
+      return 2;
+    }
+  }
+  bw::LevelOnScreen level;
+  std::string why = level.Open(help);
+  if (!why.empty()) {
+    std::fprintf(stderr, "framecost: %s\n", why.c_str());
+    return 1;
+  }
+  bw::RenderFrame& f = level.frame;
+  if (part == Part::NoShadows) f.light.shadows = false;
+  if (part == Part::NoUi) f.ui.clear();
+  if (part == Part::UiOnly) f.drawWorld = false;
+  for (int i = 0; i < 2; ++i) {  // programs built and first drawn outside the count
+    level.renderer.Render(f, 1280, 720);
+    level.renderer.Finish();
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  DrawFrames(level, part, frames);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+  const bw::RenderStats& s = level.renderer.stats();
+  std::printf("frames %d, %.2f ms each (wall), %d draw calls, %d meshes, %d shadowed, shadow rects %.0f%% of the screen\n",
+              frames, ms, s.drawCalls, s.meshesDrawn, s.shadowedDraws, 100.0 * s.shadowPixels / (1280.0 * 720.0));
+  return 0;
+}
