@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/device/Log.hpp"
 #include "platform/render/GlShaders.hpp"
@@ -348,6 +350,7 @@ MeshId Renderer::Upload(const MeshData& data) {
   glBindVertexArray(0);
   m.indexCount = static_cast<int32_t>(data.indices.size());
   shadowKeyValid_ = false;  // an id may come back with other geometry
+  ++contentVersion_;
   m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
@@ -380,6 +383,7 @@ void Renderer::DestroyMesh(MeshId id) {
   if (id == 0 || id > meshes_.size() || !meshes_[id - 1].vao) return;
   GpuMesh& m = meshes_[id - 1];
   shadowKeyValid_ = false;
+  ++contentVersion_;
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
@@ -403,6 +407,7 @@ TextureId Renderer::CreateTexture(std::span<const uint8_t> rgba, int width, int 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
+  ++contentVersion_;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -420,6 +425,7 @@ void Renderer::DestroyTexture(TextureId id) {
   if (id == 0 || id > textures_.size() || !textures_[id - 1]) return;
   glDeleteTextures(1, &textures_[id - 1]);
   textures_[id - 1] = 0;
+  ++contentVersion_;
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, float fontSize, bool bold, float wrapWidth) {
@@ -478,6 +484,58 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   }
   DrawUi(frame, width, height);
   glBindVertexArray(0);
+}
+
+namespace {
+
+// FNV-1a over the fields that reach the picture (not over raw structs,
+// whose padding bytes are unspecified).
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+  void Add(Quat q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
+  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+  void Add(const Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
+  void Add(const Mat4& m) { Bytes(m.m, sizeof m.m); }
+  void Add(std::string_view s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+}  // namespace
+
+uint64_t Renderer::FrameKey(const RenderFrame& f, int width, int height) const {
+  KeyHash k;
+  k.Add(width), k.Add(height), k.Add(contentVersion_), k.Add(fonts_ ? fonts_->version() : 0u);
+  const CameraView& c = f.camera;
+  k.Add(c.position), k.Add(c.rotation), k.Add(c.fovY), k.Add(c.nearZ), k.Add(c.farZ);
+  const LightSetup& l = f.light;
+  k.Add(l.direction), k.Add(l.color), k.Add(l.intensity), k.Add(l.ambientSky), k.Add(l.ambientGround);
+  k.Add(l.shadows), k.Add(l.shadowDistance);
+  const SkySetup& s = f.sky;
+  k.Add(s.zenith), k.Add(s.horizon), k.Add(s.ground), k.Add(s.fogStart), k.Add(s.fogEnd), k.Add(s.sun);
+  k.Add(f.drawWorld);
+  k.Add(f.meshes.size());
+  for (const MeshDraw& d : f.meshes) k.Add(d.mesh), k.Add(d.world), k.Add(d.color), k.Add(d.castShadow);
+  k.Add(f.particles.size());
+  for (const ParticleDraw& p : f.particles) k.Add(p.position), k.Add(p.size), k.Add(p.color);
+  k.Add(f.ui.size());
+  for (const UiDraw& u : f.ui) {
+    k.Add(u.kind), k.Add(u.rect), k.Add(u.color), k.Add(u.sortOrder), k.Add(u.texture), k.Add(u.uv);
+    k.Add(u.fill), k.Add(u.fillAmount), k.Add(u.fillFromEnd), k.Add(u.cornerRadius), k.Add(u.softness);
+    k.Add(u.shade), k.Add(u.text), k.Add(u.fontSize), k.Add(u.align), k.Add(u.bold), k.Add(u.wrap);
+  }
+  return k.h;
 }
 
 void Renderer::Finish() {

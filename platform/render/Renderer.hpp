@@ -57,6 +57,10 @@ class Renderer {
 
   // Draws the frame into the current framebuffer of width x height pixels.
   void Render(const RenderFrame& frame, int width, int height);
+  // A digest of everything that decides the picture Render would draw (the
+  // frame, the size, and the meshes, textures and glyphs it refers to):
+  // equal keys mean an equal picture, so a still screen need not be drawn again.
+  uint64_t FrameKey(const RenderFrame& frame, int width, int height) const;
   const RenderStats& stats() const { return stats_; }
   // Waits until the GPU has finished the frame (benchmarks, read-backs).
   void Finish();
@@ -136,6 +140,7 @@ class Renderer {
   std::vector<Box> boxes_;  // by frame mesh
   std::vector<ScreenRect> shadowRects_;
   uint64_t frameNumber_ = 0;
+  uint64_t contentVersion_ = 0;  // changes whenever a mesh or texture is made or destroyed
   UiBatcher ui_;
   RenderStats stats_;
   bool ready_ = false;
