@@ -21,6 +21,7 @@ Options Options::Parse(int argc, char** argv) {
     else if (a == "--window") windowAsked = true;
     else if (a == "--headless") headlessAsked = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--keep-compiler-pages") o.keepCompilerPages = true;
     else if (a == "--data-dir") value(o.dataDir);
     else if (a == "--scene") value(o.scene);
     else if (a == "--settings") value(o.settings);
@@ -51,8 +52,10 @@ Options Options::Parse(int argc, char** argv) {
 
 const char* Options::Usage() {
   return "usage: brindlewisp [--headless | --window] [--drive] [--data-dir DIR] [--seed N]\n"
-         "                   [--scene NAME] [--settings FILE] [--fullscreen]\n"
+         "                   [--scene NAME] [--settings FILE] [--fullscreen] [--keep-compiler-pages]\n"
          "                   [--screenshot FILE --after SECONDS]\n"
          "  --drive     read one JSON command per line on standard input, answer one line each\n"
-         "              (headless unless --window is given)\n";
+         "              (headless unless --window is given)\n"
+         "  --keep-compiler-pages  keep the shader compiler's code resident between compiles\n"
+         "              (by default it goes back to the page cache once compiling settles)\n";
 }

@@ -13,6 +13,7 @@ struct Options {
   std::string screenshot; // write a PNG after `after` seconds and quit
   float after = 2.f;
   bool fullscreen = false;
+  bool keepCompilerPages = false;  // leave the shader compiler's idle code resident
   std::string error;      // set when the flags make no sense
 
   static Options Parse(int argc, char** argv);

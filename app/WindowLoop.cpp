@@ -91,16 +91,23 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 
 }  // namespace
 
-int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
-  auto started = Clock::now();
-  if (!opt.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a picture needs no screen
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt) {
+  auto gw = std::make_unique<GameWindow>();
+  gw->opening = Clock::now();
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
-  auto window = bw::Window::Open(ws);
-  if (!window) return -1;
-  bw::Renderer renderer;
-  if (!renderer.Init()) return -1;
+  // Mesa's software renderer compiles with libLLVM; its code need not stay
+  // resident between compiles (about 45 MB of the window's memory).
+  if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = "libLLVM";
+  gw->window = bw::Window::Open(ws);
+  if (!gw->window || !gw->renderer.Init()) return nullptr;
+  return gw;
+}
+
+int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* driver) {
+  auto started = gw.opening;
+  auto& window = gw.window;
+  bw::Renderer& renderer = gw.renderer;
   bw::Device::SetDesktopOpener(true);
   bw::Device::SetScreenSize(window->pixelWidth(), window->pixelHeight());
   // Touches of the frame that follows a resize are hit-tested on the new layout.
@@ -114,10 +121,27 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
   Motorcycle_Controller::accelerationSource = [&router] { return router.input().accelerometer(); };
 
-  auto draw = [&] {
+  // A still screen (a menu, a page over a paused level) is drawn once, not
+  // sixty times a second: the frame's key says whether the picture would
+  // change. The window system's word that the picture was lost, and a
+  // second without drawing, draw it again anyway.
+  uint64_t lastKey = 0, lastExposures = 0;
+  bool haveKey = false, drawn = false;
+  auto lastDrawn = Clock::now();
+  auto draw = [&](bool force) {
     if (auto* tweens = engine.FindService<bw::Tween>()) tweens->Advance();
-    scene.Fill(engine, frame, window->pixelWidth(), window->pixelHeight());
-    renderer.Render(frame, window->pixelWidth(), window->pixelHeight());
+    int w = window->pixelWidth(), h = window->pixelHeight();
+    scene.Fill(engine, frame, w, h);
+    uint64_t key = renderer.FrameKey(frame, w, h);
+    auto now = Clock::now();
+    drawn = force || !haveKey || key != lastKey || window->exposures() != lastExposures ||
+            now - lastDrawn >= std::chrono::seconds(1);
+    if (!drawn) return;
+    renderer.Render(frame, w, h);
+    lastKey = key;
+    haveKey = true;
+    lastExposures = window->exposures();
+    lastDrawn = now;
   };
   auto pollInput = [&] {
     router.input().BeginFrame();
@@ -129,6 +153,8 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
   long framesDrawn = 0;
   bool swapWaited = false;  // for a vertical blank: the display paces the loop
   auto present = [&] {
+    swapWaited = false;
+    if (!drawn) return;  // the last picture is still on screen
     auto before = Clock::now();
     window->SwapBuffers();
     swapWaited = window->vsyncActive() && Clock::now() - before >= std::chrono::milliseconds(4);
@@ -156,7 +182,7 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
     if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
     pollInput();
     engine.Frame(dt);
-    draw();
+    draw(false);
   };
 
   if (driver) {
@@ -165,13 +191,13 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
       for (int i = 0; i < frames && !window->quitRequested(); ++i) {
         pollInput();
         engine.Frame(1.f / 60.f);
-        draw();
+        draw(false);
         present();
       }
     };
     driver->Add("screenshot", [&](const Driver::Json& cmd) -> Driver::Json {
       if (!cmd.contains("file")) return {{"ok", false}, {"error", "screenshot needs \"file\""}};
-      draw();
+      draw(true);  // read back from a freshly drawn buffer
       bool ok = window->SaveScreenshot(cmd["file"].get<std::string>());
       present();
       if (!ok) return {{"ok", false}, {"error", "the screenshot could not be written"}};
@@ -190,7 +216,7 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         window->PollEvents(&sdlInput);
       }
-      draw();
+      draw(true);
       present();
       Driver::Json answer = {{"screen", {window->pixelWidth(), window->pixelHeight()}}};
       answer["ok"] = window->pixelWidth() == w && window->pixelHeight() == h;
@@ -214,7 +240,7 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
       double took = std::chrono::duration<double>(Clock::now() - begin).count();
       return {{"ok", true}, {"frames", frames}, {"fps", took > 0 ? frames / took : 0.0}, {"time", engine.time()}};
     });
-    draw();
+    draw(true);
     present();
     std::string line;
     while (!driver->quitRequested() && !window->quitRequested() && !bw::Device::QuitRequested()) {
@@ -225,7 +251,7 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
       }
       if (reader.closed()) break;
       window->PollEvents(&sdlInput);
-      draw();
+      draw(false);
       present();
       pacer.Wait(swapWaited);
     }
@@ -237,6 +263,7 @@ int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver) {
     liveFrame();
     float elapsed = std::chrono::duration<float>(Clock::now() - started).count();
     if (!opt.screenshot.empty() && elapsed >= opt.after) {
+      if (!drawn) draw(true);
       bool ok = window->SaveScreenshot(opt.screenshot);
       return ok ? 0 : 1;
     }

@@ -2,13 +2,31 @@
 // The game in a window: events to input, frames at the display's rate, the
 // scene drawn each frame. With a driver, frames advance only on its `step`
 // and each stepped frame is drawn.
+//
+// Opening the window touches no engine state, so the caller may load the
+// start scene on another thread meanwhile and join it before RunWindow.
+#include <chrono>
+#include <memory>
+
 #include "app/Options.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Window.hpp"
 
 namespace bw {
 class Engine;
 }
 class Driver;
 
-// Returns the exit code, or -1 when no window could be opened (the caller
-// then runs headless).
-int RunWindow(bw::Engine& engine, const Options& opt, Driver* driver);
+struct GameWindow {
+  std::chrono::steady_clock::time_point opening;  // when opening began
+  std::unique_ptr<bw::Window> window;
+  bw::Renderer renderer;  // declared after the window: destroyed while its context lives
+};
+
+// The window with its GL context and an initialised renderer; null, with a
+// log line, when either cannot be made (the caller then runs headless).
+// Call on the thread that will run the window.
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt);
+
+// Runs the game in `gw` until it quits; returns the exit code.
+int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* driver);

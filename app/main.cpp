@@ -1,7 +1,9 @@
 // brindlewisp: the game, in a window or headless, optionally driven by
 // JSON commands on standard input.
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/render/Window.hpp"
 
 namespace {
 
@@ -63,20 +66,42 @@ int main(int argc, char** argv) {
   if (!opt.settings.empty() && !bw::Config::LoadOverrides(opt.settings)) {
     std::cerr << "brindlewisp: the settings file " << opt.settings << " was not used\n";
   }
-  bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
+  if (opt.window && !opt.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a picture needs no screen; set before any thread starts
 
   bw::Engine engine;
-  std::string scene = StartScene(opt);
-  if (scene.empty() || !engine.LoadSceneNow(scene)) {
+  auto loadStart = [&] {
+    bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
+    std::string scene = StartScene(opt);
+    if (!scene.empty() && engine.LoadSceneNow(scene)) return true;
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
-    if (!opt.drive) return 1;
-  }
-  int rc = -1;
+    return false;
+  };
+  // Opening a window (driver, context, shaders) takes longer than the scene,
+  // so the scene loads on a worker meanwhile. Nothing in the window's opening
+  // touches the engine or the preference store, and the worker is joined
+  // before this thread does, so each has one owner at a time. Video starts
+  // first: its start changes the process locale, which number parsing in the
+  // scene load reads.
+  bool loaded = false;
+  std::unique_ptr<GameWindow> window;
   if (opt.window) {
-    Driver driver(engine);
-    rc = RunWindow(engine, opt, opt.drive ? &driver : nullptr);
-    if (rc == -1) bw::Log::Warning("no window could be opened; running headless");
+    bw::Window::StartVideo();
+    std::thread loader([&] { loaded = loadStart(); });
+    window = OpenGameWindow(opt);
+    loader.join();
+  } else {
+    loaded = loadStart();
   }
+  if (!loaded && !opt.drive) return 1;
+  int rc = -1;
+  if (window) {
+    Driver driver(engine);
+    rc = RunWindow(*window, engine, opt, opt.drive ? &driver : nullptr);
+  } else if (opt.window) {
+    bw::Log::Warning("no window could be opened; running headless");
+  }
+  window.reset();
   if (rc == -1) rc = opt.drive ? RunDriver(engine) : RunHeadless(engine);
   bw::Prefs::Close();
   return rc;

@@ -7,7 +7,19 @@
 namespace bw {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 1), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 1),
+      count_(samples.size()),
+      samples_(std::move(samples)),
+      ready_(true) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, size_t count, Renderer render)
+    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 1), count_(count), render_(std::move(render)) {
+  if (!render_) {  // nothing to render: a clip of no length
+    count_ = 0;
+    ready_ = true;
+  }
+}
 
 AudioClip::~AudioClip() {
   if (buffer_ && AudioDevice::IsOpen() && generation_ == AudioDevice::GetGeneration()) {
@@ -16,16 +28,48 @@ AudioClip::~AudioClip() {
   }
 }
 
-float AudioClip::GetLength() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+void AudioClip::Prepare() const {
+  if (IsReady()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (rendering_) {
+    rendered_.wait(lock, [this] { return IsReady(); });
+    return;
+  }
+  if (IsReady()) return;
+  rendering_ = true;
+  Renderer render = std::move(render_);
+  lock.unlock();
+  std::vector<int16_t> samples;
+  try {
+    samples = render();
+  } catch (...) {
+    samples.clear();  // out of memory: silence, rather than waiters left hanging
+  }
+  // The length was promised up front (players time silent plays by it).
+  samples.resize(count_, 0);
+  lock.lock();
+  samples_ = std::move(samples);
+  rendering_ = false;
+  ready_.store(true, std::memory_order_release);
+  rendered_.notify_all();
+}
+
+const std::vector<int16_t>& AudioClip::GetSamples() const {
+  Prepare();
+  return samples_;
+}
+
+float AudioClip::GetLength() const { return static_cast<float>(count_) / static_cast<float>(sampleRate_); }
 
 unsigned AudioClip::GetBufferId() const {
-  if (samples_.empty() || !AudioDevice::Open()) return 0;
+  if (count_ == 0 || !AudioDevice::Open()) return 0;
   if (buffer_ && generation_ == AudioDevice::GetGeneration()) return buffer_;
+  const std::vector<int16_t>& samples = GetSamples();
   ALuint id = 0;
   alGetError();
   alGenBuffers(1, &id);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(id, AL_FORMAT_MONO16, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(int16_t)),
+  alBufferData(id, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                sampleRate_);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &id);

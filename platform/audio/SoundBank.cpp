@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/audio/SoundRecipe.hpp"
@@ -121,9 +122,34 @@ void RenderAll(std::vector<PendingRow>& pending, int sampleRate) {
   for (std::thread& t : threads) t.join();
 }
 
-}  // namespace
+// Rendering a clip in the background: the longest first, so no worker is
+// left with a long loop at the end. The queue keeps the clips alive until
+// rendered; a clip wanted before its turn renders on the thread that wants it.
+void RenderInBackground(std::vector<std::shared_ptr<const AudioClip>> clips) {
+  std::sort(clips.begin(), clips.end(),
+            [](const auto& a, const auto& b) { return a->GetSampleCount() > b->GetSampleCount(); });
+  struct Queue {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    std::atomic<size_t> next{0};
+  };
+  auto queue = std::make_shared<Queue>();
+  queue->clips = std::move(clips);
+  unsigned workers = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers,
+                                         static_cast<unsigned>(queue->clips.size())});
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      // Detached: exiting mid-way must not wait for sounds nobody will hear.
+      std::thread([queue] {
+        for (size_t k = queue->next++; k < queue->clips.size(); k = queue->next++) queue->clips[k]->Prepare();
+      }).detach();
+    } catch (const std::system_error&) {
+      break;  // no thread to spare: the clips render when first used
+    }
+  }
+}
 
-std::vector<SoundBankRow> SoundBank::Parse(std::string_view text, const std::string& source) {
+// The rows of a bank text before rendering; `sampleRate` gets the bank's.
+std::vector<PendingRow> ParseRows(std::string_view text, const std::string& source, int& sampleRate) {
   std::string where = "Sound bank " + Quoted(source) + ": ";
   json bank;
   try {
@@ -136,7 +162,7 @@ std::vector<SoundBankRow> SoundBank::Parse(std::string_view text, const std::str
     Log::Error(where + "field \"sounds\" must be a list; no sounds loaded");
     return {};
   }
-  int sampleRate = SoundSynth::kDefaultSampleRate;
+  sampleRate = SoundSynth::kDefaultSampleRate;
   if (auto sr = bank.find("sampleRate"); sr != bank.end()) {
     if (sr->is_number_integer() && sr->get<long long>() >= 8000 && sr->get<long long>() <= 96000)
       sampleRate = sr->get<int>();
@@ -176,11 +202,39 @@ std::vector<SoundBankRow> SoundBank::Parse(std::string_view text, const std::str
     }
   }
 
-  RenderAll(pending, sampleRate);
+  return pending;
+}
+
+std::vector<SoundBankRow> Flatten(std::vector<PendingRow>& pending) {
   std::vector<SoundBankRow> rows;
   for (PendingRow& p : pending)
     for (SoundBankRow& r : p.rows) rows.push_back(std::move(r));
   return rows;
+}
+
+}  // namespace
+
+std::vector<SoundBankRow> SoundBank::Parse(std::string_view text, const std::string& source) {
+  int sampleRate = 0;
+  std::vector<PendingRow> pending = ParseRows(text, source, sampleRate);
+  RenderAll(pending, sampleRate);
+  return Flatten(pending);
+}
+
+std::vector<SoundBankRow> SoundBank::ParseDeferred(std::string_view text, const std::string& source) {
+  int sampleRate = 0;
+  std::vector<PendingRow> pending = ParseRows(text, source, sampleRate);
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  for (PendingRow& p : pending) {
+    auto recipe = std::make_shared<const SoundRecipe>(std::move(p.recipe));
+    auto render = [recipe, sampleRate] { return SoundSynth::Render(*recipe, sampleRate); };
+    ClipPtr clip = std::make_shared<AudioClip>(p.rows.front().name, sampleRate,
+                                               SoundSynth::SampleCount(*recipe, sampleRate), std::move(render));
+    for (SoundBankRow& r : p.rows) r.clip = clip;
+    clips.push_back(std::move(clip));
+  }
+  RenderInBackground(std::move(clips));
+  return Flatten(pending);
 }
 
 const std::vector<SoundBankRow>& SoundBank::Load(const std::string& path) {
@@ -192,7 +246,7 @@ const std::vector<SoundBankRow>& SoundBank::Load(const std::string& path) {
     return cache[path];
   }
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return cache[path] = Parse(text, path);
+  return cache[path] = ParseDeferred(text, path);
 }
 
 std::string SoundBank::DefaultPath(const std::string& assetDir) { return assetDir + "/sounds/bank.json"; }

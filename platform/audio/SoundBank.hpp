@@ -33,11 +33,18 @@ struct SoundBankRow {
 
 class SoundBank {
  public:
-  // The rows of the bank file, rendered once per process and path: loading
+  // The rows of the bank file, parsed once per process and path: loading
   // the same path again (a scene reload) returns the same clips at once.
+  // The clips render on background threads (ParseDeferred), so the caller
+  // does not wait for the synthesizer.
   static const std::vector<SoundBankRow>& Load(const std::string& path);
   // Parses and renders a bank text; `source` names it in log lines. Not cached.
   static std::vector<SoundBankRow> Parse(std::string_view text, const std::string& source);
+  // Parses a bank text and returns at once; its clips render on background
+  // threads, longest first, and a clip used before its turn (played, or its
+  // samples read) renders then, on the thread using it. Same rows, names
+  // and samples as Parse. Not cached.
+  static std::vector<SoundBankRow> ParseDeferred(std::string_view text, const std::string& source);
   // The bank shipped with the game, assets/sounds/bank.json under `assetDir`.
   static std::string DefaultPath(const std::string& assetDir);
   // Forgets cached banks (tests).

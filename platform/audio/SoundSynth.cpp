@@ -219,8 +219,12 @@ void SoundSynth::RenderPart(std::vector<float>& mix, const SynthPart& part, cons
   }
 }
 
+size_t SoundSynth::SampleCount(const SoundRecipe& recipe, int sampleRate) {
+  return static_cast<size_t>(std::max(1L, std::lround(recipe.length * static_cast<float>(sampleRate))));
+}
+
 std::vector<float> SoundSynth::RenderFloat(const SoundRecipe& recipe, int sampleRate) {
-  const int total = std::max(1, static_cast<int>(std::lround(recipe.length * static_cast<float>(sampleRate))));
+  const int total = static_cast<int>(SampleCount(recipe, sampleRate));
   std::vector<float> mix(static_cast<size_t>(total), 0.f);
   uint32_t seed = 0x9E3779B9u;
   for (const SynthLayer& layer : recipe.layers)

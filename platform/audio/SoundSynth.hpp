@@ -21,6 +21,8 @@ class SoundSynth {
   // Samples per second used by the bank unless it names another.
   static constexpr int kDefaultSampleRate = 22050;
 
+  // How many samples Render makes, known without rendering.
+  static size_t SampleCount(const SoundRecipe& recipe, int sampleRate);
   // The mix before conversion, -1..1.
   static std::vector<float> RenderFloat(const SoundRecipe& recipe, int sampleRate);
   static std::vector<int16_t> Render(const SoundRecipe& recipe, int sampleRate);

@@ -14,11 +14,27 @@
 
 namespace bw {
 
+namespace {
+
+void SetVideoHints() {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+}  // namespace
+
+bool Window::StartVideo() {
+  static const bool started = [] {
+    SetVideoHints();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  return started;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   // On X11 SDL makes the ES context through GLX, which presents to Xvfb
   // noticeably faster than EGL; phones and the offscreen driver use EGL.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SetVideoHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Window: cannot start video: ") + SDL_GetError());
     return nullptr;
@@ -66,6 +82,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   w->windowedW_ = s.width;
   w->windowedH_ = s.height;
   w->UpdateSize();
+  if (!s.releaseIdleCodeOf.empty()) w->codeReleaser_ = std::make_unique<IdleCodeReleaser>(s.releaseIdleCodeOf);
   Log::Info(std::string("Window: ") + std::to_string(w->pixelW_) + "x" + std::to_string(w->pixelH_) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -118,6 +135,9 @@ void Window::PollEvents(SdlInput* input) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, input);
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            ++exposures_;
+            break;
           default:
             break;
         }
@@ -149,6 +169,7 @@ void Window::SwapBuffers() {
     pendingShot_.clear();
   }
   SDL_GL_SwapWindow(window_);
+  if (codeReleaser_) codeReleaser_->Tick(IdleCodeReleaser::Clock::now());
 }
 
 void Window::SetSize(int width, int height) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/CodePages.hpp"
+
 struct SDL_Window;
 
 namespace bw {
@@ -23,12 +25,22 @@ struct WindowSettings {
   bool vsync = true;
   bool visible = true;
   int msaaSamples = 0;  // 0: no multisampling
+  // Loaded libraries whose file name contains this have their code pages
+  // handed back to the page cache whenever shader compiling has settled
+  // (IdleCodeReleaser, CodePages.hpp): "libLLVM" for Mesa's software
+  // renderer. Empty: they stay resident.
+  std::string releaseIdleCodeOf;
 };
 
 class Window {
  public:
   // Null, with one log line, if SDL or the GL context cannot be created.
   static std::unique_ptr<Window> Open(const WindowSettings& settings = {});
+  // Starts SDL's video once for the process, ahead of Open. Its start sets
+  // the process locale for a moment (for the input method), which races with
+  // any other running thread, so call it before starting threads that Open
+  // is to overlap. False when video cannot start (Open then says why).
+  static bool StartVideo();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -42,6 +54,9 @@ class Window {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   bool focused() const { return focused_; }
+  // Times the window system said the window's picture was lost (uncovered,
+  // restored); a loop that skips still frames draws again when it changes.
+  uint64_t exposures() const { return exposures_; }
 
   // The drawable in pixels (what the renderer fills and the UI lays out in).
   int pixelWidth() const { return pixelW_; }
@@ -81,12 +96,14 @@ class Window {
   int windowedW_ = 0, windowedH_ = 0;  // size to return to from fullscreen
   bool fullscreen_ = false;
   bool focused_ = true;
+  uint64_t exposures_ = 0;
   bool quit_ = false;
   bool vsync_ = false;
   bool lastShotOk_ = true;
   std::string pendingShot_;
   std::function<void(bool)> onFocus_;
   std::function<void(int, int)> onResize_;
+  std::unique_ptr<IdleCodeReleaser> codeReleaser_;
 };
 
 }  // namespace bw

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "platform/audio/SoundBank.hpp"
 #include "platform/audio/SoundRecipe.hpp"
@@ -222,4 +225,72 @@ TEST(SoundBank, ShippedBankHasEveryNamedSoundAtAUsableLevel) {
 
   // Loading again (a scene reload) gives the same clips without rendering.
   EXPECT_EQ(&SoundBank::Load(SoundBank::DefaultPath(std::string(BW_SOURCE_DIR) + "/assets")), &rows);
+}
+
+// What the game loads renders in the background; rows, lengths and samples
+// are those of rendering up front, and a clip is known before it exists.
+TEST(SoundBank, DeferredBankMatchesRenderingUpFront) {
+  const json bass = {{"wave", "saw"}, {"lowpass", 600}, {"attack", 0.005}, {"decay", 0.1}, {"sustain", 0.5}};
+  const json loop = {{"name", "Loop"},
+                     {"loop", true},
+                     {"volume", 0.5},
+                     {"recipe",
+                      {{"tempo", 120},
+                       {"bars", 1},
+                       {"layers", json::array({{{"type", "notes"}, {"voice", "bass"}, {"pattern", "C2 . G2 ."}}})}}}};
+  json bike = Beep("Bike");
+  bike["numbers"] = {1, 2};
+  bike["pitches"] = {0.9, 1.1};
+  const std::string text = Bank(json::array({loop, bike, Beep("Button")}), {{"bass", bass}});
+
+  auto upFront = SoundBank::Parse(text, "up front");
+  auto deferred = SoundBank::ParseDeferred(text, "deferred");
+  ASSERT_EQ(deferred.size(), 4u);
+  ASSERT_EQ(upFront.size(), deferred.size());
+  for (size_t i = 0; i < deferred.size(); ++i) {
+    const SoundBankRow &a = upFront[i], &b = deferred[i];
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.volume, b.volume);
+    EXPECT_EQ(a.pitch, b.pitch);
+    EXPECT_EQ(a.loop, b.loop);
+    // Players time silent plays by the length, so it must not wait for or
+    // differ from the samples.
+    EXPECT_EQ(a.clip->GetLength(), b.clip->GetLength()) << b.name;
+    EXPECT_EQ(a.clip->GetSamples(), b.clip->GetSamples()) << b.name;
+    EXPECT_TRUE(b.clip->IsReady());
+  }
+  EXPECT_EQ(deferred[1].clip, deferred[2].clip);  // numbered rows still share one clip
+}
+
+TEST(AudioClip, DeferredSamplesRenderOnceWhoeverAsksFirst) {
+  std::atomic<int> renders{0};
+  auto clip = std::make_shared<AudioClip>("Slow", 8000, 800, [&renders] {
+    ++renders;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // others arrive while it renders
+    return std::vector<int16_t>(800, 7);
+  });
+  EXPECT_FALSE(clip->IsReady());
+  EXPECT_FLOAT_EQ(clip->GetLength(), 0.1f);  // known before rendering
+  std::vector<std::thread> askers;
+  std::atomic<int> wrong{0};
+  for (int i = 0; i < 6; ++i)
+    askers.emplace_back([&] {
+      if (i % 2) clip->Prepare();
+      const auto& pcm = clip->GetSamples();
+      if (pcm.size() != 800 || pcm.front() != 7 || pcm.back() != 7) ++wrong;
+    });
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(renders.load(), 1);
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(AudioClip, DeferredSamplesKeepThePromisedLength) {
+  // A renderer that makes more or fewer samples than announced must not
+  // change a length players already used.
+  for (size_t made : {size_t{0}, size_t{50}, size_t{150}}) {
+    AudioClip clip("Odd", 1000, 100, [made] { return std::vector<int16_t>(made, 3); });
+    EXPECT_EQ(clip.GetSamples().size(), 100u) << made;
+    EXPECT_FLOAT_EQ(clip.GetLength(), 0.1f) << made;
+    if (made > 0) EXPECT_EQ(clip.GetSamples().front(), 3) << made;
+  }
 }

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
 
   auto start = std::chrono::steady_clock::now();
   const auto& rows = bw::SoundBank::Load(bank);
+  for (const auto& row : rows) row.clip->Prepare();  // Load renders in the background
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
   for (const auto& row : rows) {
