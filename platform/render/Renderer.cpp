@@ -802,7 +802,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
         if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
         Vec3 c = (b.lo + b.hi) * 0.5f;
         if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
-        MeshProgram* p = UseMeshProgram(kMeshShadow | v.fog, frame, viewProj, lightViewProj);
+        // Shadows lie within the light's box, nearer than the fog begins to
+        // show, so the shadowed pieces need no fog (one program fewer to
+        // build before the first frame); wholly fogged meshes get none.
+        if (v.fog == kMeshFogVertex) continue;
+        MeshProgram* p = UseMeshProgram(kMeshShadow, frame, viewProj, lightViewProj);
         if (!p) continue;
         DrawMesh(*p, d);
         ++stats_.shadowedDraws;
