@@ -155,6 +155,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   auto present = [&] {
     swapWaited = false;
     if (!drawn) return;  // the last picture is still on screen
+    drawn = false;
     auto before = Clock::now();
     window->SwapBuffers();
     swapWaited = window->vsyncActive() && Clock::now() - before >= std::chrono::milliseconds(4);
@@ -173,6 +174,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   };
 
   // One frame of the game at the pace of the clock: what a player sees.
+  // The picture drawn at the end of a frame is shown after the next frame's
+  // update, so the rasteriser's threads draw it while the game runs (and
+  // while the pacer sleeps) instead of the game waiting for them.
   FramePacer pacer;
   auto last = Clock::now();
   auto liveFrame = [&] {
@@ -182,6 +186,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
     pollInput();
     engine.Frame(dt);
+    present();
     draw(false);
   };
 
@@ -233,10 +238,10 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       last = begin;
       while (Clock::now() < end && !window->quitRequested() && !bw::Device::QuitRequested()) {
         liveFrame();
-        present();
         ++frames;
         pacer.Wait(swapWaited);
       }
+      present();  // the last picture of the run
       double took = std::chrono::duration<double>(Clock::now() - begin).count();
       return {{"ok", true}, {"frames", frames}, {"fps", took > 0 ? frames / took : 0.0}, {"time", engine.time()}};
     });
@@ -267,7 +272,6 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       bool ok = window->SaveScreenshot(opt.screenshot);
       return ok ? 0 : 1;
     }
-    present();
     pacer.Wait(swapWaited);
   }
   reportRate();

@@ -484,6 +484,8 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   }
   DrawUi(frame, width, height);
   glBindVertexArray(0);
+  // Hand the frame to the rasteriser now; the swap that shows it may come later.
+  glFlush();
 }
 
 namespace {

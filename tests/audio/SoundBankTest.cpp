@@ -291,6 +291,8 @@ TEST(AudioClip, DeferredSamplesKeepThePromisedLength) {
     AudioClip clip("Odd", 1000, 100, [made] { return std::vector<int16_t>(made, 3); });
     EXPECT_EQ(clip.GetSamples().size(), 100u) << made;
     EXPECT_FLOAT_EQ(clip.GetLength(), 0.1f) << made;
-    if (made > 0) EXPECT_EQ(clip.GetSamples().front(), 3) << made;
+    if (made > 0) {
+      EXPECT_EQ(clip.GetSamples().front(), 3) << made;
+    }
   }
 }
