@@ -40,7 +40,8 @@ void BuildBackdrop(Engine& e) {
     m.size = size;
     m.color = color;
   };
-  box("Meadow", {0, -0.5f, 0}, {200, 1, 60}, Color::FromBytes(86, 132, 78));
+  // Deep enough to fade into the fog at the horizon.
+  box("Meadow", {0, -0.5f, -150}, {700, 1, 400}, Color::FromBytes(86, 132, 78));
   box("Ramp", {6, 0.8f, -1}, {5, 0.4f, 3}, Color::FromBytes(150, 112, 76), 18);
   box("Crate", {-4, 0.5f, -2}, {1, 1, 1}, Color::FromBytes(176, 124, 60));
   box("Crate", {-2.8f, 0.5f, -2.4f}, {1, 1, 1}, Color::FromBytes(168, 116, 56));
