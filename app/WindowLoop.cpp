@@ -188,6 +188,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     engine.Frame(dt);
     present();
     draw(false);
+    if (framesDrawn == 0) present();  // the first picture goes up at once
   };
 
   if (driver) {
