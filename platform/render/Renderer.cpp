@@ -791,26 +791,30 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   if (shadowPass) {
     Frustum lightFr(lightViewProj);
     glEnable(GL_SCISSOR_TEST);
+    // Which opaque meshes can receive a shadow, and where on screen they are:
+    // worked out once, then drawn inside each rect they reach.
+    receivers_.clear();
+    for (const Visible& v : visible_) {
+      // Shadows lie within the light's box, nearer than the fog begins to
+      // show, so the shadowed pieces need no fog (one program fewer to
+      // build before the first frame); wholly fogged meshes get none.
+      if (frame.meshes[v.index].color.a < 1.f || v.fog == kMeshFogVertex) continue;
+      const Box& b = boxes_[v.index];
+      Vec3 c = (b.lo + b.hi) * 0.5f;
+      if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
+      Vec3 pts[8];
+      Corners(b.lo, b.hi, {}, pts);
+      receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height)});
+    }
     for (const ScreenRect& r : shadowRects_) {
       auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
       glScissor(x0, y0, static_cast<GLsizei>(std::ceil(r.x1)) - x0, static_cast<GLsizei>(std::ceil(r.y1)) - y0);
-      for (const Visible& v : visible_) {
-        const MeshDraw& d = frame.meshes[v.index];
-        if (d.color.a < 1.f) continue;
-        const Box& b = boxes_[v.index];
-        Vec3 pts[8];
-        Corners(b.lo, b.hi, {}, pts);
-        ScreenRect s = Project(viewProj, pts, 8, width, height);
+      for (const Receiver& rc : receivers_) {
+        const ScreenRect& s = rc.screen;
         if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
-        Vec3 c = (b.lo + b.hi) * 0.5f;
-        if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
-        // Shadows lie within the light's box, nearer than the fog begins to
-        // show, so the shadowed pieces need no fog (one program fewer to
-        // build before the first frame); wholly fogged meshes get none.
-        if (v.fog == kMeshFogVertex) continue;
         MeshProgram* p = UseMeshProgram(kMeshShadow, frame, viewProj, lightViewProj);
         if (!p) continue;
-        DrawMesh(*p, d);
+        DrawMesh(*p, frame.meshes[rc.index]);
         ++stats_.shadowedDraws;
       }
     }

@@ -139,6 +139,11 @@ class Renderer {
   std::vector<Visible> visible_;
   std::vector<Box> boxes_;  // by frame mesh
   std::vector<ScreenRect> shadowRects_;
+  struct Receiver {
+    uint32_t index;
+    ScreenRect screen;
+  };
+  std::vector<Receiver> receivers_;
   uint64_t frameNumber_ = 0;
   uint64_t contentVersion_ = 0;  // changes whenever a mesh or texture is made or destroyed
   UiBatcher ui_;
