@@ -281,14 +281,17 @@ void Engine::StepSeconds(float realSeconds, float frameDt) {
 
 void Engine::RunStarts() {
   // Most frames start nothing: scan only after a component went live.
-  if (!startsPending_) return;
-  startsPending_ = false;
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && !c->started_ && !c->owner_->pendingDestroy_) {
-      c->started_ = true;
-      c->OnStart();
+  // Components that a first frame creates (a level run building its bike)
+  // start in the same pass, so no physics step sees them before their first
+  // frame has set them up (ignored pairs, limits).
+  while (startsPending_) {
+    startsPending_ = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && !c->started_ && !c->owner_->pendingDestroy_) {
+        c->started_ = true;
+        c->OnStart();
+      }
     }
   }
 }
