@@ -94,7 +94,9 @@ TEST(DataFolder, ASecondGameIsTurnedAwayInOneLineAndTheFirstKeepsItsProgress) {
   DriverProcess next({"--data-dir", dir});
   EXPECT_EQ(next.Send(kCoins)["value"], 1456);
   next.Send({{"cmd", "quit"}});
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(next.Wait(), 0);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 // A small tmpfs in a mount namespace of its own, which lasts while its
@@ -179,65 +181,54 @@ TEST(DataFolder, AFullDiskLosesNothingThatWasReportedSaved) {
     if (!disk.ready()) GTEST_SKIP() << "no tmpfs of our own on this machine (unshare -rm, nsenter)";
     auto start = [&] { return std::make_unique<DriverProcess>(std::vector<std::string>{"--data-dir", data},
                                                               std::vector<std::string>{}, disk.Launcher()); };
-    int saved = -1;  // the Coins value the game last reported stored
-    auto set = [&](DriverProcess& game, int v) {
-      Json a = game.Send(SetCoins(v));
-      if (a.value("ok", false)) saved = v;
-      return a;
-    };
-
-    int refusedValue = -1;
+    int refused = -1;  // the first Coins value the full disk did not take
     {
       auto game = start();
-      ASSERT_TRUE(set(*game, 1000)["ok"]);
+      ASSERT_TRUE(game->Send(SetCoins(1000))["ok"]);
       disk.Fill();
-      // Each write on the full disk either reached it or says it did not.
-      for (int i = 1; i <= 30 && refusedValue < 0; ++i) {
-        Json a = set(*game, 1000 + 152 * i);
+      // The WAL grows with each write, so one soon meets the full disk and must say so.
+      for (int v = 1152; v < 1152 + 30 * 152 && refused < 0; v += 152) {
+        Json a = game->Send(SetCoins(v));
         if (!a.value("ok", false)) {
-          refusedValue = 1000 + 152 * i;
+          refused = v;
           EXPECT_NE(a.value("error", "").find("not saved"), std::string::npos) << a.dump();
         }
       }
-      ASSERT_GT(refusedValue, 0) << "the full disk took every write";
-      // The session goes on with it, and says what is not stored.
-      EXPECT_EQ(game->Send(kCoins)["value"], refusedValue);
+      ASSERT_GT(refused, 0) << "the full disk took every write";
+      // The session goes on with it, and says it is not stored.
+      EXPECT_EQ(game->Send(kCoins)["value"], refused);
       EXPECT_EQ(game->Send(kCoins)["saved"], false);
       Json all = game->Send({{"cmd", "prefs"}});
       EXPECT_EQ(all["unsaved"], Json::array({"Coins"})) << all.dump();
-      // Room again before the end: what was owed is saved at the latest on quitting.
+      // Room again before the end: what was owed is saved, at the latest on quitting.
       disk.Free();
       EXPECT_TRUE(game->Send({{"cmd", "quit"}})["ok"]);
       EXPECT_EQ(game->Wait(), 0);
     }
-    saved = refusedValue;
-
     disk.Fill();
     {
       // Started on a full disk, the game still shows what is stored.
       auto game = start();
-      EXPECT_EQ(game->Send(kCoins)["value"], saved);
-      Json a = set(*game, 5000);
-      if (!a.value("ok", false)) {
-        EXPECT_EQ(game->Send(kCoins)["value"], 5000);
-      }
+      EXPECT_EQ(game->Send(kCoins)["value"], refused);
+      Json a = game->Send(SetCoins(5000));
+      EXPECT_FALSE(a.value("ok", true)) << a.dump();
+      EXPECT_EQ(game->Send(kCoins)["value"], 5000);
       disk.Free();
+      // The next write takes what was owed along.
       ASSERT_TRUE(game->Send({{"cmd", "set_pref"}, {"key", "Other"}, {"type", "int"}, {"value", 1}})["ok"]);
-      // That write took what was owed along.
       EXPECT_FALSE(game->Send({{"cmd", "prefs"}}).contains("unsaved"));
-      saved = 5000;
-      // A killed game keeps what it saved.
-      game->Kill();
+      game->Kill();  // a crash keeps what was saved
     }
     {
       auto game = start();
-      EXPECT_EQ(game->Send(kCoins)["value"], saved);
+      EXPECT_EQ(game->Send(kCoins)["value"], 5000);
       EXPECT_EQ(game->Send({{"cmd", "prefs"}, {"key", "Other"}})["value"], 1);
       game->Send({{"cmd", "quit"}});
       EXPECT_EQ(game->Wait(), 0);
     }
   }
-  std::filesystem::remove_all(root);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
 }
 
 TEST(DataFolder, AReadOnlyDiskStillShowsWhatIsStoredAndSavesOnceWritable) {
@@ -276,9 +267,11 @@ TEST(DataFolder, AReadOnlyDiskStillShowsWhatIsStoredAndSavesOnceWritable) {
       EXPECT_EQ(all["Vehicle"], 3) << all.dump();
       EXPECT_EQ(all["Player"], 2) << all.dump();
       game->Send({{"cmd", "quit"}});
+      EXPECT_EQ(game->Wait(), 0);
     }
   }
-  std::filesystem::remove_all(root);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace
