@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"

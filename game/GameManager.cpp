@@ -8,7 +8,7 @@
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/GostController.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
@@ -43,6 +43,7 @@ std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
 void GameManager::OnCreate() {
   Motorcycle_Controller::score = 0;
   instance = this;
+  JReceivers::levelRun.Set(*this, *this);
   inGameMusicIndex = bw::Random::Range(1, 5);
   // The audio switches restart this run's track when music is turned back on.
   Settings::levelMusicIndex = [] { return GameManager::instance ? GameManager::instance->inGameMusicIndex : 0; };
@@ -82,6 +83,7 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::OnDestroy() {
+  JReceivers::levelRun.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
