@@ -9,7 +9,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "RideScene.hpp"
 #include "platform/input/InputState.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 
 using namespace bw;
 
