@@ -56,7 +56,16 @@ void GameManager::OnStart() {
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
-  const int level = GameData::GetLevel();
+  int level = GameData::GetLevel();
+  if (!levels.empty() && (level < 0 || level >= static_cast<int>(levels.size()))) {
+    // A stored index past the list (levels removed, an older store) plays the
+    // nearest shipped level, which can be finished, and is stored so.
+    const int nearest = level < 0 ? 0 : static_cast<int>(levels.size()) - 1;
+    bw::Log::Error("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
+                   " levels; playing level " + std::to_string(nearest + 1));
+    level = nearest;
+    GameData::SetLevel(level);
+  }
   if (level >= 0 && level < static_cast<int>(levels.size())) {
     levels[level].Instantiate();
   } else if (!levels.empty() || !motorCycles.empty()) {
@@ -265,8 +274,11 @@ void GameManager::LevelCompleted() {
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+  // The next level opens while there is one; a scene without level templates
+  // (a test track) keeps the eleven-level bound.
   const int level = GameData::GetLevel();
-  if (level <= 9) GameData::UnlockLevel(level + 1);
+  const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
+  if (level < lastLevel) GameData::UnlockLevel(level + 1);
   StartSequence(NextLevelBtnDelay());
 }
 
@@ -286,6 +298,12 @@ void GameManager::ShowCBanner() {
 void GameManager::NextLevel() {
   StopAllMusic();
   SetShown(levelCompletePage, false);
+  // After the last level the way on is the menu, not a level that is not there.
+  if (!levels.empty() && GameData::GetLevel() + 1 >= static_cast<int>(levels.size())) {
+    bw::Log::Info("the last level is done; back to the menu");
+    LoadingShow("Menu");
+    return;
+  }
   GameData::SetLevel(GameData::GetLevel() + 1);
   LoadingShow(gameObject().engine().ActiveSceneName());
 }
