@@ -61,7 +61,7 @@ void GameManager::OnStart() {
     // A stored index past the list (levels removed, an older store) plays the
     // nearest shipped level, which can be finished, and is stored so.
     const int nearest = level < 0 ? 0 : static_cast<int>(levels.size()) - 1;
-    bw::Log::Error("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
+    bw::Log::Warning("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
                    " levels; playing level " + std::to_string(nearest + 1));
     level = nearest;
     GameData::SetLevel(level);
