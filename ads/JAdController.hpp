@@ -14,6 +14,8 @@ class JAdController : public bw::Component {
   static bool IsAdsdisable;
   // Game time of the last shown ad; the shared interval timer starts here.
   float previousTimeu = 0.f;
+  // Base address of the house-ad pictures, ending in "/mobilegames/datagames/imgads/".
+  std::string imagePathUrl;
 
   void OnCreate() override;
 

@@ -44,9 +44,23 @@ class JSignInReceiver {
   virtual void OnCallBackSignWithGoogle() = 0;
 };
 
+// Scene objects that the presenter holds for the ad controller to switch on
+// at start-up; null where the scene has none.
+struct JHouseAdsObjects {
+  bw::GameObject* adsParent = nullptr;
+  bw::GameObject* gameServices = nullptr;
+  bw::GameObject* notifcation = nullptr;
+  bw::GameObject* firebaseManager = nullptr;
+  bw::GameObject* jFacebook = nullptr;
+};
+
 class JHouseAdsReceiver {
  public:
   virtual ~JHouseAdsReceiver() = default;
+  // The ad controller's start-up, once the configuration is parsed: the big
+  // house ad, then the games catalogue.
+  virtual void InitializeHouseAds() = 0;
+  virtual JHouseAdsObjects ServiceObjects() = 0;
   virtual void ShowExitPage() = 0;
   virtual void ShowExitPage2() = 0;
   virtual void HideAll() = 0;

@@ -2,6 +2,8 @@
 
 #include "ads/JAllCalls.hpp"
 #include "frontend/SoundManager.hpp"
+#include "houseads/HouseAdsPages.hpp"
+#include "houseads/JAdsHandler.hpp"
 #include "platform/core/Engine.hpp"
 
 void BuildPersistentServices(bw::Engine& e) {
@@ -10,6 +12,7 @@ void BuildPersistentServices(bw::Engine& e) {
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
   }
+  if (!JAdsHandler::instance) HouseAdsPages::Build(e);
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
     s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();
