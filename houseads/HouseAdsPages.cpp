@@ -216,6 +216,7 @@ void BuildFreeCredit(Kit& k, GameObject& canvas, JAdsHandler& h) {
   // Filled by the free-credit rewards.
   GameObject& content = k.Group("Content", card);
   content.GetComponent<bw::RectTransform>()->Stretch(90);
+  h.freeCreditPage = &page;
 }
 
 }  // namespace
