@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Sprite.hpp"
 #include "platform/ui/Text.hpp"
 
 using bw::Color;
@@ -28,7 +29,6 @@ constexpr Color kSubtle{0.42f, 0.45f, 0.50f, 1};
 constexpr Color kInstall{0.06f, 0.55f, 0.33f, 1};
 constexpr Color kQuit{0.80f, 0.22f, 0.20f, 1};
 constexpr Color kPlain{0.30f, 0.36f, 0.48f, 1};
-constexpr Color kPlaceholder{0.84f, 0.86f, 0.90f, 1};  // a tile still waiting for its picture
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kCardCorner = 26;
 constexpr float kButtonCorner = 16;
@@ -85,13 +85,14 @@ class Kit {
     if (target) b.AddListener(*target, method);
     return b;
   }
-  // A picture slot: a placeholder tile until a sprite is set; tapping it
-  // opens whatever the house ads bind to its button.
-  bw::Image& PictureSlot(const std::string& name, GameObject& parent, const Place& at, const std::string& hint) {
-    GameObject& o = Box(name, parent, at, kPlaceholder, 14);
+  // A picture slot: the placeholder until a downloaded sprite replaces it;
+  // tapping it opens whatever the house ads bind to its button.
+  bw::Image& PictureSlot(const std::string& name, GameObject& parent, const Place& at) {
+    GameObject& o = Box(name, parent, at, kWhite, 14);
     o.AddComponent<bw::Button>();
-    if (!hint.empty()) Label("Hint", o, {{0.5f, 0.5f}, {}, at.size}, hint, 22, kSubtle);
-    return *o.GetComponent<bw::Image>();
+    auto& img = *o.GetComponent<bw::Image>();
+    img.picture = HouseAdsPages::Placeholder();
+    return img;
   }
   GameObject& Card(const std::string& name, GameObject& parent, Vec2 size) {
     return Box(name, parent, {{0.5f, 0.5f}, {}, size}, kCard, kCardCorner);
@@ -114,7 +115,7 @@ void BuildExitPage(Kit& k, GameObject& canvas, JAdsHandler& h, JMoreGameList& ga
   k.Label("Title", card, {{0.5f, 1}, {0, -48}, {700, 56}}, "Leaving already?", 40, kInk, true);
   k.Label("Subtitle", card, {{0.5f, 1}, {0, -92}, {700, 32}}, "Before you go, one more ride from our garage", 24,
           kSubtle);
-  games.exitSprite = &k.PictureSlot("exitSprite", card, {{0.5f, 0.5f}, {0, 14}, {740, 300}}, "");
+  games.exitSprite = &k.PictureSlot("exitSprite", card, {{0.5f, 0.5f}, {0, 14}, {740, 300}});
   GameObject& info = k.Box("exitPageInfo", card, {{0.5f, 0.5f}, {0, 14}, {740, 300}}, {0.05f, 0.06f, 0.09f, 0.86f}, 14);
   k.Label("Text", info, {{0.5f, 0.5f}, {}, {660, 260}},
           "A game by the makers of this one. Tap the picture to open its store page; nothing is installed until "
@@ -137,7 +138,7 @@ void BuildExitPage2(Kit& k, GameObject& canvas, JAdsHandler& h, JMoreGameList& g
   for (int i = 0; i < 4; ++i) {
     float x = -429 + 286.f * i;
     std::string n = std::to_string(i);
-    games.exitPics.push_back(&k.PictureSlot("exitPic" + n, card, {{0.5f, 0.5f}, {x, 24}, {250, 250}}, "Coming soon"));
+    games.exitPics.push_back(&k.PictureSlot("exitPic" + n, card, {{0.5f, 0.5f}, {x, 24}, {250, 250}}));
     bw::Button& d = k.ButtonAt("downloadPic" + n, card, {{0.5f, 0.5f}, {x, -164}, {230, 64}}, "DOWNLOAD", kInstall);
     games.downloadPics.push_back(d.GetComponent<bw::Image>());
   }
@@ -152,12 +153,12 @@ void BuildMoreGames(Kit& k, GameObject& canvas, JAdsHandler& h, JMoreGameList& g
   card.SetActive(false);
   k.Label("Title", card, {{0, 1}, {240, -44}, {440, 56}}, "More Games", 40, kInk, true);
   k.ButtonAt("Close", card, {{1, 1}, {-48, -44}, {56, 56}}, "X", kPlain, &h, "HideAll");
-  games.featureSprite = &k.PictureSlot("featureSprite", card, {{0.5f, 1}, {0, -196}, {1120, 200}}, "Featured");
+  games.featureSprite = &k.PictureSlot("featureSprite", card, {{0.5f, 1}, {0, -196}, {1120, 200}});
   for (int i = 0; i < HouseAdsPages::kIcons; ++i) {
     int col = i % 4, row = i / 4;
-    float x = -420 + 280.f * col, y = -80 - 180.f * row;
+    float x = -420 + 280.f * col, y = -62 - 162.f * row;
     games.moreGameIcons.push_back(
-        &k.PictureSlot("moreGameIcon" + std::to_string(i), card, {{0.5f, 0.5f}, {x, y}, {250, 160}}, ""));
+        &k.PictureSlot("moreGameIcon" + std::to_string(i), card, {{0.5f, 0.5f}, {x, y}, {250, 144}}));
   }
   h.moreGameContent = {&shade, &card};
 }
@@ -168,7 +169,7 @@ void BuildNews(Kit& k, GameObject& canvas, JAdsHandler& h, BigAd2017& big) {
   GameObject& card = k.Card("Card", yes, {900, 600});
   k.Label("Title", card, {{0.5f, 1}, {0, -46}, {760, 56}}, "What's new", 40, kInk, true);
   k.ButtonAt("Close", card, {{1, 1}, {-48, -48}, {56, 56}}, "X", kPlain, &h, "OnCloseNewsAds");
-  big.newsAdPic = &k.PictureSlot("newsAdPic", card, {{0.5f, 0.5f}, {0, 10}, {820, 360}}, "");
+  big.newsAdPic = &k.PictureSlot("newsAdPic", card, {{0.5f, 0.5f}, {0, 10}, {820, 360}});
   big.checkNowNewsButton = &k.ButtonAt("checkNowNewsButton", card, {{0.5f, 0}, {0, 64}, {320, 74}}, "CHECK NOW", kInstall);
   h.newsAdsAvailable = &yes;
 
@@ -184,8 +185,7 @@ void BuildNews(Kit& k, GameObject& canvas, JAdsHandler& h, BigAd2017& big) {
 void BuildBigAd(Kit& k, GameObject& canvas, JAdsHandler& h, BigAd2017& big) {
   GameObject& page = Page(k, "bigAd", canvas);
   k.Shade(page, 0.92f);
-  bw::Image& pic = k.PictureSlot("bigAdPic", page, {{0.5f, 0.5f}, {0, -8}, {1180, 650}}, "");
-  pic.color = kWhite;
+  bw::Image& pic = k.PictureSlot("bigAdPic", page, {{0.5f, 0.5f}, {0, -8}, {1180, 650}});
   pic.gameObject().SetActive(false);
   big.bigAdPic = &pic;
   k.Box("Sponsored", page, {{0, 1}, {110, -30}, {180, 36}}, {0, 0, 0, 0.55f}, 10);
@@ -197,10 +197,8 @@ void BuildBigAd(Kit& k, GameObject& canvas, JAdsHandler& h, BigAd2017& big) {
 void BuildSmallAd(Kit& k, GameObject& canvas, JAdsHandler& h, SmallAd2017& small) {
   // Only the picture takes touches; the game stays playable around it.
   GameObject& page = Page(k, "smallAd", canvas);
-  GameObject& pic = k.Box("adPic", page, {{0, 1}, {24, -24}, {340, 106}}, kCard, 12);
-  auto& r = *pic.GetComponent<bw::RectTransform>();
-  r.pivot = {0, 1};
-  pic.AddComponent<bw::Button>();
+  GameObject& pic = k.PictureSlot("adPic", page, {{0, 1}, {24, -24}, {340, 106}}).gameObject();
+  pic.GetComponent<bw::RectTransform>()->pivot = {0, 1};
   k.Box("Badge", pic, {{1, 1}, {-22, -14}, {40, 22}}, {0.98f, 0.75f, 0.15f, 1}, 6);
   k.Label("BadgeText", pic, {{1, 1}, {-22, -14}, {40, 22}}, "AD", 16, kInk, true);
   small.adPic = pic.GetComponent<bw::Image>();
@@ -220,6 +218,26 @@ void BuildFreeCredit(Kit& k, GameObject& canvas, JAdsHandler& h) {
 }
 
 }  // namespace
+
+std::shared_ptr<const bw::Sprite> HouseAdsPages::Placeholder() {
+  // A soft grey-blue tile, lighter at the top.
+  static const std::shared_ptr<const bw::Sprite> tile = [] {
+    auto t = std::make_shared<bw::Texture>();
+    t->width = 4;
+    t->height = 16;
+    t->rgba.resize(4 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 4; ++x) {
+        uint8_t* p = &t->rgba[(y * 4 + x) * 4];
+        p[0] = static_cast<uint8_t>(232 - 2 * y);
+        p[1] = static_cast<uint8_t>(236 - 2 * y);
+        p[2] = static_cast<uint8_t>(246 - 2 * y);
+        p[3] = 255;
+      }
+    return bw::Sprite::Whole(t);
+  }();
+  return tile;
+}
 
 JAdsHandler& HouseAdsPages::Build(Engine& e) {
   Engine::ConstructionScope scope(e);

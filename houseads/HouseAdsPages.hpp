@@ -5,9 +5,12 @@
 // units like a store's promotion pages. Each page and field object carries
 // the name of the field that refers to it (exitPage, exitpage2, bigAd, ...).
 // Everything starts hidden; the presenter shows it.
+#include <memory>
+
 namespace bw {
 class Engine;
 class GameObject;
+struct Sprite;
 }  // namespace bw
 class JAdsHandler;
 
@@ -16,6 +19,9 @@ class HouseAdsPages {
   // Builds it all and keeps it across scene loads (a configuration that
   // arrives after the first scene change still finds the presenter).
   static JAdsHandler& Build(bw::Engine& e);
+
+  // What a picture slot shows until a downloaded picture replaces it.
+  static std::shared_ptr<const bw::Sprite> Placeholder();
 
   // Sort order of the ads canvas: above every page of the game.
   static constexpr int kSortOrder = 100;

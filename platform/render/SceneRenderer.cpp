@@ -202,12 +202,14 @@ void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
       d.fillAmount = img.fillAmount();
       if (n.button) {
         // Buttons read as raised: a soft top light, rounded corners, and a
-        // darker, sunken look while held or when they cannot be used.
+        // darker, sunken look while held or when they cannot be used. A
+        // picture (a promoted game) keeps its own colours.
+        bool plain = !img.picture;
         if (d.texture == 0 && d.cornerRadius <= 0) d.cornerRadius = std::min(r.w, r.h) * 0.18f;
-        d.shade = 0.35f;
+        d.shade = plain ? 0.35f : 0.f;
         if (n.button->pressed()) {
           d.color = Tint(d.color, 0.8f);
-          d.shade = -0.35f;
+          d.shade = plain ? -0.35f : 0.f;
         }
         if (!n.button->interactable || !n.interactable) {
           d.color = Tint(d.color, 0.75f);

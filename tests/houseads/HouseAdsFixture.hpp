@@ -22,6 +22,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/net/Http.hpp"
+#include "platform/ui/Image.hpp"
 
 struct HouseAdsScene : ::testing::Test {
   PictureServer pictures;
@@ -61,6 +62,10 @@ struct HouseAdsScene : ::testing::Test {
     bw::Log::SetEcho(true);
   }
 
+  // The image shows a downloaded picture (not the placeholder, not nothing).
+  static bool ShowsPicture(const bw::Image* img) {
+    return img && img->picture && img->picture != HouseAdsPages::Placeholder();
+  }
   static MoreGameDetail Game(const std::string& appId, const std::string& extra = "", bool showAds = true) {
     return {"com." + appId, appId, "market://details?id=com.makers." + appId, extra, showAds};
   }

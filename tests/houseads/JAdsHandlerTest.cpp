@@ -192,7 +192,7 @@ TEST_F(HouseAdsScene, TheSmallAdShowsOnlyWithItsSwitchAndAPicture) {
 
 TEST_F(HouseAdsScene, EachHideAllGivesTheSmallAdARandomListGameWithOnlyItsOwnTapAction) {
   small->DeTween();  // before any picture: nothing
-  EXPECT_EQ(small->adPic->picture, nullptr);
+  EXPECT_FALSE(ShowsPicture(small->adPic.get()));
   config->moreGameList = {Game("a"), Game("b"), Game("c"), Game("d")};
   for (const char* n : {"a.jpg", "b.jpg", "d.jpg"}) pictures.ServePicture(n);  // no picture for c
   StartAndSettle();

@@ -107,7 +107,7 @@ TEST_P(ListPositions, EachPositionReachesItsOwnSlotsOnly) {
   }
   StartAndSettle();
   EXPECT_EQ(small->canShow, c.smallAd);
-  EXPECT_EQ(small->adPic->picture != nullptr, c.smallAd);
+  EXPECT_EQ(ShowsPicture(small->adPic.get()), c.smallAd);
   if (c.smallAd) {
     EXPECT_EQ(small->adPic->picture, games->moreGameSprite[1]);  // position 1, not 0
     EXPECT_EQ(ClickLabels(small->adPic.get()),
@@ -117,16 +117,17 @@ TEST_P(ListPositions, EachPositionReachesItsOwnSlotsOnly) {
     bool set = has(c.exitSlotsSet, slot);
     bw::Image* pic = games->exitPics[slot].get();
     bw::Image* download = games->downloadPics[slot].get();
-    EXPECT_EQ(pic->picture != nullptr, set) << "exit slot " << slot;
+    EXPECT_EQ(ShowsPicture(pic), set) << "exit slot " << slot;
     std::string open = "JMoreGameList.OpenUrl(market://details?id=com.makers.c" + std::to_string(slot) + ")";
     auto want = set ? std::vector<std::string>{open} : std::vector<std::string>{};
     EXPECT_EQ(ClickLabels(pic), want) << "exit slot " << slot;
     EXPECT_EQ(ClickLabels(download), want) << "download " << slot;
-    if (!set) EXPECT_NE(pic->transform().Find("Hint"), nullptr);  // its scene content
+    if (!set) EXPECT_EQ(pic->picture, HouseAdsPages::Placeholder());  // its scene content
   }
   for (int i = 0; i < HouseAdsPages::kIcons; ++i) {
     bool set = has(c.iconsSet, i);
-    EXPECT_EQ(games->moreGameIcons[i]->picture != nullptr, set) << "icon " << i;
+    EXPECT_EQ(ShowsPicture(games->moreGameIcons[i].get()), set) << "icon " << i;
+    if (!set) EXPECT_EQ(games->moreGameIcons[i]->picture, HouseAdsPages::Placeholder()) << "icon " << i;
     EXPECT_EQ(ClickLabels(games->moreGameIcons[i].get()).size(), set ? 1u : 0u) << "icon " << i;
   }
   EXPECT_TRUE(games->isMoreGameReady);
@@ -165,8 +166,8 @@ TEST_F(HouseAdsScene, CutShortAndNonJpegPicturesLeaveTheirHoldersEmpty) {
   EXPECT_EQ(games->featureSprite->picture, nullptr);
   EXPECT_EQ(ClickLabels(games->featureSprite.get()),
             std::vector<std::string>{"JMoreGameList.OpenUrl(market://details?id=com.makers.feat)"});
-  EXPECT_EQ(games->moreGameIcons[0]->picture, nullptr);
-  EXPECT_NE(games->moreGameIcons[2]->picture, nullptr);
+  EXPECT_EQ(games->moreGameIcons[0]->picture, HouseAdsPages::Placeholder());
+  EXPECT_TRUE(ShowsPicture(games->moreGameIcons[2].get()));
   int refused = 0;
   for (const bw::LogLine& l : bw::Log::Since(mark)) refused += l.text.find("refused") != std::string::npos;
   // One line each: the feature picture and its fallback, the exit picture

@@ -45,6 +45,25 @@ class PictureServer {
   void ServePicture(const std::string& name, int delayMs = 0, uint8_t r = 40, uint8_t g = 120, uint8_t b = 200) {
     Serve(name, Jpeg(64, 32, r, g, b), delayMs);
   }
+  // A promotion poster of `w` x `h`: the colour fading darker downwards, a
+  // light band across its middle third. Its centre is the colour at 80 %.
+  static std::string Poster(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    bw::Texture t;
+    t.width = w;
+    t.height = h;
+    t.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float k = 1.f - 0.4f * y / (h - 1);
+        bool band = y > h / 3 && y < h / 3 + h / 10 && (x < w * 2 / 5 || x > w * 3 / 5);
+        uint8_t* p = &t.rgba[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = band ? 245 : static_cast<uint8_t>(r * k);
+        p[1] = band ? 245 : static_cast<uint8_t>(g * k);
+        p[2] = band ? 240 : static_cast<uint8_t>(b * k);
+        p[3] = 255;
+      }
+    return bw::Jpeg::Encode(t, 92);
+  }
 
   void Start() {
     server_.routes().Get(std::string(kFolder) + R"((.*))", [this](const httplib::Request& req, httplib::Response& res) {
