@@ -72,7 +72,7 @@ void Motorcycle_Controller::OnStart() {
   if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
   if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
   setgost();
-  ride_sounds::Music("EngineSound");
+  ride_sounds::Music(sound_names::kEngineSound);
 }
 
 void Motorcycle_Controller::setgost() {
