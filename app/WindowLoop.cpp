@@ -120,6 +120,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   bw::RenderFrame frame;
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
   Motorcycle_Controller::accelerationSource = [&router] { return router.input().accelerometer(); };
+  Motorcycle_Controller::orientationSource = [&router] { return router.input().orientation(); };
 
   // A still screen (a menu, a page over a paused level) is drawn once, not
   // sixty times a second: the frame's key says whether the picture would

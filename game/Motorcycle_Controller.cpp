@@ -15,6 +15,16 @@ bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
 std::function<Vec3()> Motorcycle_Controller::accelerationSource;
+std::function<ScreenOrientation()> Motorcycle_Controller::orientationSource;
+
+namespace {
+
+// Tilt steers only with the device held sideways, either way round.
+bool IsLandscape(ScreenOrientation o) {
+  return o == ScreenOrientation::Landscape || o == ScreenOrientation::LandscapeFlipped;
+}
+
+}  // namespace
 
 BW_REFLECT(Motorcycle_Controller) {
   r.Method<&Motorcycle_Controller::Accelerate>("Accelerate")
@@ -107,21 +117,28 @@ void Motorcycle_Controller::DetectFlip(float z) {
   if (z > 210.f && z < 220.f) flip = true;
   if (z > 320.f && flip) {
     flip = false;
-    if (backflipParticle) backflipParticle->Emit(1);
+    Celebrate(backflipParticle.get());
     score += 100;
   }
   if (z < 30.f && flip) {
     flip = false;
-    if (frontflipParticle) frontflipParticle->Emit(1);
+    Celebrate(frontflipParticle.get());
     score += 150;
   }
+}
+
+void Motorcycle_Controller::Celebrate(ParticleEmitter* effect) {
+  if (!effect) return;
+  // The effects are scene objects shared by every bike: they burst where the bike is now.
+  if (body) effect->transform().SetPosition(body->position());
+  effect->Emit(1);
 }
 
 void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
   if (isControllable) {
     // Device tilt only ever sets the lean flags; the release buttons clear them.
-    if (usingAccelerometer) {
+    if (usingAccelerometer && IsLandscape(orientationSource ? orientationSource() : ScreenOrientation::Landscape)) {
       float tiltX = accelerationSource ? accelerationSource().x : 0.f;
       if (tiltX > 0.07f) left = true;
       else if (tiltX < -0.07f) right = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/input/InputState.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
 #include "platform/physics/ParticleEmitter.hpp"
@@ -68,13 +69,18 @@ class Motorcycle_Controller : public bw::Component {
   void setgost();
 
   // Device acceleration in units of g (x toward the device's right edge),
-  // with the screen in landscape; the level run points it at the input
-  // state. Unset, the device reads level.
+  // with the screen in landscape; the window points it at the input state.
+  // Unset, the device reads level.
   static std::function<bw::Vec3()> accelerationSource;
+  // The screen's orientation; tilt steers only in either landscape one.
+  // Unset, the screen is landscape (as a desktop window is).
+  static std::function<bw::ScreenOrientation()> orientationSource;
 
   // Flip detection for one frame's Euler z in degrees; exposed for tests.
   void DetectFlip(float z);
 
  private:
   void PointCamera(bw::Transform* target);
+  // Bursts a flip effect at the bike.
+  void Celebrate(bw::ParticleEmitter* effect);
 };
