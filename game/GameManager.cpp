@@ -373,12 +373,16 @@ void GameManager::NoAtSaveMe() {
 
 void GameManager::CallBackRewardByDelay() { Invoke("CallBackReward", 0.25f); }
 
+// One watched video pays its purpose once: the purpose is used up here, so
+// a network that reports the same view again pays nothing more.
 void GameManager::CallBackReward() {
-  if (rewardType == "SaveMe") {
+  const std::string purpose = std::move(rewardType);
+  rewardType.clear();
+  if (purpose == "SaveMe") {
     if (saveMePage) saveMePage->DeTweenPage();
     ReSpawn();
     SetShown(uiInGame, true);
-  } else if (rewardType == "Claim2X") {
+  } else if (purpose == "Claim2X") {
     SetShown(claim2xBtn, false);
     SetShown(nextLevelBtn, true);
     GameData::SetCoins(GameData::GetCoins() + rewardCoins);

@@ -91,6 +91,43 @@ TEST_F(LevelRun, AWatchedDoubleRewardVideoPaysOnceMoreAndAFailedOnePaysNothing) 
   }
 }
 
+TEST_F(LevelRun, ARewardedViewReportedSeveralTimesPaysOnce) {
+  // Networks may report one view more than once, close together or late.
+  for (float apart : {0.f, 0.5f}) {
+    SCOPED_TRACE("reports " + std::to_string(apart) + " s apart");
+    bw::Prefs::DeleteAll();
+    Start();
+    gm().LevelCompleteByTime();
+    Seconds(3.1f);
+    const int reward = gm().rewardCoins;
+    ASSERT_EQ(Tap("GameManager.ButtonClaim2x"), "");
+    for (int i = 0; i < 6; ++i) {
+      JAllCalls::CallBackVideo();
+      if (apart > 0) Seconds(apart);
+    }
+    Seconds(0.3f);
+    EXPECT_EQ(GameData::GetCoins(), 2 * reward);
+    EXPECT_EQ(gm().totalText->text, Str(2 * reward));
+    EXPECT_EQ(gm().rewardType, "");
+  }
+}
+
+TEST_F(LevelRun, ASaveMeViewReportedTwiceRespawnsOnce) {
+  UseWallLevel();
+  Start();
+  RideIntoTheWall();
+  Seconds(2.f);
+  ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  bw::Ref<Motorcycle_Controller> respawned = gm().playercontroller;
+  ASSERT_TRUE(respawned);
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  EXPECT_TRUE(respawned);
+  EXPECT_EQ(gm().playercontroller.get(), respawned.get());
+}
+
 TEST_F(LevelRun, NextLevelAdvancesTheIndexAndReloads) {
   Start(2);
   gm().LevelCompleteByTime();
