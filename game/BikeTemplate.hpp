@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 // A collider of a body part, centre in bike coordinates.
 struct ColliderTemplate {

@@ -6,6 +6,7 @@
 #include "game/CameraFollow2D.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/InputState.hpp"
 #include "platform/physics/Collider.hpp"
 
 using namespace bw;
@@ -14,14 +15,12 @@ bool Motorcycle_Controller::crash = false;
 bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
-std::function<Vec3()> Motorcycle_Controller::accelerationSource;
-std::function<ScreenOrientation()> Motorcycle_Controller::orientationSource;
 
 namespace {
 
 // Tilt steers only with the device held sideways, either way round.
-bool IsLandscape(ScreenOrientation o) {
-  return o == ScreenOrientation::Landscape || o == ScreenOrientation::LandscapeFlipped;
+bool IsLandscape(bw::ScreenOrientation o) {
+  return o == bw::ScreenOrientation::Landscape || o == bw::ScreenOrientation::LandscapeFlipped;
 }
 
 }  // namespace
@@ -138,8 +137,9 @@ void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
   if (isControllable) {
     // Device tilt only ever sets the lean flags; the release buttons clear them.
-    if (usingAccelerometer && IsLandscape(orientationSource ? orientationSource() : ScreenOrientation::Landscape)) {
-      float tiltX = accelerationSource ? accelerationSource().x : 0.f;
+    const bw::InputState& device = bw::InputState::Main();
+    if (usingAccelerometer && IsLandscape(device.orientation())) {
+      float tiltX = device.accelerometer().x;
       if (tiltX > 0.07f) left = true;
       else if (tiltX < -0.07f) right = true;
       if (left || right) leftORright = true;

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
-#include "platform/input/InputState.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
 
@@ -27,6 +26,8 @@ class Motorcycle_Controller : public bw::Component {
 
   bool forMobile = true;
   bool is2D = false;
+  // Device tilt (the process's accelerometer, x toward the device's right
+  // edge, in g) sets the lean flags, with the screen in either landscape.
   bool usingAccelerometer = false;
   bw::Ref<bw::RigidBody> body;
   bw::Ref<bw::RigidBody> frontFork, rearFork;
@@ -67,14 +68,6 @@ class Motorcycle_Controller : public bw::Component {
   void RightRot();
   void StopRightRot();
   void setgost();
-
-  // Device acceleration in units of g (x toward the device's right edge),
-  // with the screen in landscape; the window points it at the input state.
-  // Unset, the device reads level.
-  static std::function<bw::Vec3()> accelerationSource;
-  // The screen's orientation; tilt steers only in either landscape one.
-  // Unset, the screen is landscape (as a desktop window is).
-  static std::function<bw::ScreenOrientation()> orientationSource;
 
   // Flip detection for one frame's Euler z in degrees; exposed for tests.
   void DetectFlip(float z);

@@ -313,7 +313,7 @@ TEST(AudioClip, DeferredSamplesRenderOnceWhoeverAsksFirst) {
   std::vector<std::thread> askers;
   std::atomic<int> wrong{0};
   for (int i = 0; i < 6; ++i)
-    askers.emplace_back([&] {
+    askers.emplace_back([&, i] {
       if (i % 2) clip->Prepare();
       const auto& pcm = clip->GetSamples();
       if (pcm.size() != 800 || pcm.front() != 7 || pcm.back() != 7) ++wrong;

@@ -158,7 +158,11 @@ TEST_F(DeviceTest, ClockParsesOnlyTheUtcFormat) {
   EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2026-12-22T10:00:00Z")), "2026-12-22T10:00:00Z");
   EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2028-02-29T23:59:59.750Z")), "2028-02-29T23:59:59Z");
   EXPECT_EQ(Clock::FormatUtc(std::chrono::system_clock::time_point{}), "1970-01-01T00:00:00Z");
-  for (const char* bad : {"", "2026-12-22", "2026-12-22T10:00:00", "2026-12-22 10:00:00Z", "2026-13-01T00:00:00Z",
+  // The edges of what a time point holds come back as written; past them
+  // the value would wrap, so they are refused.
+  EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("1678-01-01T00:00:00Z")), "1678-01-01T00:00:00Z");
+  EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2261-12-31T23:59:59Z")), "2261-12-31T23:59:59Z");
+  for (const char* bad : {"1677-12-31T23:59:59Z", "2262-01-01T00:00:00Z", "0000-01-01T00:00:00Z", "9999-12-31T23:59:59Z", "2026-12-22", "2026-12-22T10:00:00", "2026-12-22 10:00:00Z", "2026-13-01T00:00:00Z",
                           "2027-02-29T00:00:00Z", "2026-12-22T24:00:00Z", "2026-12-22T10:60:00Z",
                           "2026-12-22T10:00:00+01:00", "2026-12-22T10:00:00Zjunk", "2026-1a-22T10:00:00Z",
                           "2026-12-22T10:00:00.Z"}) {

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "RideScene.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/input/InputState.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 
 using namespace bw;
 
@@ -93,17 +94,16 @@ TEST(MotorcycleController, LeanTorqueFollowsTheHeldButtonNotTheActiveFlag) {
 TEST(MotorcycleController, TiltSetsLeanUntilReleased) {
   RideScene s;
   s.bike->usingAccelerometer = true;
-  Vec3 tilt{0.2f, 0, -1};
-  Motorcycle_Controller::accelerationSource = [&] { return tilt; };
+  bw::InputState& device = bw::InputState::Main();
+  device.SetAccelerometer({0.2f, 0, -1});
   s.Ride(0.1f);
   EXPECT_TRUE(s.bike->left && s.bike->leftORright);
-  tilt = {0, 0, -1};  // levelled
+  device.SetAccelerometer({0, 0, -1});  // levelled
   s.Ride(0.1f);
   EXPECT_TRUE(s.bike->left);
   s.bike->StopLeftRot();
   s.Ride(0.1f);
   EXPECT_FALSE(s.bike->left);
-  Motorcycle_Controller::accelerationSource = nullptr;
 }
 
 // Tilt steers only with the screen in either landscape orientation.
@@ -121,19 +121,20 @@ TEST(MotorcycleController, TiltSteersOnlyInLandscape) {
       {ScreenOrientation::PortraitFlipped, -0.2f, false, false},
       {ScreenOrientation::Landscape, 0.05f, false, false},  // within the dead zone
   };
+  bw::InputState& device = bw::InputState::Main();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.orientation));
     RideScene s;
     s.bike->usingAccelerometer = true;
-    Motorcycle_Controller::accelerationSource = [&] { return Vec3{c.tiltX, 0, -1}; };
-    Motorcycle_Controller::orientationSource = [&] { return c.orientation; };
+    device.SetAccelerometer({c.tiltX, 0, -1});
+    device.SetOrientation(c.orientation);
     s.Ride(0.1f);
     EXPECT_EQ(s.bike->left, c.left);
     EXPECT_EQ(s.bike->right, c.right);
     EXPECT_EQ(s.bike->leftORright, c.left || c.right);
   }
-  Motorcycle_Controller::accelerationSource = nullptr;
-  Motorcycle_Controller::orientationSource = nullptr;
+  device.SetAccelerometer({0, 0, -1});
+  device.SetOrientation(ScreenOrientation::Landscape);
 }
 
 TEST(MotorcycleController, BackFlipOffTheRampScoresOnce) {
