@@ -7,10 +7,12 @@ bw::Ref<JAdsHandler> JAdsHandler::instance;
 void JAdsHandler::OnCreate() {
   instance = this;
   JReceivers::houseAds.Set(*this, *this);
+  JReceivers::adsStart.Set(*this, *this);
 }
 
 void JAdsHandler::OnDestroy() {
   JReceivers::houseAds.Clear(*this);
+  JReceivers::adsStart.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -27,8 +29,19 @@ bool JAdsHandler::IsNewsAdsAvailable() { return false; }
 void JAdsHandler::ShowMoreGame() { bw::Log::Info("JAdsHandler: ShowMoreGame"); }
 void JAdsHandler::ShowFreeCredit() { bw::Log::Info("JAdsHandler: ShowFreeCredit"); }
 
+void JAdsHandler::InitializeHouseAds() { bw::Log::Info("JAdsHandler: InitializeHouseAds"); }
+
+JAdsStartReceiver::Objects JAdsHandler::StartObjects() {
+  return {adsParent.get(), gameServices.get(), notifcation.get(), firebaseManager.get(), jFacebook.get()};
+}
+
 BW_REFLECT(JAdsHandler) {
-  r.Method<&JAdsHandler::ShowExitPage>("ShowExitPage")
+  r.Field<&JAdsHandler::adsParent>("adsParent")
+      .Field<&JAdsHandler::gameServices>("gameServices")
+      .Field<&JAdsHandler::notifcation>("notifcation")
+      .Field<&JAdsHandler::firebaseManager>("firebaseManager")
+      .Field<&JAdsHandler::jFacebook>("jFacebook")
+      .Method<&JAdsHandler::ShowExitPage>("ShowExitPage")
       .Method<&JAdsHandler::ShowExitPage2>("ShowExitPage2")
       .Method<&JAdsHandler::HideAll>("HideAll")
       .Method<&JAdsHandler::ShowCBannerAds>("ShowCBannerAds")

@@ -194,7 +194,7 @@ uint64_t AdNetworks::BeginShow(const std::string& network, AdKind kind, ShowSink
 
 void AdNetworks::AbandonShow(uint64_t showId) {
   Hub& h = H();
-  if (h.showing && h.showing->id == showId) EndShow(false);
+  if (h.showing && h.showing->id == showId) h.showing->sink = nullptr;
   std::erase_if(h.lastShown, [&](const auto& kv) { return kv.second.id == showId; });
   std::erase_if(h.events, [&](const auto& e) { return e.first == showId; });
 }

@@ -78,7 +78,8 @@ class AdNetworks {
   // events (from the next Pump on) until it closes.
   using ShowSink = std::function<void(AdShowEvent)>;
   static uint64_t BeginShow(const std::string& network, AdKind kind, ShowSink sink);
-  // Ends the ad on screen without its events (its owner went away).
+  // The ad's owner went away: an ad on screen stays until it is closed, but
+  // none of its events go out any more.
   static void AbandonShow(uint64_t showId);
   static bool IsShowing();
   // The close control: ends the interstitial on screen (a rewarded video
