@@ -2,11 +2,11 @@
 
 #include "ads/AdsDataHelper.hpp"
 #include "ads/JAdController.hpp"
+#include "ads/JAds.hpp"
 #include "houseads/BigAd2017.hpp"
 #include "houseads/JMoreGameList.hpp"
 #include "houseads/SmallAd2017.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -14,9 +14,6 @@ bw::Ref<JAdsHandler> JAdsHandler::instance;
 
 namespace {
 
-// The developer pages in the two stores; deployment settings.
-const char* const kMoreGameUrlAndroid = "market://search?q=pub:Brindlewisp";
-const char* const kMoreGameUrlIOS = "https://apps.brindlewisp.example/developer/brindlewisp";
 // Where "Fail" and "Com" pages want the small ad, in canvas units.
 constexpr bw::Vec2 kCBannerOnResultPages{115, -47};
 
@@ -32,10 +29,12 @@ void JAdsHandler::OnCreate() {
   _smallAd2017 = GetComponent<SmallAd2017>();
   _moreGame2017 = GetComponent<JMoreGameList>();
   JReceivers::houseAds.Set(*this, *this);
+  JReceivers::adsStart.Set(*this, *this);
 }
 
 void JAdsHandler::OnDestroy() {
   JReceivers::houseAds.Clear(*this);
+  JReceivers::adsStart.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -88,7 +87,7 @@ bool JAdsHandler::CanshowMoreGames() {
 
 void JAdsHandler::ShowMoreGame() {
   if (!CanshowMoreGames()) {
-    bw::Device::OpenURL(bw::Config::Get("moreGameUrlAndroid", kMoreGameUrlAndroid));
+    bw::Device::OpenURL(JAds::moreGameUrlAndroid());
     return;
   }
   HideAllToShow();
@@ -167,7 +166,7 @@ void JAdsHandler::OnShowInfoExitPage() {
   for (auto& o : exitPageInfoContent) SetActive(o, on);
 }
 
-void JAdsHandler::OpenAppStore() { bw::Device::OpenURL(bw::Config::Get("moreGameUrlIOS", kMoreGameUrlIOS)); }
+void JAdsHandler::OpenAppStore() { bw::Device::OpenURL(JAds::moreGameUrlIOS()); }
 
 // ---- the ad controller's start-up
 
@@ -176,7 +175,7 @@ void JAdsHandler::InitializeHouseAds() {
   if (_moreGame2017) _moreGame2017->Initialize();
 }
 
-JHouseAdsObjects JAdsHandler::ServiceObjects() {
+JAdsStartReceiver::Objects JAdsHandler::StartObjects() {
   return {adsParent.get(), gameServices.get(), notifcation.get(), firebaseManager.get(), jFacebook.get()};
 }
 
@@ -203,6 +202,11 @@ BW_REFLECT(JAdsHandler) {
       .Method<&JAdsHandler::QuitGame>("QuitGame")
       .Method<&JAdsHandler::InitializeHouseAds>("InitializeHouseAds")
       .Field<&JAdsHandler::isShowing>("isShowing")
+      .Field<&JAdsHandler::adsParent>("adsParent")
+      .Field<&JAdsHandler::gameServices>("gameServices")
+      .Field<&JAdsHandler::notifcation>("notifcation")
+      .Field<&JAdsHandler::firebaseManager>("firebaseManager")
+      .Field<&JAdsHandler::jFacebook>("jFacebook")
       .Field<&JAdsHandler::closeUrl>("closeUrl")
       .Field<&JAdsHandler::noOfTimeClose>("noOfTimeClose")
       .Field<&JAdsHandler::exitPage>("exitPage")

@@ -14,13 +14,14 @@
 
 #include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 
 class BigAd2017;
 class SmallAd2017;
 class JMoreGameList;
 
-class JAdsHandler : public bw::Component, public JHouseAdsReceiver {
+class JAdsHandler : public bw::Component, public JHouseAdsReceiver, public JAdsStartReceiver {
   BW_CLASS(JAdsHandler)
  public:
   static bw::Ref<JAdsHandler> instance;
@@ -75,8 +76,9 @@ class JAdsHandler : public bw::Component, public JHouseAdsReceiver {
   // The exit page's quit button.
   void QuitGame();
 
+  // The ad controller's start-up: the big house ad, then the catalogue.
   void InitializeHouseAds() override;
-  JHouseAdsObjects ServiceObjects() override;
+  Objects StartObjects() override;
 
  private:
   void PutUp(bw::GameObject* page);

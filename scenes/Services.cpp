@@ -1,9 +1,8 @@
 #include "scenes/Services.hpp"
 
 #include "ads/JAllCalls.hpp"
+#include "scenes/AdObjects.hpp"
 #include "frontend/SoundManager.hpp"
-#include "houseads/HouseAdsPages.hpp"
-#include "houseads/JAdsHandler.hpp"
 #include "platform/core/Engine.hpp"
 
 void BuildPersistentServices(bw::Engine& e) {
@@ -12,7 +11,7 @@ void BuildPersistentServices(bw::Engine& e) {
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
   }
-  if (!JAdsHandler::instance) HouseAdsPages::Build(e);
+  BuildAdObjects(e);
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
     s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();

@@ -18,6 +18,7 @@
 #include "houseads/SmallAd2017.hpp"
 #include "houseads/PictureServer.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
@@ -44,6 +45,8 @@ struct HouseAdsScene : ::testing::Test {
       bw::GameObject& c = engine.CreateObject("AdController");
       config = &c.AddComponent<AdsDataHelper>();
       controller = &c.AddComponent<JAdController>();
+      // Its start-up stays off: each test plays the configuration's arrival.
+      controller->SetEnabled(false);
       controller->imagePathUrl = pictures.Base();
       ads = &HouseAdsPages::Build(engine);
     }
@@ -58,6 +61,7 @@ struct HouseAdsScene : ::testing::Test {
       bw::Http::Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    bw::Config::Clear();
     bw::Device::Reset();
     bw::Log::SetEcho(true);
   }

@@ -3,6 +3,7 @@
 // after a HideAll.
 #include <set>
 
+#include "ads/JAds.hpp"
 #include "houseads/HouseAdsFixture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -56,7 +57,7 @@ TEST_F(HouseAdsScene, ExitPagesFollowTheirSwitchAndReadiness) {
 
 TEST_F(HouseAdsScene, MoreGamesFallBackToTheDeveloperPage) {
   ads->ShowMoreGame();  // nothing configured
-  EXPECT_EQ(bw::Device::OpenedUrls(), std::vector<std::string>{"market://search?q=pub:Brindlewisp"});
+  EXPECT_EQ(bw::Device::OpenedUrls(), std::vector<std::string>{JAds::moreGameUrlAndroid()});
   EXPECT_FALSE(ads->isShowing);
   EXPECT_FALSE(ads->canvas_Ads->enabled());
 
@@ -235,4 +236,27 @@ TEST_F(HouseAdsScene, ThePresenterSurvivesSceneLoadsAndAnswersTheFacade) {
   ASSERT_TRUE(JAdsHandler::instance);
   EXPECT_EQ(JReceivers::houseAds.get(), static_cast<JHouseAdsReceiver*>(ads));
   EXPECT_NE(engine.Find("HouseAds/canvas_Ads/exitpage2"), nullptr);
+}
+
+TEST_F(HouseAdsScene, TheAdControllerStartsTheHouseAdsOnceTheConfigurationArrives) {
+  // The document names a big-ad game and two list games; their pictures are served.
+  std::string game = "comId:makers|appId:%s|url:market://details?id=com.makers.%s|image:|show:Yes";
+  auto entry = [&](const char* id) {
+    std::string e = game;
+    for (size_t at; (at = e.find("%s")) != std::string::npos;) e.replace(at, 2, id);
+    return e;
+  };
+  std::string doc = "sno:1#c#a#u#menu:0#i:120|v:30#" + entry("exit") + "#" + entry("feat") + "#" + entry("big") + "#" +
+                    entry("one") + "!" + entry("two") + "#rate:Yes#banner:No#cbanner:Yes#rv:No#n:No#s:No#v#x#ver#p";
+  pictures.AnswerText("/config", doc);
+  for (const char* n : {"exitexitpic.jpg", "featfeature.jpg", "bigBigAdV1.jpg", "one.jpg", "two.jpg"})
+    pictures.ServePicture(n);
+  bw::Config::Set("xmlUrlAndroid", pictures.Url("/config"));
+  bw::Config::Set("imagePathUrl", pictures.Base());
+  controller->SetEnabled(true);
+  ASSERT_TRUE(FramesUntil([&] { return games->isMoreGameReady && big->canShow; }));
+  EXPECT_EQ(games->images_Link, pictures.Base());
+  EXPECT_TRUE(small->canShow);
+  EXPECT_TRUE(ads->ShowCBigAds());
+  EXPECT_TRUE(ads->bigAd->activeSelf());
 }

@@ -65,6 +65,9 @@ class PictureServer {
     return bw::Jpeg::Encode(t, 92);
   }
 
+  // Any other route: `path` answers GET and POST with this text.
+  void AnswerText(const std::string& path, const std::string& text) { server_.Answer(path, 200, text); }
+
   void Start() {
     server_.routes().Get(std::string(kFolder) + R"((.*))", [this](const httplib::Request& req, httplib::Response& res) {
       std::string name = req.matches[1];
@@ -100,6 +103,7 @@ class PictureServer {
 
   // The configured picture base address.
   std::string Base() const { return server_.Url(kFolder); }
+  std::string Url(const std::string& path) const { return server_.Url(path); }
   std::vector<Arrival> arrivals() const {
     std::lock_guard lock(mutex_);
     return arrivals_;
