@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "houseads/PictureServer.hpp"
@@ -161,4 +163,39 @@ TEST_F(Downloads, ASlowPictureLetsFramesGoOn) {
   EXPECT_FALSE(slow->isDone());
   ASSERT_TRUE(Frames(slow));
   EXPECT_TRUE(slow->ok());
+}
+
+TEST_F(Quiet, TheDecodersSeedPicturesDecodeOrAreRefusedAsTheirNamesSay) {
+  struct Case {
+    const char* file;
+    int width, height;  // 0: refused
+  } cases[] = {
+      {"baseline-16x16.jpg", 16, 16},   {"baseline-odd-33x17.jpg", 33, 17}, {"progressive-24x24.jpg", 24, 24},
+      {"gray-20x12.jpg", 20, 12},       {"cut-short.jpg", 0, 0},            {"not-a-jpeg.html", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/fuzz/picture/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto tex = bw::Jpeg::Decode(bytes, c.file);
+    if (c.width == 0) {
+      EXPECT_EQ(tex, nullptr);
+      continue;
+    }
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, c.width);
+    EXPECT_EQ(tex->height, c.height);
+    EXPECT_EQ(tex->rgba[3], 255);  // grey pictures come out opaque RGBA too
+  }
+}
+
+TEST_F(Quiet, AProgressivePictureWithMoreScansThanAllowedIsRefused) {
+  std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/fuzz/picture/progressive-24x24.jpg", std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  bw::PictureLimits few;
+  few.maxScans = 3;
+  EXPECT_EQ(bw::Jpeg::Decode(bytes, "p.jpg", few), nullptr);
+  EXPECT_NE(LastLine().find("more than 3 scans"), std::string::npos) << LastLine();
+  EXPECT_NE(bw::Jpeg::Decode(bytes, "p.jpg"), nullptr);
 }
