@@ -1,7 +1,6 @@
 #include "platform/sdk/VendorAds.hpp"
 
 #include "platform/device/Config.hpp"
-#include "platform/device/Log.hpp"
 
 namespace bw {
 
@@ -35,13 +34,10 @@ Placement* Find(const std::string& id) {
 void Load(Placement& p) {
   if (p.load) return;
   p.load = AdNetworks::StartLoad(AdNetworks::kVendor, p.kind, p.id, std::nullopt,
-                                 [&p](bool filled, const std::string& error) {
+                                 [&p](bool filled, const std::string&) {
                                    p.load = 0;
                                    p.ready = filled;
-                                   if (!filled) {
-                                     Log::Info("VendorAds: placement " + std::string(p.id) + " not filled: " + error);
-                                     Load(p);  // the network keeps trying by itself
-                                   }
+                                   if (!filled) Load(p);  // the network keeps trying by itself
                                  });
 }
 

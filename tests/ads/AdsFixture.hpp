@@ -185,8 +185,11 @@ struct AdsFixture : ::testing::Test {
     return out;
   }
   bool Logged(const std::string& has) { return !Lines(has).empty(); }
+  // The last decision line ("Ads: ...").
   std::string LastDecision() {
-    auto lines = Lines("Ads: ");
-    return lines.empty() ? "" : lines.back();
+    std::string last;
+    for (const bw::LogLine& l : bw::Log::Since(mark))
+      if (l.text.rfind("Ads: ", 0) == 0) last = l.text;
+    return last;
   }
 };
