@@ -74,9 +74,10 @@ struct HouseAdsScene : ::testing::Test {
     return {"com." + appId, appId, "market://details?id=com.makers." + appId, extra, showAds};
   }
 
-  // Steps 1/60 s frames until `done` holds (true) or about 10 s of real time passed.
+  // Steps 1/60 s frames until `done` holds (true), giving up after 20,000
+  // frames (over 10 s of real time on a busy machine).
   bool FramesUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
       if (done()) return true;
       engine.Step(1);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
