@@ -9,7 +9,6 @@
 #include "app/ControlRouter.hpp"
 #include "app/Driver.hpp"
 #include "app/LineInput.hpp"
-#include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
@@ -86,7 +85,6 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   bw::SceneRenderer scene(renderer);
   bw::RenderFrame frame;
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
-  Motorcycle_Controller::accelerationSource = [&router] { return router.input().accelerometer(); };
 
   // A still screen (a menu, a page over a paused level) is drawn once, not
   // sixty times a second: the frame's key says whether the picture would

@@ -16,7 +16,7 @@
 #include "frontend/SoundManager.hpp"
 #include "game/BodyTrigger.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
@@ -51,6 +51,12 @@ struct LevelRun : ::testing::Test {
     if (!firstTime) bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
+    // These tests answer for the ad networks themselves (JAllCalls::CallBackVideo
+    // and CallBackVideoFailed), so the scene's ad framework is taken out.
+    if (bw::GameObject* ads = engine->Find("JAdController")) {
+      ads->SetActive(false);
+      engine->Destroy(*ads);
+    }
     engine->Step(2);
     ASSERT_TRUE(GameManager::instance);
   }

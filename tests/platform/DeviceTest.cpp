@@ -1,6 +1,7 @@
 // Device services: log capture, random numbers, the device clock, deployment
 // settings and opening addresses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -189,19 +190,39 @@ TEST_F(DeviceTest, ConfigOverridesApplyWholeOrNotAtAll) {
            {"syntax.json", R"({"port": 1,)"},
            {"array.json", R"([{"port": 1}])"},
            {"nested.json", R"({"port": 1, "xmlUrlAndroid": {"url": "x"}})"},
-           {"empty.json", ""}}) {
+           {"empty.json", ""},
+           {"overflow.json", R"({"port": 1, "ratio": 1e400})"},
+           {"directory.json", ""},
+           {"fifo.json", ""},
+           {"huge.json", std::string(2 << 20, ' ')}}) {
     SCOPED_TRACE(name);
     Log::Clear();
-    EXPECT_FALSE(Config::LoadOverrides(Write(name, text)));
+    std::string path = Write(name, text);
+    if (name == "directory.json") {
+      fs::remove(path);
+      fs::create_directory(path);
+    } else if (name == "fifo.json") {
+      fs::remove(path);
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // nobody writes: reading it would block for ever
+    }
+    EXPECT_FALSE(Config::LoadOverrides(path));
     const auto lines = Log::Since(0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
     EXPECT_NE(lines[0].text.find(name), std::string::npos);
+    if (name == "overflow.json") {
+      EXPECT_NE(lines[0].text.find("ratio: is a number beyond"), std::string::npos) << lines[0].text;
+    }
     EXPECT_EQ(Config::GetInt("port"), 8080);  // nothing from a bad file applied
   }
   Log::Clear();
   EXPECT_FALSE(Config::LoadOverrides((dir / "missing.json").string()));
   EXPECT_EQ(Log::Count(), 1);
+
+  // A finite number past a float's range reads as the code's own default.
+  ASSERT_TRUE(Config::LoadOverrides(Write("far.json", R"({"ratio": 1e300, "ratioText": "1e300"})")));
+  EXPECT_FLOAT_EQ(Config::GetFloat("ratio", 0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(Config::GetFloat("ratioText", 0.25f), 0.25f);
 }
 
 TEST_F(DeviceTest, DeviceDescribesTheMachineUntilTold) {
