@@ -361,20 +361,22 @@ bool Prefs::Open(const std::string& file) {
   s.unsaved.clear();
   s.clearOwed = false;
   s.lastError.clear();
-  s.path.clear();
+  // From here on the store is meant to be on disk: a write that misses it says so.
+  s.path = file;
 
   std::error_code ec;
   const fs::path path(file);
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
-      Log::Error("Prefs: cannot create folder " + path.parent_path().string() + ": " + ec.message() +
-                 "; progress is kept in memory only");
+      s.lastError = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
+      Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
       return false;
     }
   }
   if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-    Log::Error("Prefs: " + file + " is not a regular file; progress is kept in memory only");
+    s.lastError = file + " is not a regular file";
+    Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
     return false;
   }
 
@@ -392,6 +394,7 @@ bool Prefs::Open(const std::string& file) {
   if (result == OpenResult::Corrupt) {
     const std::string aside = MoveAside(file);
     if (aside.empty()) {
+      s.lastError = "the file is damaged and cannot be moved aside";
       Log::Error("Prefs: " + file + " is not a valid preference store (" + reason +
                  ") and cannot be moved aside; progress is kept in memory only");
       return false;
@@ -400,15 +403,11 @@ bool Prefs::Open(const std::string& file) {
                  " and started a fresh store");
     result = OpenDb(s, file, reason, s.values);
   }
-  if (result == OpenResult::Ok) {
-    s.path = file;
-    return true;
-  }
+  if (result == OpenResult::Ok) return true;
   // A full disk or a read-only file: what is stored still shows, and
   // writes are tried again until the file takes them.
   s.values.clear();
   s.lastError = reason;
-  s.path = file;
   std::string readReason;
   bool read = fs::exists(path, ec) && OpenDb(s, file, readReason, s.values, true) == OpenResult::Ok;
   // Without a WAL file the main file holds everything committed, so reading it as it is loses nothing.
