@@ -1,5 +1,6 @@
 #include "app/Driver.hpp"
 
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,9 +28,16 @@ Json ToJson(const bw::Value& v) {
   return std::visit(V{}, v);
 }
 
+// A number that converts to int without leaving its range (NaN does not).
+bool FitsInt(const Json& j) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+  if (j.is_number_integer()) return j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+  return j.is_number_float() && j.get<double>() >= INT_MIN && j.get<double>() <= INT_MAX;
+}
+
 bw::Value FromJson(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_integer() && FitsInt(j)) return j.get<int>();
   if (j.is_number()) return j.get<float>();
   if (j.is_string()) return j.get<std::string>();
   return {};
@@ -109,11 +117,12 @@ bw::GameObject* Driver::Target(const Json& cmd, std::string& error) const {
 Json Driver::Scene(const Json&) { return {{"ok", true}, {"scene", engine_.ActiveSceneName()}}; }
 
 Json Driver::Step(const Json& cmd) {
-  int frames = 1;
-  if (cmd.contains("frames")) frames = cmd["frames"].get<int>();
-  else if (cmd.contains("seconds")) frames = static_cast<int>(std::lround(cmd["seconds"].get<double>() * 60.0));
-  if (frames < 0 || frames > 60 * 60 * 60) return Fail("steps are 0 to 216000 frames");
-  stepper(frames);
+  // Checked as a double first: a count outside int's range has no int value.
+  double frames = 1;
+  if (cmd.contains("frames")) frames = std::trunc(cmd["frames"].get<double>());
+  else if (cmd.contains("seconds")) frames = std::round(cmd["seconds"].get<double>() * 60.0);
+  if (!(frames >= 0 && frames <= 60 * 60 * 60)) return Fail("steps are 0 to 216000 frames");
+  stepper(static_cast<int>(frames));
   return {{"ok", true}, {"time", engine_.time()}, {"frame", engine_.frameCount()}, {"scene", engine_.ActiveSceneName()}};
 }
 
@@ -216,7 +225,7 @@ Json Driver::SetPref(const Json& cmd) {
   std::string key = cmd["key"].get<std::string>(), type = cmd.value("type", "");
   const Json& v = cmd["value"];
   if (type.empty()) type = v.is_string() ? "string" : v.is_number_integer() ? "int" : "float";
-  if (type == "int" && v.is_number()) bw::Prefs::SetInt(key, v.get<int>());
+  if (type == "int" && FitsInt(v)) bw::Prefs::SetInt(key, v.get<int>());
   else if (type == "float" && v.is_number()) bw::Prefs::SetFloat(key, v.get<float>());
   else if (type == "string" && v.is_string()) bw::Prefs::SetString(key, v.get<std::string>());
   else return Fail("type is int, float or string, and the value must match it");
@@ -224,6 +233,7 @@ Json Driver::SetPref(const Json& cmd) {
 }
 
 Json Driver::Log(const Json& cmd) {
+  if (cmd.contains("since") && !FitsInt(cmd["since"])) return Fail("since is a line index");
   int since = cmd.value("since", 0);
   Json lines = Json::array();
   for (auto& l : bw::Log::Since(since))
@@ -240,10 +250,11 @@ Json Driver::Focus(const Json& cmd) {
 Json Driver::Clock(const Json& cmd) {
   if (cmd.contains("utc")) {
     auto t = bw::Clock::ParseUtc(cmd["utc"].get<std::string>());
-    if (!t) return Fail("utc is like 2026-12-22T10:00:00Z");
+    if (!t) return Fail("utc is like 2026-12-22T10:00:00Z, from 1678 to 2261");
     bw::Clock::SetUtc(*t);
   } else if (cmd.contains("advance_hours")) {
-    bw::Clock::AdvanceHours(cmd["advance_hours"].get<double>());
+    if (!bw::Clock::AdvanceHours(cmd["advance_hours"].get<double>()))
+      return Fail("advance_hours must keep the clock between the years 1678 and 2261");
   } else if (!cmd.contains("reset")) {
     return Fail("clock needs \"utc\" or \"advance_hours\"");
   } else {

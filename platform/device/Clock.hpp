@@ -22,8 +22,9 @@ class Clock {
   static TimePoint UtcNow();
   static void SetUtc(TimePoint utc);
   // Moves the clock by `hours` (may be negative or fractional); starts from
-  // the real time when the clock was not set.
-  static void AdvanceHours(double hours);
+  // the real time when the clock was not set. False, and the clock as it was,
+  // when the result would leave the clock's range (see ParseUtc).
+  static bool AdvanceHours(double hours);
   // Back to the real clock, and to the machine's own zone.
   static void Reset();
   static bool IsSet();
@@ -35,7 +36,9 @@ class Clock {
   static void ClearLocalOffset();
 
   // Exactly "YYYY-MM-DDTHH:MM:SSZ" (fractional seconds are accepted and
-  // dropped); nullopt for anything else, out-of-range fields included.
+  // dropped); nullopt for anything else, out-of-range fields included, and
+  // for times the clock cannot hold: it counts nanoseconds in 64 bits, so
+  // from about 1678 to 2261 (a year short of either end, for it to run on).
   static std::optional<TimePoint> ParseUtc(std::string_view text);
   static std::string FormatUtc(TimePoint utc);
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,8 +145,13 @@ TEST_F(DeviceTest, ClockCanBeSetAdvancedAndReset) {
   const auto local = Clock::LocalDate();
   EXPECT_EQ(std::vector<int>({local.year, local.month, local.day, local.hour, local.minute}),
             std::vector<int>({2026, 12, 31, 23, 0}));
-  Clock::AdvanceHours(-1);
+  EXPECT_TRUE(Clock::AdvanceHours(-1));
   EXPECT_EQ(Clock::UtcDate().day, 31);
+  // Hours that would take it past its range leave it where it was.
+  for (double hours : {1e30, -1e30, 24.0 * 365 * 300, std::nan(""), HUGE_VAL}) {
+    EXPECT_FALSE(Clock::AdvanceHours(hours)) << hours;
+    EXPECT_EQ(Clock::UtcDate().day, 31) << hours;
+  }
 
   Clock::Reset();
   EXPECT_FALSE(Clock::IsSet());
@@ -160,7 +166,9 @@ TEST_F(DeviceTest, ClockParsesOnlyTheUtcFormat) {
   for (const char* bad : {"", "2026-12-22", "2026-12-22T10:00:00", "2026-12-22 10:00:00Z", "2026-13-01T00:00:00Z",
                           "2027-02-29T00:00:00Z", "2026-12-22T24:00:00Z", "2026-12-22T10:60:00Z",
                           "2026-12-22T10:00:00+01:00", "2026-12-22T10:00:00Zjunk", "2026-1a-22T10:00:00Z",
-                          "2026-12-22T10:00:00.Z"}) {
+                          "2026-12-22T10:00:00.Z",
+                          // Past what a nanosecond count holds, with a year to run on.
+                          "8773-01-01T00:00:00Z", "1600-01-01T00:00:00Z", "2262-01-01T00:00:00Z"}) {
     EXPECT_FALSE(Clock::ParseUtc(bad).has_value()) << bad;
   }
 }
