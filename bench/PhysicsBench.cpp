@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"

@@ -1,6 +1,5 @@
 #include "platform/device/Clock.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -38,12 +37,6 @@ int MachineOffsetMinutes(Clock::TimePoint at) {
   return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-// The span a set clock may hold: a year short of either end of the
-// nanosecond count, so the real time running on from it cannot overflow.
-constexpr seconds kMargin = duration_cast<seconds>(years{1});
-const seconds kEarliest = duration_cast<seconds>(Clock::TimePoint::min().time_since_epoch()) + kMargin;
-const seconds kLatest = duration_cast<seconds>(Clock::TimePoint::max().time_since_epoch()) - kMargin;
-
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& out) {
   if (pos + count > text.size()) return false;
   int v = 0;
@@ -71,18 +64,13 @@ void Clock::SetUtc(TimePoint utc) {
   s.setAt = steady_clock::now();
 }
 
-bool Clock::AdvanceHours(double hours) {
+void Clock::AdvanceHours(double hours) {
   ClockState& s = State();
   std::lock_guard lock(s.mutex);
   const TimePoint now = NowLocked(s);
-  const double target = duration<double>(now.time_since_epoch()).count() + hours * 3600.0;
-  if (!std::isfinite(target) || target < static_cast<double>(kEarliest.count()) ||
-      target > static_cast<double>(kLatest.count()))
-    return false;
   s.set = true;
   s.setPoint = now + duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(hours));
   s.setAt = steady_clock::now();
-  return true;
 }
 
 void Clock::Reset() {
@@ -159,10 +147,8 @@ std::optional<Clock::TimePoint> Clock::ParseUtc(std::string_view text) {
   if (pos + 1 != text.size() || text[pos] != 'Z') return std::nullopt;
   if (h > 23 || mi > 59 || se > 59) return std::nullopt;
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok()) return std::nullopt;
-  const sys_seconds at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{se};
-  if (at.time_since_epoch() < kEarliest || at.time_since_epoch() > kLatest) return std::nullopt;
-  return TimePoint(at);
+  if (!ymd.ok() || y < kFirstYear || y > kLastYear) return std::nullopt;
+  return sys_days{ymd} + hours{h} + minutes{mi} + seconds{se};
 }
 
 std::string Clock::FormatUtc(TimePoint utc) {

@@ -22,9 +22,8 @@ class Clock {
   static TimePoint UtcNow();
   static void SetUtc(TimePoint utc);
   // Moves the clock by `hours` (may be negative or fractional); starts from
-  // the real time when the clock was not set. False, and the clock as it was,
-  // when the result would leave the clock's range (see ParseUtc).
-  static bool AdvanceHours(double hours);
+  // the real time when the clock was not set.
+  static void AdvanceHours(double hours);
   // Back to the real clock, and to the machine's own zone.
   static void Reset();
   static bool IsSet();
@@ -35,10 +34,12 @@ class Clock {
   static void SetLocalOffsetMinutes(int minutes);
   static void ClearLocalOffset();
 
+  // The years a TimePoint (nanoseconds since 1970 in 64 bits) can hold whole.
+  static constexpr int kFirstYear = 1678, kLastYear = 2261;
+
   // Exactly "YYYY-MM-DDTHH:MM:SSZ" (fractional seconds are accepted and
   // dropped); nullopt for anything else, out-of-range fields included, and
-  // for times the clock cannot hold: it counts nanoseconds in 64 bits, so
-  // from about 1678 to 2261 (a year short of either end, for it to run on).
+  // years outside kFirstYear to kLastYear.
   static std::optional<TimePoint> ParseUtc(std::string_view text);
   static std::string FormatUtc(TimePoint utc);
 

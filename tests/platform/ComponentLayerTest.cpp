@@ -90,6 +90,27 @@ TEST_F(ComponentLayer, CallbacksOfAFrameComeInTheDocumentedOrder) {
   }
 }
 
+// A level run builds its bike in its first frame; the bike must be set up
+// (its own first frame) before the physics step of that same frame.
+class Spawner : public Component {
+  BW_CLASS(Spawner)
+ public:
+  void OnStart() override {
+    gCalls.push_back("spawner:start");
+    GameObject& o = gameObject().engine().CreateObject("spawned");
+    o.AddComponent<Recorder>().tag = "spawned";
+  }
+};
+BW_REFLECT(Spawner) {}
+
+TEST_F(ComponentLayer, WhatAFirstFrameCreatesStartsBeforeThatFramesPhysicsStep) {
+  engine.CreateObject("spawner").AddComponent<Spawner>();
+  engine.Frame(0.02f);
+  // (The new recorder is created and enabled before its tag is set.)
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"spawner:start", ":create", ":enable", "spawned:start", "spawned:physics",
+                                               "spawned:update", "spawned:late"}));
+}
+
 TEST_F(ComponentLayer, ALongFrameIsCaughtUpOnlyUpToTheBound) {
   MakeRecorder("a");
   engine.Frame(0.02f);
