@@ -78,6 +78,8 @@ class DriverProcess {
     if (answer.empty()) return {{"ok", false}, {"error", "no answer"}};
     return nlohmann::json::parse(answer);
   }
+  // The child's process id (its memory can be read under /proc), -1 once it ended.
+  pid_t pid() const { return pid_; }
   // Waits for the child to end after a quit; returns its exit status.
   int Wait() {
     int status = 0;
