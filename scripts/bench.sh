@@ -12,10 +12,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 build="${BW_RELEASE_BUILD:-$here/build-release}"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target brindlewisp bw_bench >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_BUILD_TESTS=ON -DBW_BUILD_BENCH=ON >/dev/null
+# The soak test program measures the memory of 200 level runs.
+cmake --build "$build" -j "$(nproc)" --target brindlewisp bw_bench test_soak >/dev/null
 
 work="$(mktemp -d /tmp/bw-bench-XXXXXX)"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &

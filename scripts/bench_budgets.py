@@ -169,6 +169,20 @@ def cost_growth():
              "<= 1.30x", r["ratio"] <= 1.3, ld)
 
 
+def soak():
+    # The soak test's 200 level runs (crashes, save-mes, retries, menu trips).
+    ld = [load()]
+    out = subprocess.run([os.path.join(build, "tests", "test_soak")], capture_output=True, text=True,
+                         env=dict(os.environ, DISPLAY=""), check=False).stdout
+    ld.append(load())
+    m = re.search(r"over (\d+) level runs: ([\d.]+) MB at the start, ([\d.]+) MB at the end", out)
+    if not m:
+        return line("memory across 200 level runs", "not measured (the soak test failed)", "flat", False, ld)
+    start, end = float(m.group(2)), float(m.group(3))
+    line(f"resident memory across {m.group(1)} headless level runs", f"{start:.1f} MB to {end:.1f} MB",
+         "growth < 6 MB: flat", end - start < 6, ld)
+
+
 def riding_frame_bench():
     rows = medians(bench("BM_LevelWindowFrame/riding_whole", REPEAT))
     return rows[0] if rows else None
@@ -328,9 +342,12 @@ def xmoto_menu(seconds=10):
 
 def xmoto_ride(unpaced, seconds=10):
     p = xmoto("--level", XMOTO_LEVEL, *(["--timedemo"] if unpaced else []))
-    xwatch.wait_for_window("xmoto", "1280x720")
+    xwatch.wait_for_window("xmoto", "1280x720", timeout=60)
     time.sleep(2)
     win = xwatch.top_window("xmoto", "1280x720")
+    if win is None:
+        stop(p)
+        return {"fps": None, "share": None, "cpu_frame": None, "rss": None}
     key = xwatch.HeldKey(win)
     time.sleep(1)
     pictures = xwatch.PictureCounter(win)
@@ -355,6 +372,7 @@ headless_runs()
 prefs()
 ad_configuration()
 cost_growth()
+soak()
 
 frame = riding_frame_bench()
 if xmoto_bin:
@@ -384,6 +402,11 @@ if xmoto_bin:
 else:
     x = {"first": REFERENCE["first"], "cpu_frame": REFERENCE["cpu_frame"], "unpaced": REFERENCE["fps"],
          "rss": REFERENCE["rss"], "menu": None, "fps": None, "share": None}
+
+for k, ref in (("first", "first"), ("cpu_frame", "cpu_frame"), ("unpaced", "fps"), ("rss", "rss")):
+    if x[k] is None:  # the peer would not start or show its window in time
+        x[k] = REFERENCE[ref]
+        peer = "X-Moto measured before (it could not be measured now)"
 
 first, logged = med([r["first"] for r in rounds]), med([r["first_logged"] for r in rounds])
 said = f" ({logged:.0f} ms by the game's own log)" if logged else ""

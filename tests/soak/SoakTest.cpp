@@ -21,6 +21,21 @@ constexpr int kRuns = 200;
 // per run (a level's objects, meshes and bodies) would add over 200 runs.
 constexpr double kAllowedGrowthMb = 6.0;
 
+// Under a sanitizer freed memory waits in a quarantine of up to 256 MB, so
+// resident memory says nothing there; the runs and the sanitizer's own
+// reports (the game ends with an error on one) still count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 double ResidentMb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);)
@@ -162,7 +177,7 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
               kRuns, start, end, along.c_str());
   RecordProperty("rss_start_mb", std::to_string(start));
   RecordProperty("rss_end_mb", std::to_string(end));
-  EXPECT_LT(end - start, kAllowedGrowthMb) << "from " << start << " MB to " << end << " MB";
+  if (!kSanitized) EXPECT_LT(end - start, kAllowedGrowthMb) << "from " << start << " MB to " << end << " MB";
   EXPECT_EQ(s.Scene(), "InGame");
   EXPECT_TRUE(s.Send({{"cmd", "quit"}})["ok"]);
   EXPECT_EQ(game.Wait(), 0);
