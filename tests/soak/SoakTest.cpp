@@ -132,6 +132,18 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
   // Consent given, so the ad networks start and can serve the save-me video.
   game.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}});
   Session s(game);
+  // The configuration request is real network traffic (here it fails and the
+  // packaged document is used): wait for it in real time, so the networks
+  // have started and loaded their videos before the first save-me.
+  bool configured = false;
+  for (int i = 0; i < 200 && !configured; ++i) {
+    const nlohmann::json log = game.Send({{"cmd", "log"}});
+    for (auto& l : log["lines"])
+      configured = configured || l["text"].get<std::string>().find("Ads: configuration") != std::string::npos;
+    if (!configured) usleep(50000);
+    game.Send({{"cmd", "step"}, {"frames", 1}});
+  }
+  ASSERT_TRUE(configured) << "the ad configuration never arrived";
   ASSERT_TRUE(s.Tap("GameManager.HelpDeTween"));
   ASSERT_TRUE(s.Riding());
 
