@@ -170,6 +170,11 @@ void AdNetworks::MarkInitialized(const std::string& network, const std::string& 
   n.state.initializedWith = with;
 }
 
+bool AdNetworks::IsReady(const std::string& network, AdKind kind) {
+  auto it = H().networks.find(network);
+  return it == H().networks.end() || it->second.state.kinds[K(kind)].ready;
+}
+
 uint64_t AdNetworks::BeginShow(const std::string& network, AdKind kind, ShowSink sink) {
   EnsurePumped();
   Hub& h = H();

@@ -73,6 +73,8 @@ class AdNetworks {
                             std::optional<bool> childDirected, LoadDone done);
   static void CancelLoad(uint64_t id);
   static void MarkInitialized(const std::string& network, const std::string& with);
+  // False while the kind is set not ready: a loaded ad of it cannot be shown.
+  static bool IsReady(const std::string& network, AdKind kind);
 
   // Puts a full-screen ad up; 0 when one is already up. `sink` hears its
   // events (from the next Pump on) until it closes.
@@ -91,7 +93,8 @@ class AdNetworks {
 
   // ---- controls
   // true: outstanding loads of the kind fill now, later ones fill as usual;
-  // false: they all answer "No fill" until set ready again.
+  // false: ads of the kind already loaded cannot be shown and loads answer
+  // "No fill", until set ready again.
   static void SetReady(const std::string& network, AdKind kind, bool ready);
   // The next load of the kind answers with this error.
   static void FailNextLoad(const std::string& network, AdKind kind, const std::string& message);
