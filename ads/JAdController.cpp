@@ -513,7 +513,8 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
 
 bool JAdController::ClaimReward() {
   if (!rewardViewOpen_) {
-    bw::Log::Info("Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
+    bw::Log::Info(
+        "Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
     return false;
   }
   rewardViewOpen_ = false;

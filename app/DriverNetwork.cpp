@@ -16,8 +16,11 @@ Json StateOf(const std::string& name) {
   Json kinds = Json::object();
   for (bw::AdKind k : {bw::AdKind::Interstitial, bw::AdKind::Video, bw::AdKind::Rewarded, bw::AdKind::Banner}) {
     const bw::AdKindState& ks = s.kinds[static_cast<int>(k)];
-    kinds[bw::AdKindName(k)] = {{"ready", ks.ready}, {"loading", ks.loading}, {"fills", ks.fills},
-                                {"noFills", ks.noFills}, {"shows", ks.shows}};
+    kinds[bw::AdKindName(k)] = {{"ready", ks.ready},
+                                {"loading", ks.loading},
+                                {"fills", ks.fills},
+                                {"noFills", ks.noFills},
+                                {"shows", ks.shows}};
   }
   Json requests = Json::array();
   const size_t from = s.requests.size() > kRequestsShown ? s.requests.size() - kRequestsShown : 0;
@@ -27,8 +30,8 @@ Json StateOf(const std::string& name) {
                         {"unit", r.unit},
                         {"childDirected", r.childDirected ? Json(*r.childDirected) : Json(nullptr)}});
   }
-  return {{"name", name},        {"initialized", s.initialized}, {"initializedWith", s.initializedWith},
-          {"showing", s.showing}, {"banner", s.bannerVisible},    {"kinds", kinds},
+  return {{"name", name},         {"initialized", s.initialized},     {"initializedWith", s.initializedWith},
+          {"showing", s.showing}, {"banner", s.bannerVisible},        {"kinds", kinds},
           {"requests", requests}, {"requestCount", s.requests.size()}};
 }
 

@@ -9,7 +9,9 @@ AdMobRewardedVideo& AdMobRewardedVideo::Instance() {
   return video;
 }
 
-bool AdMobRewardedVideo::IsLoaded() const { return loaded_ && AdNetworks::IsReady(AdNetworks::kAdMob, AdKind::Rewarded); }
+bool AdMobRewardedVideo::IsLoaded() const {
+  return loaded_ && AdNetworks::IsReady(AdNetworks::kAdMob, AdKind::Rewarded);
+}
 
 void AdMobRewardedVideo::LoadAd(const AdRequest& request, const std::string& unitId) {
   if (load_ || loaded_) return;

@@ -42,19 +42,19 @@ struct AdRequestRecord {
 };
 
 struct AdKindState {
-  int loading = 0;   // outstanding loads
-  int fills = 0;     // loads answered with an ad
-  int noFills = 0;   // loads answered with an error
-  int shows = 0;     // ads put on screen
-  bool ready = true; // false: loads answer "No fill" until set ready again
+  int loading = 0;    // outstanding loads
+  int fills = 0;      // loads answered with an ad
+  int noFills = 0;    // loads answered with an error
+  int shows = 0;      // ads put on screen
+  bool ready = true;  // false: loads answer "No fill" until set ready again
 };
 
 struct AdNetworkState {
   bool initialized = false;
-  std::string initializedWith;  // app id or game id given at initialisation
-  AdKindState kinds[4];         // by AdKind
+  std::string initializedWith;            // app id or game id given at initialisation
+  AdKindState kinds[4];                   // by AdKind
   std::vector<AdRequestRecord> requests;  // the last 200
-  std::string showing;          // kind on screen, "" when none
+  std::string showing;                    // kind on screen, "" when none
   bool bannerVisible = false;
 };
 

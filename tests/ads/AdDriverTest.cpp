@@ -27,10 +27,10 @@ struct AdDriver : ::testing::Test {
                              "levelFail:0|gameWin:0|paused:0|other:0"));
     server.Start();
     const std::string settings = dir + "/settings.json";
-    std::ofstream(settings) << Json{{"xmlUrlAndroid", server.Url("/mobilegames/datagames/selectgamecontrollerv2.php")},
-                                    {"adLoadSeconds", 0},
-                                    {"adCloseSeconds", 1}}
-                                   .dump();
+    std::ofstream(settings) << Json{
+        {"xmlUrlAndroid", server.Url("/mobilegames/datagames/selectgamecontrollerv2.php")},
+        {"adLoadSeconds", 0},
+        {"adCloseSeconds", 1}}.dump();
     game = std::make_unique<DriverProcess>(
         std::vector<std::string>{"--data-dir", dir, "--settings", settings, "--scene", "Menu"});
   }
@@ -76,7 +76,8 @@ TEST_F(AdDriver, TheNetworkCommandAndTheLogShowEveryDecision) {
   // A page ad: the decision line names the page, its word and the networks tried.
   ASSERT_TRUE(Send({{"cmd", "call"}, {"class", "JAdController"}, {"method", "ShowAd"}, {"args", {"settings"}}})["ok"]);
   auto lines = NewLines();
-  EXPECT_TRUE(Has(lines, "Ads: page settings: word \"Admob\"; ShowAdmob: interstitial from \"Google\", JGoogleAds shown"))
+  EXPECT_TRUE(
+      Has(lines, "Ads: page settings: word \"Admob\"; ShowAdmob: interstitial from \"Google\", JGoogleAds shown"))
       << lines.back();
   EXPECT_EQ(Send({{"cmd", "network"}, {"name", "admob"}})["network"]["showing"], "interstitial");
   Json early = Send({{"cmd", "tap"}, {"binding", "AdOverlay.Close"}});

@@ -226,8 +226,12 @@ TEST_F(Adapters, AppLovinEventTexts) {
     int reports;
   };
   const Case cases[] = {
-      {"REWARDAPPROVEDINFO:{amount:1}", 1}, {"REWARDAPPROVED", 1}, {"DISPLAYEDREWARDED", 1},
-      {"LOADEDREWARDED", 0},                {"LOADREWARDEDFAILED", 0}, {"HIDDENREWARDED", 0},
+      {"REWARDAPPROVEDINFO:{amount:1}", 1},
+      {"REWARDAPPROVED", 1},
+      {"DISPLAYEDREWARDED", 1},
+      {"LOADEDREWARDED", 0},
+      {"LOADREWARDEDFAILED", 0},
+      {"HIDDENREWARDED", 0},
       {"something else", 0},
   };
   Ready();

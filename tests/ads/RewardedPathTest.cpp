@@ -55,7 +55,8 @@ struct RewardedPath : LevelRun {
     bool configured = false;
     for (int i = 0; i < 2000 && !configured; ++i) {
       Frames(1);
-      for (const bw::LogLine& l : bw::Log::Since(0)) configured = configured || l.text.rfind("Ads: configuration", 0) == 0;
+      for (const bw::LogLine& l : bw::Log::Since(0))
+        configured = configured || l.text.rfind("Ads: configuration", 0) == 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(configured);
