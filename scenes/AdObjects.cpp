@@ -6,6 +6,7 @@
 #include "ads/JGoogleAds.hpp"
 #include "ads/JRewardVideoHandler.hpp"
 #include "ads/JUnityAds.hpp"
+#include "houseads/HouseAdsPages.hpp"
 #include "houseads/JAdsHandler.hpp"
 #include "platform/core/Engine.hpp"
 
@@ -23,6 +24,7 @@ void BuildAdObjects(bw::Engine& e) {
   e.CreateObject("JRewardVideoHandler", &adsParent.transform()).AddComponent<JRewardVideoHandler>();
   adsParent.SetActive(false);
 
-  auto& presenter = e.CreateObject("JAdsHandler", &root.transform()).AddComponent<JAdsHandler>();
+  // The house ads live on an object of their own that survives scene loads.
+  JAdsHandler& presenter = JAdsHandler::instance ? *JAdsHandler::instance : HouseAdsPages::Build(e);
   presenter.adsParent = &adsParent;
 }

@@ -24,7 +24,9 @@
 #include "ads/JReceivers.hpp"
 #include "ads/JRewardVideoHandler.hpp"
 #include "ads/JUnityAds.hpp"
+#include "houseads/BigAd2017.hpp"
 #include "houseads/JAdsHandler.hpp"
+#include "houseads/JMoreGameList.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
@@ -123,7 +125,10 @@ struct AdsFixture : ::testing::Test {
     if (parts.applovin)
       engine->CreateObject("JRewardVideoHandler", &adsParent->transform()).AddComponent<JRewardVideoHandler>();
     adsParent->SetActive(false);
-    presenter = &engine->CreateObject("JAdsHandler", &root.transform()).AddComponent<JAdsHandler>();
+    bw::GameObject& houseAds = engine->CreateObject("JAdsHandler", &root.transform());
+    houseAds.AddComponent<BigAd2017>();
+    houseAds.AddComponent<JMoreGameList>();
+    presenter = &houseAds.AddComponent<JAdsHandler>();
     presenter->adsParent = adsParent;
   }
 

@@ -66,7 +66,10 @@ TEST_F(StartUp, AnEnabledDeviceWakesTheAdaptersAndStartsTheNetworksWhenConsentWa
   Run(server.Url("/mobilegames/datagames/selectgamecontrollerv2.php"));
   EXPECT_TRUE(JAdController::shouldEnableAds);
   EXPECT_TRUE(adsParent->activeSelf());
-  EXPECT_TRUE(Logged("JAdsHandler: InitializeHouseAds"));
+  // The house ads started: the catalogue took the picture base address.
+  ASSERT_TRUE(presenter->_moreGame2017);
+  EXPECT_EQ(presenter->_moreGame2017->images_Link, controller->imagePathUrl);
+  EXPECT_FALSE(controller->imagePathUrl.empty());
   ASSERT_TRUE(JGoogleAds::instance && JUnityAds::instance && JFacebookAds::instance && JRewardVideoHandler::instance);
   EXPECT_TRUE(Net("admob").initialized);
   EXPECT_EQ(Net("admob").initializedWith, JAds::googleAndroidAppId());

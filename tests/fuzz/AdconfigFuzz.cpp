@@ -9,11 +9,16 @@
 #include "ads/JAdController.hpp"
 #include "platform/device/Log.hpp"
 
+#ifdef BW_FUZZ_STANDALONE
+// Built with the parser alone: the one controller field the version rule sets.
+bool JAdController::IsAdsdisable = false;
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (bw::Log::SetEcho(false), true);
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  JAdController::ResetStatics();
+  JAdController::IsAdsdisable = false;
   AdsDataHelper h;
   size_t versions = 0;
   for (int pass = 0; pass < 2; ++pass) {
@@ -27,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!h.adsTiming.priorityInt) std::abort();
     for (const char* page : {"menu", "settings", "levelSel", "upgrade", "store", "loading", "modeSel", "levelCom",
                              "levelFail", "gameWin", "paused", "other"})
-      (void)JAdController::OperationFor(*h.adsPages.Find(page));
+      if (!h.adsPages.Find(page)) std::abort();
   }
   return 0;
 }

@@ -62,14 +62,14 @@ TEST_F(Facade, WithoutServicesEveryCallIsSkippedAndQueriesAnswerFalse) {
 
 TEST_F(Facade, PresentServicesAreReached) {
   auto& ads = Add<JAdController>("Ads");
-  Add<JAdsHandler>("HouseAds");
+  auto& house = Add<JAdsHandler>("HouseAds");
   JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   engine.Step(20);
   EXPECT_FALSE(Logged("Ads: page levelFail"));
   engine.Step(10);
   EXPECT_TRUE(Logged("Ads: page levelFail"));
   JAllCalls::HideAll();
-  EXPECT_TRUE(Logged("JAdsHandler: HideAll"));
+  EXPECT_TRUE(house.IsInvoking("ResetIsShowing"));  // the presenter's release of its pages
   JAdController::IsAdsdisable = true;
   EXPECT_TRUE(JAllCalls::IsAdsDisable());
   // A report of a watched video that the controller never put on screen pays
