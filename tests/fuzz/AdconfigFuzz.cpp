@@ -34,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              "levelFail", "gameWin", "paused", "other"})
       if (!h.adsPages.Find(page)) std::abort();
   }
+  // The version rule's log lines would otherwise pile up across inputs.
+  bw::Log::Clear();
   return 0;
 }
