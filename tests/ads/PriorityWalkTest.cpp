@@ -58,7 +58,9 @@ TEST_F(Walks, EachKeywordAsksTheNetworksInItsOrderAndStopsAtOneThatIsNotLive) {
     const int googleRequests = Requests("admob");
     controller->ShowInterstitialWithPriority(c.keyword);
     EXPECT_NE(LastDecision().find(c.walk), std::string::npos) << LastDecision();
-    if (c.walk.find("JGoogleAds") == std::string::npos) EXPECT_EQ(Requests("admob"), googleRequests);  // never asked
+    if (c.walk.find("JGoogleAds") == std::string::npos) {
+      EXPECT_EQ(Requests("admob"), googleRequests);  // never asked
+    }
     TearDown();
   }
 }
