@@ -355,7 +355,6 @@ void JAdController::Showfr() {
 void JAdController::Showivr() {
   AdDecision d(*this, "Showivr step " + std::to_string(currentIVRCount));
   if (currentIVRCount == 0) currentIVRCount = 1;
-  if (currentIVRCount < 1 || currentIVRCount > 3) return AdDecision::Note(*this, "no such step: nothing shown");
   if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
   const Adstiming& t = adsHelper->adsTiming;
   if (currentIVRCount == 1) {
@@ -366,10 +365,12 @@ void JAdController::Showivr() {
     Walk(Kind::SkipVideo, t.priorityVideo.value_or(""));
     currentIVRCount = 3;
     previousTimeu = Now();
-  } else {
+  } else if (currentIVRCount == 3) {
     ShowRewardedVideo();
     previousTimeu = Now();
     currentIVRCount = 1;
+  } else {
+    AdDecision::Note(*this, "no such step: nothing shown");
   }
 }
 
