@@ -8,16 +8,11 @@
 #include "ads/AdsDataHelper.hpp"
 #include "ads/JAdController.hpp"
 #include "platform/device/Log.hpp"
-
-#ifdef BW_FUZZ_STANDALONE
-// Built with the parser alone: the one controller field the version rule sets.
-bool JAdController::IsAdsdisable = false;
-#endif
+#include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (bw::Log::SetEcho(false), true);
-  (void)quiet;
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  bw::fuzz::Quiet();
+  const std::string text = bw::fuzz::Text(data, size);
   JAdController::IsAdsdisable = false;
   AdsDataHelper h;
   size_t versions = 0;
