@@ -1,7 +1,7 @@
 #include "frontend/Menu.hpp"
 
 #include "frontend/Settings.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
@@ -9,7 +9,15 @@
 
 bw::Ref<Menu> Menu::instance;
 
-void Menu::OnCreate() { instance = this; }
+void Menu::OnCreate() {
+  instance = this;
+  JReceivers::menu.Set(*this, *this);
+}
+
+void Menu::OnDestroy() {
+  JReceivers::menu.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
 
 void Menu::OnStart() {
   bw::Device::SetNeverSleep(false);

@@ -18,9 +18,9 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 using namespace bw;
 using nlohmann::json;

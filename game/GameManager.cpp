@@ -8,7 +8,7 @@
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/GostController.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
@@ -43,6 +43,7 @@ std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
 void GameManager::OnCreate() {
   Motorcycle_Controller::score = 0;
   instance = this;
+  JReceivers::levelRun.Set(*this, *this);
   inGameMusicIndex = bw::Random::Range(1, 5);
   // The audio switches restart this run's track when music is turned back on.
   Settings::levelMusicIndex = [] { return GameManager::instance ? GameManager::instance->inGameMusicIndex : 0; };
@@ -55,7 +56,16 @@ void GameManager::OnStart() {
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
-  const int level = GameData::GetLevel();
+  int level = GameData::GetLevel();
+  if (!levels.empty() && (level < 0 || level >= static_cast<int>(levels.size()))) {
+    // A stored index past the list (levels removed, an older store) plays the
+    // nearest shipped level, which can be finished, and is stored so.
+    const int nearest = level < 0 ? 0 : static_cast<int>(levels.size()) - 1;
+    bw::Log::Warning("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
+                   " levels; playing level " + std::to_string(nearest + 1));
+    level = nearest;
+    GameData::SetLevel(level);
+  }
   if (level >= 0 && level < static_cast<int>(levels.size())) {
     levels[level].Instantiate();
   } else if (!levels.empty() || !motorCycles.empty()) {
@@ -82,6 +92,7 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::OnDestroy() {
+  JReceivers::levelRun.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -263,8 +274,11 @@ void GameManager::LevelCompleted() {
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+  // The next level opens while there is one; a scene without level templates
+  // (a test track) keeps the eleven-level bound.
   const int level = GameData::GetLevel();
-  if (level <= 9) GameData::UnlockLevel(level + 1);
+  const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
+  if (level < lastLevel) GameData::UnlockLevel(level + 1);
   StartSequence(NextLevelBtnDelay());
 }
 
@@ -284,6 +298,12 @@ void GameManager::ShowCBanner() {
 void GameManager::NextLevel() {
   StopAllMusic();
   SetShown(levelCompletePage, false);
+  // After the last level the way on is the menu, not a level that is not there.
+  if (!levels.empty() && GameData::GetLevel() + 1 >= static_cast<int>(levels.size())) {
+    bw::Log::Info("the last level is done; back to the menu");
+    LoadingShow("Menu");
+    return;
+  }
   GameData::SetLevel(GameData::GetLevel() + 1);
   LoadingShow(gameObject().engine().ActiveSceneName());
 }
@@ -353,12 +373,16 @@ void GameManager::NoAtSaveMe() {
 
 void GameManager::CallBackRewardByDelay() { Invoke("CallBackReward", 0.25f); }
 
+// One watched video pays its purpose once: the purpose is used up here, so
+// a network that reports the same view again pays nothing more.
 void GameManager::CallBackReward() {
-  if (rewardType == "SaveMe") {
+  const std::string purpose = std::move(rewardType);
+  rewardType.clear();
+  if (purpose == "SaveMe") {
     if (saveMePage) saveMePage->DeTweenPage();
     ReSpawn();
     SetShown(uiInGame, true);
-  } else if (rewardType == "Claim2X") {
+  } else if (purpose == "Claim2X") {
     SetShown(claim2xBtn, false);
     SetShown(nextLevelBtn, true);
     GameData::SetCoins(GameData::GetCoins() + rewardCoins);

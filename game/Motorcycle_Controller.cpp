@@ -6,6 +6,7 @@
 #include "game/CameraFollow2D.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/InputState.hpp"
 #include "platform/physics/Collider.hpp"
 
 using namespace bw;
@@ -14,7 +15,6 @@ bool Motorcycle_Controller::crash = false;
 bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
-std::function<Vec3()> Motorcycle_Controller::accelerationSource;
 
 BW_REFLECT(Motorcycle_Controller) {
   r.Method<&Motorcycle_Controller::Accelerate>("Accelerate")
@@ -122,7 +122,7 @@ void Motorcycle_Controller::OnUpdate() {
   if (isControllable) {
     // Device tilt only ever sets the lean flags; the release buttons clear them.
     if (usingAccelerometer) {
-      float tiltX = accelerationSource ? accelerationSource().x : 0.f;
+      float tiltX = bw::InputState::Main().accelerometer().x;
       if (tiltX > 0.07f) left = true;
       else if (tiltX < -0.07f) right = true;
       if (left || right) leftORright = true;

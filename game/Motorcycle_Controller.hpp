@@ -9,7 +9,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
 
@@ -70,7 +70,6 @@ class Motorcycle_Controller : public bw::Component {
   // Device acceleration in units of g (x toward the device's right edge),
   // with the screen in landscape; the level run points it at the input
   // state. Unset, the device reads level.
-  static std::function<bw::Vec3()> accelerationSource;
 
   // Flip detection for one frame's Euler z in degrees; exposed for tests.
   void DetectFlip(float z);

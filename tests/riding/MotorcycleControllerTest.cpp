@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "RideScene.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/input/InputState.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 
 using namespace bw;
 
@@ -93,17 +94,16 @@ TEST(MotorcycleController, LeanTorqueFollowsTheHeldButtonNotTheActiveFlag) {
 TEST(MotorcycleController, TiltSetsLeanUntilReleased) {
   RideScene s;
   s.bike->usingAccelerometer = true;
-  Vec3 tilt{0.2f, 0, -1};
-  Motorcycle_Controller::accelerationSource = [&] { return tilt; };
+  bw::InputState& device = bw::InputState::Main();
+  device.SetAccelerometer({0.2f, 0, -1});
   s.Ride(0.1f);
   EXPECT_TRUE(s.bike->left && s.bike->leftORright);
-  tilt = {0, 0, -1};  // levelled
+  device.SetAccelerometer({0, 0, -1});  // levelled
   s.Ride(0.1f);
   EXPECT_TRUE(s.bike->left);
   s.bike->StopLeftRot();
   s.Ride(0.1f);
   EXPECT_FALSE(s.bike->left);
-  Motorcycle_Controller::accelerationSource = nullptr;
 }
 
 TEST(MotorcycleController, BackFlipOffTheRampScoresOnce) {
