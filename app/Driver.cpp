@@ -12,6 +12,7 @@
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/sdk/PlatformReport.hpp"
 #include "app/DriverUi.hpp"
 
 using Json = nlohmann::json;
@@ -106,6 +107,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"focus", bind(&Driver::Focus)},
       {"clock", bind(&Driver::Clock)},
       {"quit", bind(&Driver::Quit)},
+      {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
   stepper = [this](int frames) { engine_.Step(frames); };
 }

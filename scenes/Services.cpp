@@ -3,12 +3,14 @@
 #include "ads/JAllCalls.hpp"
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
+#include "scenes/ServiceObjects.hpp"
 
 void BuildPersistentServices(bw::Engine& e) {
   if (!JAllCalls::instance) {
     bw::GameObject& s = e.CreateObject("Services");
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
+    BuildServiceObjects(e, s);
   }
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
