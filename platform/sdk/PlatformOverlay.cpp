@@ -73,17 +73,7 @@ void PlatformOverlay::Build() {
   Transform* root = &transform();
   using A = Text::Align;
 
-  toast_ = &Element(e, "Toast", root, {0.5f, 0}, {0, 96}, {640, 60});
-  Fill(*toast_, kToastColor, 30, false);
-  toastText_ = &Label(e, "Text", &toast_->transform(), {0.5f, 0.5f}, {0, 0}, {600, 56}, 24, kLight, false, A::MiddleCenter);
-  toast_->SetActive(false);
-
-  banner_ = &Element(e, "Banner", root, {0.5f, 1}, {0, -76}, {780, 112});
-  Fill(*banner_, kBannerColor, 16, false);
-  bannerTitle_ = &Label(e, "Title", &banner_->transform(), {0.5f, 1}, {0, -30}, {730, 36}, 24, kDark, true, A::MiddleLeft);
-  bannerText_ = &Label(e, "Text", &banner_->transform(), {0.5f, 0}, {0, 34}, {730, 44}, 22, kDark, false, A::MiddleLeft);
-  banner_->SetActive(false);
-
+  // Later children draw on top: toasts and banners show over a screen, as a phone's do.
   screen_ = &e.CreateObject("Screen", root);
   screen_->AddComponent<RectTransform>().Stretch();
   GameObject& shade = e.CreateObject("Shade", &screen_->transform());
@@ -98,6 +88,17 @@ void PlatformOverlay::Build() {
   button.AddComponent<Button>().AddListener(*this, "CloseScreen");
   screenButton_ = &Label(e, "Caption", &button.transform(), {0.5f, 0.5f}, {0, 0}, {300, 64}, 28, kLight, true, A::MiddleCenter);
   screen_->SetActive(false);
+
+  toast_ = &Element(e, "Toast", root, {0.5f, 0}, {0, 96}, {640, 60});
+  Fill(*toast_, kToastColor, 30, false);
+  toastText_ = &Label(e, "Text", &toast_->transform(), {0.5f, 0.5f}, {0, 0}, {600, 56}, 24, kLight, false, A::MiddleCenter);
+  toast_->SetActive(false);
+
+  banner_ = &Element(e, "Banner", root, {0.5f, 1}, {0, -76}, {780, 112});
+  Fill(*banner_, kBannerColor, 16, false);
+  bannerTitle_ = &Label(e, "Title", &banner_->transform(), {0.5f, 1}, {0, -30}, {730, 36}, 24, kDark, true, A::MiddleLeft);
+  bannerText_ = &Label(e, "Text", &banner_->transform(), {0.5f, 0}, {0, 34}, {730, 44}, 22, kDark, false, A::MiddleLeft);
+  banner_->SetActive(false);
 }
 
 void PlatformOverlay::OnDestroy() {
