@@ -92,7 +92,6 @@ BW_REFLECT(JGameServices) {
   r.Field<&JGameServices::isInitialize>("isInitialize")
       .Method<&JGameServices::SignIn>("SignIn")
       .Method<&JGameServices::IsConnected>("IsConnected")
-      .Method<&JGameServices::ProcessAuthentication>("ProcessAuthentication")
       .Method<&JGameServices::SignOut>("SignOut")
       .Method<&JGameServices::ShowLeaderBoard>("ShowLeaderBoard")
       .Method<&JGameServices::ShowAchivements>("ShowAchivements")
