@@ -11,7 +11,7 @@ bw::Ref<JFacebook> JFacebook::instance;
 
 void JFacebook::OnCreate() {
   instance = this;
-  if (Link.empty()) Link = bw::Config::Get("storeListingWebUrl", "https://play.google.com/store/apps/details?id=");
+  if (Link.empty()) Link = bw::Config::Get("storeListingWebUrl", "https://brindlewisp.example/store/android/details?id=");
   JReceivers::facebook.Set(*this, *this);
 }
 

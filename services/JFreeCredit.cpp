@@ -20,9 +20,9 @@ constexpr float kSubscribeSeconds = 3.f;
 constexpr float kWatchSeconds = 20.f;
 
 constexpr const char* kDefaultVideos =
-    "https://www.youtube.com/watch?v=bw-ride-01 https://www.youtube.com/watch?v=bw-ride-02 "
-    "https://www.youtube.com/watch?v=bw-ride-03 https://www.youtube.com/watch?v=bw-ride-04 "
-    "https://www.youtube.com/watch?v=bw-ride-05 https://www.youtube.com/watch?v=bw-ride-06";
+    "https://brindlewisp.example/videos/ride-1 https://brindlewisp.example/videos/ride-2 "
+    "https://brindlewisp.example/videos/ride-3 https://brindlewisp.example/videos/ride-4 "
+    "https://brindlewisp.example/videos/ride-5 https://brindlewisp.example/videos/ride-6";
 
 void Pay(int coins) { GameData::SetCoins(GameData::GetCoins() + coins); }
 
