@@ -1,6 +1,7 @@
 #include "scenes/Services.hpp"
 
 #include "ads/JAllCalls.hpp"
+#include "scenes/AdObjects.hpp"
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "scenes/ServiceObjects.hpp"
@@ -10,6 +11,8 @@ void BuildPersistentServices(bw::Engine& e) {
     bw::GameObject& s = e.CreateObject("Services");
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
+    // The ad framework first: its presenter holds the services' objects.
+    BuildAdObjects(e);
     BuildServiceObjects(e, s);
   }
   if (!SoundManager::instance) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
@@ -34,8 +35,6 @@ void Toast(const std::string& text) {
 void SwitchOff(const bw::Ref<bw::Button>& b, bool off) {
   if (off && b) b->interactable = false;
 }
-
-std::string ChannelAddress() { return bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"); }
 
 }  // namespace
 
@@ -87,7 +86,7 @@ void JFreeCredit::CheckCreditStuff() {
 void JFreeCredit::OnYoutubeSubscribeBy() {
   freeCreditType = "YouTubeBy";
   nativeOutTime = bw::Time::time();
-  bw::Device::OpenURL(ChannelAddress());
+  bw::Device::OpenURL(JAds::youTubeSubUrl());
 }
 
 void JFreeCredit::WatchYouTubeVideo() {

@@ -1,37 +1,15 @@
 #include "services/JGameServices.hpp"
 
 #include <cstdint>
-#include <sstream>
 
+#include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
 
 using Services = bw::GameServicesSdk;
 
 bw::Ref<JGameServices> JGameServices::instance;
-
-namespace {
-
-constexpr const char* kDefaultAchievements =
-    "bw_achievement_first_finish,bw_achievement_first_flip,bw_achievement_five_levels,"
-    "bw_achievement_new_bike,bw_achievement_all_levels";
-constexpr const char* kDefaultLeaderboard = "bw_leaderboard_best_score";
-
-}  // namespace
-
-std::vector<std::string> JGameServices::AchievementIds() {
-  std::string list = bw::Config::Get("googleAchievementIDs", kDefaultAchievements);
-  for (char& c : list)
-    if (c == ',') c = ' ';
-  std::vector<std::string> ids;
-  std::istringstream in(list);
-  for (std::string id; in >> id;) ids.push_back(id);
-  return ids;
-}
-
-std::string JGameServices::LeaderboardId() { return bw::Config::Get("googleLeaderBoardAndroidID", kDefaultLeaderboard); }
 
 void JGameServices::OnCreate() {
   instance = this;
@@ -69,14 +47,14 @@ void JGameServices::ProcessAuthentication(bool success) {
 }
 
 void JGameServices::UnlockAchivements(int Ach_Index) {
-  const std::vector<std::string> ids = AchievementIds();
+  const std::vector<std::string> ids = JAds::googleAchievementIDs();
   if (!IsConnected() || Ach_Index < 0 || Ach_Index >= static_cast<int>(ids.size())) return;
   Services::ReportProgress(ids[Ach_Index], 100.0);
 }
 
 void JGameServices::SubmitScore(int _score) {
   if (!IsConnected()) return;
-  Services::ReportScore(static_cast<int64_t>(_score), LeaderboardId());
+  Services::ReportScore(static_cast<int64_t>(_score), JAds::googleLeaderBoardAndroidID());
 }
 
 void JGameServices::ShowAchivements() { Services::ShowAchievementsUI(); }

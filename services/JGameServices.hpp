@@ -9,10 +9,8 @@
 // go on (JAllCalls::CallBackSignInGoogle), a failure is only logged.
 // Requests from a player who is not signed in are dropped, not queued.
 //
-// Identifiers are settings: "googleAchievementIDs" (the ids in achievement
-// order, separated by commas or spaces) and "googleLeaderBoardAndroidID".
-#include <string>
-#include <vector>
+// The identifiers are the deployment's (JAds::googleAchievementIDs, in
+// achievement order, and JAds::googleLeaderBoardAndroidID).
 
 #include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
@@ -41,7 +39,4 @@ class JGameServices : public bw::Component, public JGameServicesReceiver {
   void ShowGPlus() override;
   void HideGplus() override;
   void SetGPlus(float x, float y) override;  // screen pixels
-
-  static std::vector<std::string> AchievementIds();
-  static std::string LeaderboardId();
 };

@@ -1,13 +1,11 @@
 #include "services/JNotification.hpp"
 
+#include "ads/AdsDataHelper.hpp"
+
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "services/AndroidToast.hpp"
-#if __has_include("ads/AdsDataHelper.hpp")
-#include "ads/AdsDataHelper.hpp"
-#define BW_HAVE_ADS_DATA_HELPER 1
-#endif
 
 bw::Ref<JNotification> JNotification::instance;
 
@@ -35,17 +33,14 @@ bw::Clock::DateTime FromNow(int hours, int minute, int seconds) {
 }  // namespace
 
 bool JNotification::NotificationsOn() {
-#ifdef BW_HAVE_ADS_DATA_HELPER
   AdsDataHelper* h = AdsDataHelper::instance.get();
   return h && h->showNotification;
-#else
-  return false;  // no ad configuration in this build: notifications stay off
-#endif
 }
 
 void JNotification::OnCreate() {
   instance = this;
   JReceivers::toast.Set(*this, *this);
+  JReceivers::notification.Set(*this, *this);
 }
 
 // Neither event changes anything in the game; the listeners only keep the manager's events consumed.
@@ -66,6 +61,7 @@ void JNotification::OnDisable() {
 
 void JNotification::OnDestroy() {
   JReceivers::toast.Clear(*this);
+  JReceivers::notification.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 

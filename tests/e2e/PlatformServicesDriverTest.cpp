@@ -17,29 +17,45 @@ bool Has(const Json& list, const std::string& key, const std::string& value) {
   return false;
 }
 
+// The ad framework's servers (configuration, house-ad pictures) refuse at
+// once, so neither start nor exit waits on a name lookup.
 std::string Settings(const std::string& dir) {
   const std::string file = dir + "/settings.json";
   std::ofstream(file) << R"({"appIdentifier": "com.example.rider",
     "storeListingWebUrl": "https://store.example/apps/details?id=",
     "youTubeSubUrl": "https://videos.example/@rider",
-    "messagingToken": "token-e2e"})";
+    "messagingToken": "token-e2e", "xmlUrlAndroid": "http://127.0.0.1:9/none",
+    "imagePathUrl": "http://127.0.0.1:9/img/"})";
   return file;
 }
 
 // A player who has ridden before: the menu stays up and game time runs.
-void Returning(const std::string& dir) {
-  DriverProcess first({"--data-dir", dir, "--scene", "Menu"});
+void Returning(const std::string& dir, const std::string& settings) {
+  DriverProcess first({"--data-dir", dir, "--scene", "Menu", "--settings", settings});
   first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});
   first.Send({{"cmd", "quit"}});
   first.Wait();
+}
+
+// The services' objects wake when the ad framework's start-up is done (the
+// configuration request answered or failed); the mobile backend's two
+// checks say it has started.
+bool ServicesStarted(DriverProcess& game) {
+  for (int i = 0; i < 300; ++i) {
+    if (game.Send({{"cmd", "platform"}})["mobileBackend"]["dependencyChecks"] == 2) return true;
+    game.Send({{"cmd", "step"}, {"frames", 2}});
+  }
+  return false;
 }
 
 }  // namespace
 
 TEST(PlatformServicesDriver, SharesSignInChannelCreditAndMessagesShowInThePlatformReport) {
   const std::string dir = MakeTempDir("platform");
-  Returning(dir);
-  DriverProcess game({"--data-dir", dir, "--scene", "Menu", "--settings", Settings(dir)});
+  const std::string settings = Settings(dir);
+  Returning(dir, settings);
+  DriverProcess game({"--data-dir", dir, "--scene", "Menu", "--settings", settings});
+  ASSERT_TRUE(ServicesStarted(game));
   ASSERT_TRUE(game.Send({{"cmd", "step"}, {"seconds", 1.5}})["ok"]);
   Json p = game.Send({{"cmd", "platform"}});
   ASSERT_TRUE(p["ok"]) << p.dump();
@@ -92,8 +108,10 @@ TEST(PlatformServicesDriver, SharesSignInChannelCreditAndMessagesShowInThePlatfo
 TEST(PlatformServicesDriver, AFailedSignInAndAFailingDependencyCheckAreReportedAsSuch) {
   const std::string dir = MakeTempDir("platform-fail");
   const std::string settings = dir + "/settings.json";
-  std::ofstream(settings) << R"({"mobileBackendDependencyStatus": "Missing", "gameServicesSignIn": "failure"})";
+  std::ofstream(settings) << R"({"mobileBackendDependencyStatus": "Missing", "gameServicesSignIn": "failure",
+                               "xmlUrlAndroid": "http://127.0.0.1:9/none", "imagePathUrl": "http://127.0.0.1:9/img/"})";
   DriverProcess game({"--data-dir", dir, "--scene", "Menu", "--settings", settings});
+  ASSERT_TRUE(ServicesStarted(game));
   game.Send({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "SignInGoogle"}});
   game.Send({{"cmd", "step"}, {"frames", 3}});
   Json p = game.Send({{"cmd", "platform"}});
@@ -108,5 +126,31 @@ TEST(PlatformServicesDriver, AFailedSignInAndAFailingDependencyCheckAreReportedA
   EXPECT_EQ(failures, 2) << lines.dump();
   EXPECT_FALSE(game.Send({{"cmd", "platform"}, {"signIn", "later"}})["ok"]);
   game.Send({{"cmd", "quit"}});
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PlatformServicesDriver, TheFreeCreditPagePaysAWatchedVideoAndSwitchesOffGrantedCredits) {
+  const std::string dir = MakeTempDir("platform-page");
+  const std::string settings = Settings(dir);
+  Returning(dir, settings);
+  DriverProcess game({"--data-dir", dir, "--scene", "Menu", "--settings", settings});
+  ASSERT_TRUE(ServicesStarted(game));
+  ASSERT_TRUE(game.Send({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "ShowFreeCredit"}})["ok"]);
+  game.Send({{"cmd", "step"}, {"frames", 30}});
+  // Sign in from the page: the credit once, then its button is off after the next return.
+  Json tap = game.Send({{"cmd", "tap"}, {"binding", "JAllCalls.SignInGoogle"}});
+  ASSERT_TRUE(tap["ok"]) << tap.dump();
+  game.Send({{"cmd", "step"}, {"frames", 3}});
+  ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"binding", "JFreeCredit.WatchYouTubeVideo"}})["ok"]);
+  game.Send({{"cmd", "focus"}, {"value", false}});
+  game.Send({{"cmd", "step"}, {"seconds", 25}});
+  game.Send({{"cmd", "focus"}, {"value", true}});
+  EXPECT_EQ(game.Send({{"cmd", "prefs"}, {"key", "Coins"}})["value"], 300);
+  Json p = game.Send({{"cmd", "platform"}});
+  EXPECT_EQ(p["toasts"].back()["text"], "You just rewarded 50 coins for subscribing our channel");
+  EXPECT_EQ(game.Send({{"cmd", "get"}, {"binding", "JAllCalls.SignInGoogle"}})["interactable"], false);
+  EXPECT_EQ(game.Send({{"cmd", "get"}, {"binding", "JFreeCredit.OnYoutubeSubscribeBy"}})["interactable"], true);
+  game.Send({{"cmd", "quit"}});
+  game.Wait();
   std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // focus return judges them by the game time spent away and by repeated tries.
 #include <map>
 
+#include "ads/JAds.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/sdk/LocalNotificationsManager.hpp"
 #include "platform/sdk/ShareSheet.hpp"
@@ -153,7 +154,7 @@ TEST_F(FreeCredit, ASubscriptionIsCreditedOnceAndSwitchesOffEveryLiveSubscribeBu
 
   subscribeButtons[1]->gameObject().GetComponent<SubscribeButton>()->SubscribeNow();
   ASSERT_EQ(bw::Device::OpenedUrls().size(), 1u);
-  EXPECT_EQ(bw::Device::OpenedUrls()[0], bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"));
+  EXPECT_EQ(bw::Device::OpenedUrls()[0], JAds::youTubeSubUrl());
   Away(5);
   EXPECT_EQ(GameData::GetCoins(), 1000);
   EXPECT_TRUE(JAllCalls::IsSubscribeChannel());

@@ -1,6 +1,7 @@
 // Game services: a sign-in ends in success or failure, the first success pays
 // the sign-in credit, and requests from a player who is not signed in are
 // dropped.
+#include "ads/JAds.hpp"
 #include "frontend/SignInPage.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
@@ -88,7 +89,7 @@ TEST_F(GameServices, AFailedSignInIsLoggedPaysNothingAndIsNotRetriedInTheRun) {
 }
 
 TEST_F(GameServices, OnlyAchievementIndexesInsideTheListUnlock) {
-  bw::Config::Set("googleAchievementIDs", "ach_a, ach_b,ach_c ach_d,ach_e");
+  bw::Config::Set("googleAchievementIDs", "ach_a,ach_b,ach_c,ach_d,ach_e");
   JAllCalls::UnlockAchivments(0);  // signed out: dropped
   SignedIn();
   struct Case {
@@ -136,7 +137,7 @@ TEST_F(GameServices, ProgressOutlivesTheRunAndTheNextSignInFindsIt) {
   Restart();
   bw::PlatformSdk::Open(DataDir());
   EXPECT_EQ(Sdk::Achievements().size(), 2u);
-  EXPECT_EQ(Sdk::BestScore(JGameServices::LeaderboardId()), 42);
+  EXPECT_EQ(Sdk::BestScore(JAds::googleLeaderBoardAndroidID()), 42);
   JAllCalls::SignInGoogle();
   engine.Step(3);
   EXPECT_EQ(Logged("Got 2 achievements"), 1);

@@ -1,5 +1,6 @@
 // Local notifications and toasts: channels, the engagement pair, the reward
 // reminder and its delivery time, the configuration's switch.
+#include "ads/AdsDataHelper.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "platform/sdk/LocalNotificationsManager.hpp"
 #include "platform/sdk/PlatformOverlay.hpp"
@@ -7,10 +8,6 @@
 #include "services/AndroidToast.hpp"
 #include "services/JNotification.hpp"
 #include "services/ServicesFixture.hpp"
-#if __has_include("ads/AdsDataHelper.hpp")
-#include "ads/AdsDataHelper.hpp"
-#define BW_TEST_ADS_DATA_HELPER 1
-#endif
 
 namespace {
 
@@ -28,12 +25,8 @@ class Notifications : public ServicesFixture {
     notification->manager = manager;
   }
   void SwitchOn(bool on) {
-#ifdef BW_TEST_ADS_DATA_HELPER
     if (!AdsDataHelper::instance) Add<AdsDataHelper>("AdsDataHelper");
     AdsDataHelper::instance->showNotification = on;
-#else
-    (void)on;
-#endif
   }
   // What the daily-reward claim does.
   void Claim() {
@@ -82,8 +75,6 @@ TEST_F(Notifications, AToastShowsNearTheBottomForTwoSecondsAndTheNextFollows) {
   ASSERT_EQ(bw::Toasts::All().size(), 2u);
   EXPECT_EQ(bw::Toasts::All()[1].length, bw::Toasts::Length::Long);
 }
-
-#ifdef BW_TEST_ADS_DATA_HELPER
 
 TEST_F(Notifications, TheThreeChannelsAreRegisteredOnceInOrder) {
   SwitchOn(true);
@@ -181,5 +172,3 @@ TEST_F(Notifications, ADueReminderShowsAsABannerWhileTheGameRuns) {
   EXPECT_EQ(bw::PlatformOverlay::instance->bannerShown(), "Hi!: Are you there?");
   EXPECT_EQ(LocalNotifications::Pending().size(), 2u);
 }
-
-#endif

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "support/DriverProcess.hpp"
@@ -36,15 +37,18 @@ class PlatformOverlayWindow : public ::testing::Test {
   void SetUp() override {
     if (display_.empty()) GTEST_SKIP() << "Xvfb not available";
     dir_ = MakeTempDir("overlay");
+    // Ad servers that refuse at once: nothing waits on a name lookup, at start or at exit.
+    const std::string settings = dir_ + "/settings.json";
+    std::ofstream(settings) << R"({"xmlUrlAndroid": "http://127.0.0.1:9/none", "imagePathUrl": "http://127.0.0.1:9/img/"})";
     {
       // A returning player: the menu stays up and game time runs.
-      DriverProcess first({"--data-dir", dir_, "--scene", "Menu"});
+      DriverProcess first({"--data-dir", dir_, "--scene", "Menu", "--settings", settings});
       first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});
       first.Send({{"cmd", "quit"}});
       first.Wait();
     }
     game_ = std::make_unique<DriverProcess>(
-        std::vector<std::string>{"--window", "--scene", "Menu", "--data-dir", dir_},
+        std::vector<std::string>{"--window", "--scene", "Menu", "--data-dir", dir_, "--settings", settings},
         std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
                                  "SDL_AUDIODRIVER=dummy"});
   }
@@ -65,6 +69,14 @@ class PlatformOverlayWindow : public ::testing::Test {
     Ok({{"cmd", "screenshot"}, {"file", file}});
     return file;
   }
+  // The services' objects wake once the ad framework's start-up is done.
+  void WaitForServices() {
+    for (int i = 0; i < 300; ++i) {
+      if (game_->Send({{"cmd", "platform"}})["mobileBackend"]["dependencyChecks"] == 2) return;
+      game_->Send({{"cmd", "step"}, {"frames", 2}});
+    }
+    FAIL() << "the services never started";
+  }
   int Coins() {
     Json v = Ok({{"cmd", "prefs"}, {"key", "Coins"}})["value"];
     return v.is_number() ? v.get<int>() : 0;
@@ -81,6 +93,7 @@ class PlatformOverlayWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
+  ASSERT_NO_FATAL_FAILURE(WaitForServices());
   Ok({{"cmd", "step"}, {"frames", 10}});
   // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its text.
   const double x = 0.27, y = 1.0 - 96.0 / 720.0;
@@ -97,6 +110,7 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
 }
 
 TEST_F(PlatformOverlayWindow, AnOpenedAddressLeavesTheGameAndComingBackIsJudged) {
+  ASSERT_NO_FATAL_FAILURE(WaitForServices());
   Ok({{"cmd", "step"}, {"frames", 10}});
   const int coins = Coins();
   Ok({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "OnYoutubeSubscribeClick"}});
