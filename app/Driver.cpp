@@ -13,6 +13,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/sdk/PlatformReport.hpp"
+#include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
 
 using Json = nlohmann::json;
@@ -106,6 +107,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"log", bind(&Driver::Log)},
       {"focus", bind(&Driver::Focus)},
       {"clock", bind(&Driver::Clock)},
+      {"network", [](const Json& j) { return DriverNetwork::Handle(j); }},
       {"quit", bind(&Driver::Quit)},
       {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
