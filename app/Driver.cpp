@@ -12,6 +12,7 @@
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
 
 using Json = nlohmann::json;
@@ -105,6 +106,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"log", bind(&Driver::Log)},
       {"focus", bind(&Driver::Focus)},
       {"clock", bind(&Driver::Clock)},
+      {"network", [](const Json& j) { return DriverNetwork::Handle(j); }},
       {"quit", bind(&Driver::Quit)},
   };
   stepper = [this](int frames) { engine_.Step(frames); };

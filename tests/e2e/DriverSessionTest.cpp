@@ -36,6 +36,13 @@ TEST(DriverSession, BadCommandsGetAClearAnswerAndTheSessionGoesOn) {
       {R"({"cmd":"call","class":"NoSuchClass","method":"X"})", "NoSuchClass"},
       {R"({"cmd":"set_pref","key":"k","type":"int","value":"x"})", "type"},
       {R"({"cmd":"clock","utc":"yesterday"})", "utc"},
+      // Numbers an int or the clock cannot hold.
+      {R"({"cmd":"step","frames":1e20})", "frames"},
+      {R"({"cmd":"step","seconds":1e300})", "seconds"},
+      {R"({"cmd":"set_pref","key":"k","type":"int","value":1e20})", "value"},
+      {R"({"cmd":"log","since":1e20})", "since"},
+      {R"({"cmd":"clock","utc":"8773-01-01T00:00:00Z"})", "utc"},
+      {R"({"cmd":"clock","advance_hours":1e30})", "advance_hours"},
   };
   for (const Case& c : cases) {
     auto a = game.Send(nlohmann::json::parse(c.line));

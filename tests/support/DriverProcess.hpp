@@ -92,6 +92,7 @@ class DriverProcess {
       pid_ = -1;
     }
   }
+  // The child's process id (its memory can be read under /proc), -1 once it ended.
   pid_t pid() const { return pid_; }
   // Waits for the child to end after a quit; returns its exit status.
   int Wait() {
