@@ -3,6 +3,7 @@
 #include "LevelRunFixture.hpp"
 
 #include "frontend/PopUpManager.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/LevelLibrary.hpp"
 
 namespace {
@@ -89,6 +90,43 @@ TEST_F(LevelRun, AWatchedDoubleRewardVideoPaysOnceMoreAndAFailedOnePaysNothing) 
       EXPECT_EQ(GameData::GetCoins(), reward);
     }
   }
+}
+
+TEST_F(LevelRun, ARewardedViewReportedSeveralTimesPaysOnce) {
+  // Networks may report one view more than once, close together or late.
+  for (float apart : {0.f, 0.5f}) {
+    SCOPED_TRACE("reports " + std::to_string(apart) + " s apart");
+    bw::Prefs::DeleteAll();
+    Start();
+    gm().LevelCompleteByTime();
+    Seconds(3.1f);
+    const int reward = gm().rewardCoins;
+    ASSERT_EQ(Tap("GameManager.ButtonClaim2x"), "");
+    for (int i = 0; i < 6; ++i) {
+      JAllCalls::CallBackVideo();
+      if (apart > 0) Seconds(apart);
+    }
+    Seconds(0.3f);
+    EXPECT_EQ(GameData::GetCoins(), 2 * reward);
+    EXPECT_EQ(gm().totalText->text, Str(2 * reward));
+    EXPECT_EQ(gm().rewardType, "");
+  }
+}
+
+TEST_F(LevelRun, ASaveMeViewReportedTwiceRespawnsOnce) {
+  UseWallLevel();
+  Start();
+  RideIntoTheWall();
+  Seconds(2.f);
+  ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  bw::Ref<Motorcycle_Controller> respawned = gm().playercontroller;
+  ASSERT_TRUE(respawned);
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  EXPECT_TRUE(respawned);
+  EXPECT_EQ(gm().playercontroller.get(), respawned.get());
 }
 
 TEST_F(LevelRun, NextLevelAdvancesTheIndexAndReloads) {
@@ -239,4 +277,28 @@ TEST_F(LevelRun, DecliningTheSaveMeFailsAtOnceWhileTheCountdownGoesOn) {
   EXPECT_EQ(Fill(), 0.f);
   EXPECT_TRUE(Shown(gm().levelFailedPage));
   EXPECT_EQ(Tap("GameManager.Retry(level failed)"), "");
+}
+
+// A run from its start through a gate, a crash, the failure and a completion
+// asks only for sounds the shipped bank holds: none is reported missing.
+TEST_F(LevelRun, EverySoundOfARunIsInTheBank) {
+  UseWallLevel();
+  const int mark = bw::Log::Count();
+  Start();
+  RideIntoTheWall();
+  Frames(1);
+  EXPECT_TRUE(Playing(sound_names::kBodyFall));
+  EXPECT_TRUE(Playing(sound_names::kHeadChop));
+  EXPECT_TRUE(Playing(sound_names::GhostDeath(1)) || Playing(sound_names::GhostDeath(2)));
+  gm().LevelFailedByTime();
+  Seconds(2.2f);
+  EXPECT_TRUE(Playing(sound_names::kLevelFailedBG));
+  gm().LevelCompleteByTime();
+  Seconds(3.1f);
+  int checked = 0;
+  for (const bw::LogLine& l : bw::Log::Since(mark)) {
+    EXPECT_EQ(l.text.find("No Sound Found With"), std::string::npos) << l.text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
