@@ -266,8 +266,13 @@ void InGame::Build(Engine& e) {
   view.fieldOfView = 50;
   view.farClip = 600;
   auto& follow = camera.AddComponent<SmoothFollow>();
-  follow.distance = 11;
-  follow.height = 2.5f;
+  // From a little above and looking a little ahead, so ramps and gaps are
+  // on screen a second before the bike reaches them.
+  follow.distance = 15;
+  follow.height = 4.f;
+  follow.heightDamping = 2.5f;
+  follow.lookAhead = 0.6f;
+  follow.maxLookAhead = 7.f;
 
   GameObject& sun = e.CreateObject("Sun");
   sun.transform().SetRotation(bw::Quat::Euler(-50, -30, 0));
