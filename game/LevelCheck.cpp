@@ -21,6 +21,8 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
   GameData::SetBikeNo(bike);
   GameData::SetPlayerNo(ghost);
   bw::Prefs::SetInt("First Time", 1);
+  // Each run rides alone: no shadow of an earlier one.
+  GameData::SetBestRun(level, "");
 
   // A run in this process must not see the end of the one before.
   BodyTrigger::finish = false;
@@ -29,14 +31,10 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
 
   Outcome out;
   bw::Engine engine;
+  TrackPlayer* player = &TrackPlayer::Create(engine);
+  player->track = track;
+  player->bot = bot;
   if (!engine.LoadSceneNow("InGame")) return out;
-  TrackPlayer* player = nullptr;
-  {
-    bw::Engine::ConstructionScope scope(engine);
-    player = &engine.CreateObject("TrackPlayer").AddComponent<TrackPlayer>();
-    player->track = track;
-    player->bot = bot;
-  }
   auto frame = [&]() -> bw::RigidBody* {
     GameManager* gm = GameManager::instance.get();
     return gm && gm->playercontroller ? gm->playercontroller->body.get() : nullptr;

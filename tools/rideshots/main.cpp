@@ -85,11 +85,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   {
     bw::Engine engine;
+    TrackPlayer::Create(engine).track = &track;
     if (!engine.LoadSceneNow("InGame")) return 1;
-    {
-      bw::Engine::ConstructionScope scope(engine);
-      engine.CreateObject("TrackPlayer").AddComponent<TrackPlayer>().track = &track;
-    }
     bw::SceneRenderer scene(renderer);
     bw::RenderFrame frame;
     auto save = [&](const std::string& name) {
