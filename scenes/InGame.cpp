@@ -11,6 +11,7 @@
 #include "game/GameManager.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
+#include "game/EngineNote.hpp"
 #include "game/RunClock.hpp"
 #include "game/ShadowBike.hpp"
 #include "game/SmoothFollow.hpp"
@@ -293,6 +294,7 @@ void InGame::Build(Engine& e) {
   // Before any bike: the clock samples each step's controls ahead of the bike's own step.
   GameObject& clockObject = e.CreateObject("RunClock");
   RunClock& clock = clockObject.AddComponent<RunClock>();
+  e.CreateObject("EngineNote").AddComponent<EngineNote>();
   GameObject& shadowObject = e.CreateObject("ShadowBike");
   shadowObject.AddComponent<ShadowBike>().clock = &clock;
 
