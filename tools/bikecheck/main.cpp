@@ -2,14 +2,18 @@
 // do not depend on the machine or its load).
 //
 //   bikecheck           print the figures of every bike
-//   bikecheck --check   also fail unless the bikes differ as designed and
-//                       every bike coasts, brakes, wheelies and stops its turn
+//   bikecheck --check   also fail unless the bikes differ as designed, a
+//                       dearer bike (prices.json, when present) is no slower,
+//                       and every bike coasts, brakes, wheelies and stops its turn
 // Exit status: 0 when the figures (and with --check, the rules) are met.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BikeFigures.hpp"
 #include "game/BikeFactory.hpp"
@@ -76,7 +80,25 @@ int main(int argc, char** argv) {
               quick.accel / std::max(slow.accel, 1e-3f));
   std::printf("flip rate: lightest %s %.0f over heaviest %s %.0f = %.2fx\n", light.name.c_str(), light.flipRate,
               heavy.name.c_str(), heavy.flipRate, light.flipRate / std::max(heavy.flipRate, 1e-3f));
+  // The shop's prices, when the bikes folder has them: a dearer bike is no slower.
+  std::vector<double> prices;
+  {
+    std::ifstream in(BikeFactory::DefaultDir() + "/prices.json");
+    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("bikes") && doc["bikes"].is_array())
+      for (const auto& v : doc["bikes"]) prices.push_back(v.is_number() ? v.get<double>() : 0.0);
+  }
+  auto price = [&](int bike) { return bike < static_cast<int>(prices.size()) ? prices[bike] : -1.0; };
+  if (!prices.empty()) {
+    std::printf("prices:");
+    for (const BikeFigures& f : bikes) std::printf(" %s %.0f", f.name.c_str(), price(f.bike));
+    std::printf("\n");
+  }
   if (!check) return 0;
+  for (const BikeFigures& a : bikes)
+    for (const BikeFigures& b : bikes)
+      if (price(a.bike) >= 0 && price(b.bike) > price(a.bike))
+        Expect(b.topSpeed >= a.topSpeed, b.name + " costs more than " + a.name + " but is slower");
 
   Expect(quick.topSpeed >= kSpread * slow.topSpeed, "top speeds differ by less than 20 %");
   Expect(lively.accel >= kSpread * sluggish.accel, "accelerations differ by less than 20 %");

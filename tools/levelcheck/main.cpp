@@ -6,6 +6,8 @@
 //   levelcheck --record N...   let the riding bot ride levels N and save the tracks
 //   levelcheck --record all    record every level
 //   levelcheck --probe N...    only the probes of levels N, with where they end
+//   levelcheck --bikes         whether the riding bot finishes each level on each bike
+//   levelcheck --trace N [bot] the bike's path every 0.1 s, on the throttle alone or ridden by the bot
 // Per level it reports the recorded ride's time and score, whether the
 // throttle alone finishes, whether a ride that holds its speed but never
 // leans finishes, whether one that never leans in the air finishes, and how
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BikeFactory.hpp"
 #include "game/InputTrack.hpp"
 #include "game/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
@@ -160,6 +163,16 @@ int main(int argc, char** argv) {
     const int level = std::atoi(args[1].c_str());
     LevelCheck::Outcome o = args.size() > 2 ? LevelCheck::Record(level, TrackBot{}) : LevelCheck::HoldGas(level);
     std::printf("%s\n", Ending(o).c_str());
+    return 0;
+  }
+  if (args[0] == "--bikes") {
+    // Whether the riding bot finishes every level on every bike (a report; no rule).
+    for (int i = 0; i < LevelLibrary::Count(); ++i) {
+      std::printf("level %02d:", i);
+      for (int b = 1; b <= BikeFactory::BikeCount(); ++b)
+        std::printf(" bike %d %s;", b, Ending(LevelCheck::RecordBest(i, b)).c_str());
+      std::printf("\n");
+    }
     return 0;
   }
   if (args[0] == "--record" || args[0] == "--probe") {

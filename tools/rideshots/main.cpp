@@ -3,9 +3,11 @@
 // display is set): each a set time before the bike reaches a place, and the
 // completion page after the finish.
 //
-//   rideshots LEVEL DIR [--lead SECONDS] [--at X NAME]... [--complete NAME]
+//   rideshots LEVEL DIR [--lead SECONDS] [--at X NAME]... [--complete NAME] [--shadow CAP]
 // Writes DIR/NAME.png for every --at (the bike LEAD seconds, default 1, short
-// of x = X metres) and for --complete (the page 4 s after the finish).
+// of x = X metres) and for --complete (the page 4 s after the finish). With
+// --shadow the riding bot first rides the level at speed cap CAP m/s; its
+// run becomes the best one, whose shadow then rides along in the pictures.
 // Exit status: 0 when every picture was written.
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "game/BodyTrigger.hpp"
 #include "game/GameManager.hpp"
 #include "game/InputTrack.hpp"
+#include "game/LevelCheck.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "game/TrackPlayer.hpp"
 #include "game/progress/GameData.hpp"
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   float lead = 1.f;
   std::vector<Shot> shots;
   std::string complete;
+  float shadowCap = 0;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--lead" && i + 1 < argc) lead = std::strtof(argv[++i], nullptr);
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
       shots.push_back({std::strtof(argv[i + 1], nullptr), argv[i + 2]});
       i += 2;
     } else if (a == "--complete" && i + 1 < argc) complete = argv[++i];
+    else if (a == "--shadow" && i + 1 < argc) shadowCap = std::strtof(argv[++i], nullptr);
     else {
       std::fprintf(stderr, "rideshots: unknown argument %s\n", a.c_str());
       return 2;
@@ -82,6 +87,13 @@ int main(int argc, char** argv) {
   GameData::SetBikeNo(track.bike);
   GameData::SetPlayerNo(track.ghost);
 
+  if (shadowCap > 0) {
+    TrackBot bot;
+    bot.maxSpeed = shadowCap;
+    const LevelCheck::Outcome o = LevelCheck::Record(level, bot, track.bike, track.ghost);
+    std::printf("shadow: the bot at %.0f m/s %s\n", shadowCap, o.finished ? "finished" : "did not finish");
+    bw::Prefs::SetInt("First Time", 1);
+  }
   int failures = 0;
   {
     bw::Engine engine;
