@@ -92,9 +92,9 @@ void MakeSeesaw(GameObject& o, const LevelPiece& p) {
   auto& hinge = o.AddComponent<bw::Hinge>();
   hinge.axis = {0, 0, 1};
   hinge.useLimits = true;
-  // Limits count from the pose it is built in.
-  hinge.minAngle = -p.swing - p.angle;
-  hinge.maxAngle = p.swing - p.angle;
+  // Limits count from the pose it is built in, the world's turn relative to the plank's.
+  hinge.minAngle = p.angle - p.swing;
+  hinge.maxAngle = p.angle + p.swing;
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out
     // A plank that turns about its centre, on a stand rising `height` from
     // `position` (by default just high enough for an end to touch the
     // ground at full swing). It starts at `tilt` degrees, by default with its
-    // near end down, so a bike rides up it and tips it over.
+    // near end down, so a bike rides up it and tips it over; a wedge leads
+    // onto the end that rests down.
     KindReader r(j, at, {"kind", "position", "length", "thickness", "height", "tilt", "swing", "mass", "depth", "color"});
     const bw::Vec3 foot = r.Point("position");
     const float length = r.Need("length", kExtent), thickness = r.Number("thickness", kExtent, 0.3f);
@@ -241,6 +242,17 @@ void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out
     plank.color = r.Color(kTimber);
     out.push_back(Block("Untagged", foot + bw::Vec3{0, height / 2, 0}, {0.5f, height, 1.2f}, kTimber));
     out.push_back(plank);
+    // A wedge up to the top of the end that rests down, so a bike rolls onto it.
+    const float a = plank.angle * bw::kDeg2Rad, side = plank.angle >= 0 ? -1.f : 1.f;
+    const bw::Vec3 end = plank.position + bw::Vec3{std::cos(a), std::sin(a), 0} * (side * length / 2) +
+                         bw::Vec3{-std::sin(a), std::cos(a), 0} * (thickness / 2);
+    // It stops short of the plank, which swings toward it on its way over.
+    const bw::Vec3 top = end + bw::Vec3{side * 0.2f, -0.04f, 0};
+    if (top.y > foot.y + 0.01f) {
+      const bw::Vec3 toe{top.x + side * 1.5f, foot.y, 0};
+      out.push_back(side < 0 ? Slab("Ground", toe, top, 0.2f, plank.size.z, plank.color)
+                             : Slab("Ground", top, toe, 0.2f, plank.size.z, plank.color));
+    }
   } else {
     // A deadly beam whose underside runs along `under`, held by posts behind
     // the track that stand on `ground` (a height, default 0).
