@@ -4,11 +4,11 @@
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
 
-void BuildPersistentServices(bw::Engine& e) {
+void BuildPersistentServices(bw::Engine& e, bw::Transform* parent) {
   if (!JAllCalls::instance) {
-    bw::GameObject& s = e.CreateObject("Services");
+    bw::GameObject& s = e.CreateObject("Services", parent);
     s.AddComponent<JAllCalls>();
-    s.KeepAcrossLoads();
+    if (!parent) s.KeepAcrossLoads();
   }
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
