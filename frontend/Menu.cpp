@@ -271,7 +271,8 @@ void Menu::InsufficientCoins(const char* what, int price) {
   if (!pm) return;
   const int missing = price - GameData::GetCoins();
   pm->PopUpContent("Insufficient Coins", std::string("You Don't Have Enough Coins To Buy This ") + what,
-                   "You need " + std::to_string(missing) + " more. Finish levels and claim your daily reward to earn them.",
+                   "You need " + std::to_string(missing) +
+                       " more coins: finish levels and claim your daily reward to earn them.",
                    "OK");
 }
 

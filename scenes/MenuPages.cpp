@@ -96,7 +96,8 @@ void MenuPages::Main(Engine& e, Transform* canvas, Menu& menu) {
       false;
   UiKit::Label(e, "title", c, {kTop, {0, -125}, {940, 120}}, "BRINDLEWISP", 96, UiKit::kAccent, true);
   UiKit::Label(e, "subtitle", c, {kTop, {0, -205}, {900, 44}}, "flip it, land it, ride on", 30, UiKit::kSoftText);
-  UiKit::ButtonAt(e, "playBtn", c, {kBottom, {0, 235}, {420, 116}}, "PLAY", UiKit::kGo, menu, "OnPlay");
+  UiKit::ButtonAt(e, "playBtn", c, {kBottom, {0, 235}, {420, 116}}, "PLAY", UiKit::kGo, menu, "OnPlay")
+      .GetComponentInChildren<bw::Text>(true)->fontSize = 56;
   UiKit::IconButton(e, "settingsBtn", c, {kBottom, {0, 104}, {320, 80}}, "gear", "SETTINGS", UiKit::kNeutral, menu,
                     "ButtonSettingsClick");
 }
@@ -128,7 +129,9 @@ void MenuPages::Levels(Engine& e, Transform* canvas, Menu& menu, int levelCount)
   const float cellH = std::min(maxH, (areaH - 40 - gapY * (rows - 1)) / rows);
   const float cellW = std::min({maxW, cellH * maxW / maxH, (areaW - 40 - gapX * (columns - 1)) / columns});
   const float gridW = columns * cellW + (columns - 1) * gapX, gridH = rows * cellH + (rows - 1) * gapY;
-  GameObject& panel = UiKit::Panel(e, "levelGrid", c, {kCentre, {0, -35}, {gridW + 60, gridH + 60}}, kGlass, 30);
+  GameObject& panel = UiKit::Panel(e, "levelGrid", c, {kCentre, {0, -20}, {gridW + 60, gridH + 60}}, kGlass, 30);
+  UiKit::Label(e, "Hint", c, {kBottom, {0, 42}, {900, 40}}, "Finish a level to open the next one.", 26,
+               UiKit::kText);
   Transform* grid = &panel.transform();
 
   auto normal = Gradient({0.28f, 0.42f, 0.72f, 1}, {0.14f, 0.20f, 0.38f, 1});
@@ -184,6 +187,11 @@ GarageControls Garage(Engine& e, Transform* c, Menu& menu, const std::string& ti
   band.GetComponent<bw::Image>()->raycastTarget = false;
   GarageControls g{};
   g.title = &UiKit::Label(e, "itemName", c, {kBottom, {0, 180}, {700, 56}}, "", 40, UiKit::kText, true);
+  // Under the buy button, so it shows just when the buy button is hidden.
+  GameObject& owned = UiKit::Panel(e, "ownedBadge", c, {kBottom, {-180, 84}, {320, 88}}, {1, 1, 1, 0.08f}, 22);
+  owned.GetComponent<bw::Image>()->raycastTarget = false;
+  UiKit::Icon(e, "Check", &owned.transform(), {kCentre, {-70, 0}, {40, 40}}, "check", UiKit::kGo);
+  UiKit::Label(e, "Caption", &owned.transform(), {kCentre, {22, 0}, {160, 60}}, "OWNED", 32, UiKit::kSoftText, true);
   auto& buyBtn = UiKit::ButtonAt(e, "buyBtn", c, {kBottom, {-180, 84}, {320, 88}}, "", UiKit::kAccent, menu, buy);
   UiKit::Label(e, "BuyCaption", &buyBtn.transform(), {{0, 0.5f}, {68, 0}, {110, 60}}, "BUY", 32, UiKit::kText, true);
   g.price = &CoinAmount(e, "price", &buyBtn.transform(), {kCentre, {58, 0}, {170, 60}}, "0", 32);
@@ -258,7 +266,7 @@ void MenuPages::SettingsPage(Engine& e, Transform* canvas, Menu& menu, Settings&
 void MenuPages::Rewards(Engine& e, Transform* canvas, Menu& menu, DailyRewards& rewards) {
   UiKit::PageParts page = UiKit::Page(e, "dailyRewardsPage", canvas, TweenDirection::down, true);
   menu.dailyRewardsPage = page.tween;
-  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {1140, 560}, "DAILY REWARDS");
+  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {1140, 540}, "DAILY REWARDS");
   Transform* p = &panel.transform();
   UiKit::Label(e, "Hint", p, {kTop, {0, -112}, {1000, 40}}, "Come back every day: each day pays more than the last.",
                26, UiKit::kSoftText);
@@ -266,7 +274,7 @@ void MenuPages::Rewards(Engine& e, Transform* canvas, Menu& menu, DailyRewards& 
   const float w = 192, gap = 20, total = entries * w + (entries - 1) * gap;
   for (int i = 0; i < entries; ++i) {
     const float x = -total / 2 + w / 2 + i * (w + gap);
-    GameObject& card = UiKit::Panel(e, "Day" + std::to_string(i + 1), p, {kCentre, {x, -40}, {w, 330}}, UiKit::kCard, 22);
+    GameObject& card = UiKit::Panel(e, "Day" + std::to_string(i + 1), p, {kCentre, {x, -50}, {w, 330}}, UiKit::kCard, 22);
     Transform* ct = &card.transform();
     UiKit::Label(e, "Caption", ct, {kTop, {0, -36}, {w, 48}}, "DAY " + std::to_string(i + 1), 32, UiKit::kText, true);
     const float coin = 64 + 8 * i;  // the bigger the day, the bigger the coin
@@ -346,12 +354,12 @@ void MenuPages::PopUps(Engine& e, Transform* canvas, PopUpManager& pm) {
   {
     UiKit::PageParts page = UiKit::Page(e, "popUpPage", canvas, TweenDirection::up, true);
     pm.popUpPage = page.tween;
-    GameObject& panel = UiKit::Panel(e, "Panel", &page.content->transform(), {kCentre, {0, 0}, {780, 440}},
+    GameObject& panel = UiKit::Panel(e, "Panel", &page.content->transform(), {kCentre, {0, 0}, {840, 440}},
                                      UiKit::kPanel, 28);
     Transform* p = &panel.transform();
     pm.header = &UiKit::Label(e, "header", p, {kTop, {0, -58}, {640, 64}}, "", 42, UiKit::kAccent, true);
-    pm.topContent = &UiKit::Label(e, "topContent", p, {kCentre, {0, 50}, {700, 90}}, "", 32, UiKit::kText, true);
-    pm.bottomContent = &UiKit::Label(e, "bottomContent", p, {kCentre, {0, -40}, {700, 80}}, "", 27, UiKit::kSoftText);
+    pm.topContent = &UiKit::Label(e, "topContent", p, {kCentre, {0, 50}, {780, 90}}, "", 29, UiKit::kText, true);
+    pm.bottomContent = &UiKit::Label(e, "bottomContent", p, {kCentre, {0, -40}, {740, 80}}, "", 27, UiKit::kSoftText);
     auto& action = UiKit::ButtonAt(e, "actionBtn", p, {kBottom, {0, 70}, {300, 82}}, "OK", UiKit::kGo, pm,
                                    "PopUpButtonClick");
     pm.buttonText = action.gameObject().GetComponentInChildren<bw::Text>(true);

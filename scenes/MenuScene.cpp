@@ -27,7 +27,7 @@ namespace {
 
 // Where the garage's turning stand is: off to the right of the meadow the
 // main page looks at, so the camera glides over to it.
-constexpr Vec3 kStand{11, 0, 7};
+constexpr Vec3 kStand{24, 0, 14};
 constexpr float kStandTop = 0.32f;
 
 GameObject& Box(Engine& e, const char* name, Vec3 at, Vec3 size, Color color, float tiltDeg = 0) {
@@ -65,10 +65,11 @@ void BuildBackdrop(Engine& e) {
   Box(e, "Crate", {-2.8f, 0.5f, -2.4f}, {1, 1, 1}, Color::FromBytes(168, 116, 56));
   Box(e, "Crate", {-3.4f, 1.5f, -2.2f}, {1, 1, 1}, Color::FromBytes(182, 130, 66));
 
-  Cylinder(e, "PodiumBase", kStand + Vec3{0, 0.1f, 0}, 3.8f, 0.2f, Color::FromBytes(58, 62, 74));
-  Cylinder(e, "Podium", kStand + Vec3{0, 0.22f, 0}, 3.3f, 0.2f, Color::FromBytes(112, 118, 134));
-  Box(e, "GarageBoard", kStand + Vec3{0, 2.2f, -3.2f}, {7.5f, 4.4f, 0.3f}, Color::FromBytes(44, 52, 72));
-  Box(e, "GarageStripe", kStand + Vec3{0, 3.6f, -3.0f}, {7.5f, 0.35f, 0.1f}, Color::FromBytes(250, 158, 31));
+  Cylinder(e, "PodiumBase", kStand + Vec3{0, 0.1f, 0}, 3.0f, 0.2f, Color::FromBytes(58, 62, 74));
+  Cylinder(e, "Podium", kStand + Vec3{0, 0.22f, 0}, 2.6f, 0.2f, Color::FromBytes(112, 118, 134));
+  Box(e, "GarageBoard", kStand + Vec3{0, 2.6f, -5.5f}, {14, 5.2f, 0.3f}, Color::FromBytes(44, 52, 72));
+  Box(e, "GarageStripe", kStand + Vec3{0, 4.3f, -5.3f}, {14, 0.35f, 0.1f}, Color::FromBytes(250, 158, 31));
+  Box(e, "GarageStripeLow", kStand + Vec3{0, 0.9f, -5.3f}, {14, 0.2f, 0.1f}, Color::FromBytes(250, 158, 31));
 }
 
 // The menu camera and its three views.
@@ -82,8 +83,8 @@ void BuildCamera(Engine& e, Menu& menu) {
   auto& views = camera.AddComponent<MenuCamera>();
   views.camAnim = &anim;
   views.views[0] = {{0, 3.5f, 14}, {2, 1, 0}};
-  views.views[1] = {kStand + Vec3{0.4f, 1.7f, 4.6f}, kStand + Vec3{0, 0.55f, 0}};
-  views.views[2] = {kStand + Vec3{0.3f, 1.9f, 2.9f}, kStand + Vec3{0, 1.05f, 0}};
+  views.views[1] = {kStand + Vec3{0.3f, 1.9f, 5.0f}, kStand + Vec3{0, 0.6f, 0}};
+  views.views[2] = {kStand + Vec3{0.2f, 2.4f, 4.0f}, kStand + Vec3{0, 1.05f, 0}};
   camera.transform().SetPosition(views.views[0].position);
   camera.transform().LookAt(views.views[0].lookAt);
   menu.camAnim = &anim;

@@ -118,11 +118,14 @@ bw::Button& UiKit::IconButton(bw::Engine& e, const std::string& name, bw::Transf
   if (caption.empty()) {
     Icon(e, "Icon", &o.transform(), {{0.5f, 0.5f}, {0, 0}, {side, side}}, icon, kText);
   } else {
-    // Icon and caption centred together as one line.
-    const float gap = 12, textWidth = at.size.x - side - gap - 24;
-    Icon(e, "Icon", &o.transform(), {{0.5f, 0.5f}, {-(textWidth + gap) / 2, 0}, {side, side}}, icon, kText);
-    UiKit::Label(e, "Caption", &o.transform(), {{0.5f, 0.5f}, {(side + gap) / 2, 0}, {textWidth, at.size.y}}, caption,
-                 kCaptionSize, kText, true);
+    // Icon and caption centred together as one line; bold capitals run
+    // about 0.72 of the font size each.
+    const float gap = 12;
+    const float textWidth = std::min(at.size.x - side - gap - 24, caption.size() * kCaptionSize * 0.72f);
+    const float left = -(side + gap + textWidth) / 2;
+    Icon(e, "Icon", &o.transform(), {{0.5f, 0.5f}, {left + side / 2, 0}, {side, side}}, icon, kText);
+    UiKit::Label(e, "Caption", &o.transform(), {{0.5f, 0.5f}, {left + side + gap + textWidth / 2, 0}, {textWidth + 8, at.size.y}},
+                 caption, kCaptionSize, kText, true);
   }
   return b;
 }
