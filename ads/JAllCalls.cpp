@@ -1,19 +1,13 @@
 #include "ads/JAllCalls.hpp"
 
 #include "ads/JAdController.hpp"
-#include "frontend/Menu.hpp"
-#include "frontend/SignInPage.hpp"
-#include "game/GameData.hpp"
-#include "game/GameManager.hpp"
-#include "houseads/JAdsHandler.hpp"
+#include "ads/JReceivers.hpp"
+#include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
-#include "services/JFacebook.hpp"
-#include "services/JGameServices.hpp"
-#include "services/JNotification.hpp"
 
 bw::Ref<JAllCalls> JAllCalls::instance;
 int JAllCalls::bigAdShownedCount = 0;
@@ -21,6 +15,14 @@ bool JAllCalls::isTestMode = false;
 std::string JAllCalls::freeCreditType;
 float JAllCalls::nativeOutTime = 0.f;
 int JAllCalls::subscriptionCount = 0;
+
+JReceiver<JRewardReceiver> JReceivers::levelRun;
+JReceiver<JRewardReceiver> JReceivers::menu;
+JReceiver<JSignInReceiver> JReceivers::signIn;
+JReceiver<JHouseAdsReceiver> JReceivers::houseAds;
+JReceiver<JGameServicesReceiver> JReceivers::gameServices;
+JReceiver<JFacebookReceiver> JReceivers::facebook;
+JReceiver<JToastReceiver> JReceivers::toast;
 
 namespace {
 
@@ -72,13 +74,13 @@ void JAllCalls::ShowRewardedVideo() {
 
 void JAllCalls::CallBackVideo() {
   if (JAdController* c = JAdController::instance.get()) c->previousTimeu = GameTime();
-  if (GameManager* g = GameManager::instance.get()) g->CallBackRewardByDelay();
-  if (Menu* m = Menu::instance.get()) m->CallBackRewardByDelay();
+  if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackRewardByDelay();
+  if (JRewardReceiver* m = JReceivers::menu.get()) m->CallBackRewardByDelay();
 }
 
 void JAllCalls::CallBackVideoFailed() {
-  if (GameManager* g = GameManager::instance.get()) g->CallBackRewardFailed();
-  if (Menu* m = Menu::instance.get()) m->CallBackRewardFailed();
+  if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackRewardFailed();
+  if (JRewardReceiver* m = JReceivers::menu.get()) m->CallBackRewardFailed();
 }
 
 void JAllCalls::ShowAdvanceAd() {
@@ -91,88 +93,88 @@ bool JAllCalls::IsAdsDisable() { return JAdController::instance && JAdController
 // ---- house ads
 
 void JAllCalls::ShowExitPage() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowExitPage();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowExitPage();
 }
 
 void JAllCalls::ShowExitPage2() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowExitPage2();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowExitPage2();
 }
 
 void JAllCalls::HideAll() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->HideAll();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->HideAll();
 }
 
 void JAllCalls::ShowCSmallBanner() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowCBannerAds();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowCBannerAds();
 }
 
 // Without the presenter the callers' reward routes run at once, so a reward
 // tied to the big ad is not lost.
 bool JAllCalls::ShowBigAd() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) return h->ShowCBigAds();
-  if (Menu* m = Menu::instance.get()) m->CallBackReward();
-  if (GameManager* g = GameManager::instance.get()) g->CallBackReward();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) return h->ShowCBigAds();
+  if (JRewardReceiver* m = JReceivers::menu.get()) m->CallBackReward();
+  if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackReward();
   return false;
 }
 
 void JAllCalls::ShowNewsAd() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowNewsAds();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowNewsAds();
 }
 
 bool JAllCalls::IsNewsAdsAvailable() {
-  JAdsHandler* h = JAdsHandler::instance.get();
+  JHouseAdsReceiver* h = JReceivers::houseAds.get();
   return h && h->IsNewsAdsAvailable();
 }
 
 void JAllCalls::ShowMoreGames() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowMoreGame();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowMoreGame();
 }
 
 void JAllCalls::ShowFreeCredit() {
-  if (JAdsHandler* h = JAdsHandler::instance.get()) h->ShowFreeCredit();
+  if (JHouseAdsReceiver* h = JReceivers::houseAds.get()) h->ShowFreeCredit();
 }
 
 // ---- game services
 
 void JAllCalls::SignInGoogle() {
-  if (JGameServices* s = JGameServices::instance.get()) s->SignIn();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->SignIn();
 }
 
 bool JAllCalls::IsConnectedWithGoogle() {
-  JGameServices* s = JGameServices::instance.get();
+  JGameServicesReceiver* s = JReceivers::gameServices.get();
   return s && s->IsConnected();
 }
 
 void JAllCalls::SignOutGoogle() {
-  if (JGameServices* s = JGameServices::instance.get()) s->SignOut();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->SignOut();
 }
 
 void JAllCalls::ShowLeaderboard() {
-  if (JGameServices* s = JGameServices::instance.get()) s->ShowLeaderBoard();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->ShowLeaderBoard();
 }
 
 void JAllCalls::ShowAchivements() {
-  if (JGameServices* s = JGameServices::instance.get()) s->ShowAchivements();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->ShowAchivements();
 }
 
 void JAllCalls::SubmitScore(int _score) {
-  if (JGameServices* s = JGameServices::instance.get()) s->SubmitScore(_score);
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->SubmitScore(_score);
 }
 
 void JAllCalls::UnlockAchivments(int n) {
-  if (JGameServices* s = JGameServices::instance.get()) s->UnlockAchivements(n);
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->UnlockAchivements(n);
 }
 
 void JAllCalls::ResetAllAchivements() {
-  if (JGameServices* s = JGameServices::instance.get()) s->ResetAllAchivements();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->ResetAllAchivements();
 }
 
 void JAllCalls::ShowGPlus() {
-  if (JGameServices* s = JGameServices::instance.get()) s->ShowGPlus();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->ShowGPlus();
 }
 
 void JAllCalls::HideGPlus() {
-  if (JGameServices* s = JGameServices::instance.get()) s->HideGplus();
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->HideGplus();
 }
 
 void JAllCalls::SetGPlus() {
@@ -180,51 +182,51 @@ void JAllCalls::SetGPlus() {
 }
 
 void JAllCalls::SetGPlus(float x, float y) {
-  if (JGameServices* s = JGameServices::instance.get()) s->SetGPlus(x, y);
+  if (JGameServicesReceiver* s = JReceivers::gameServices.get()) s->SetGPlus(x, y);
 }
 
 void JAllCalls::CallBackSignInGoogle() {
   if (!IsSignInGoogleCreditGet()) {
     SetIsSignInGoogleCreditGet("true");
     PayCoins(250);
-    if (JNotification* n = JNotification::instance.get()) n->ToastMessage("Successfully Get 250 Coins for Sign In");
+    if (JToastReceiver* n = JReceivers::toast.get()) n->ToastMessage("Successfully Get 250 Coins for Sign In");
   }
-  if (SignInPage* p = SignInPage::instance.get()) p->OnCallBackSignWithGoogle();
+  if (JSignInReceiver* p = JReceivers::signIn.get()) p->OnCallBackSignWithGoogle();
 }
 
 // ---- Facebook
 
 void JAllCalls::InitFacebook() {
-  if (JFacebook* f = JFacebook::instance.get()) f->OnInit();
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->OnInit();
 }
 
 void JAllCalls::SignInFacebook() {
-  if (JFacebook* f = JFacebook::instance.get()) f->LogIn();
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->LogIn();
 }
 
 void JAllCalls::SignOutFacebook() {
-  if (JFacebook* f = JFacebook::instance.get()) f->SignOut();
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->SignOut();
 }
 
 void JAllCalls::GetUserData() {
-  if (JFacebook* f = JFacebook::instance.get()) f->LoadUserData();
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->LoadUserData();
 }
 
 void JAllCalls::LoadFriendsApps() {
-  if (JFacebook* f = JFacebook::instance.get()) f->LoadFriendsInfo(kFriendListLimit);
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->LoadFriendsInfo(kFriendListLimit);
 }
 
 void JAllCalls::Share() {
-  if (JFacebook* f = JFacebook::instance.get()) f->StartSequence(f->RequestShare());
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->Share();
 }
 
 void JAllCalls::OnWhatsAppShare() {
-  if (JFacebook* f = JFacebook::instance.get()) f->StartSequence(f->RequestShare());
+  if (JFacebookReceiver* f = JReceivers::facebook.get()) f->Share();
 }
 
 bw::Object* JAllCalls::GetFbProfileImage() {
-  JFacebook* f = JFacebook::instance.get();
-  return f ? f->_UserProfileImage.get() : nullptr;
+  JFacebookReceiver* f = JReceivers::facebook.get();
+  return f ? f->ProfileImage() : nullptr;
 }
 
 void JAllCalls::LikeFBPage() {
@@ -248,7 +250,7 @@ void JAllCalls::SendAnalyticsUserAt(const std::string&) {}
 void JAllCalls::ToastMessage(const std::string& msg) { Toast(msg); }
 
 void JAllCalls::Toast(const std::string& msg) {
-  if (JNotification* n = JNotification::instance.get()) n->ToastMessage(msg);
+  if (JToastReceiver* n = JReceivers::toast.get()) n->ToastMessage(msg);
 }
 
 bool JAllCalls::IsSignInGoogleCreditGet() { return FlagSet("IsSignInGoogleCreditGet"); }

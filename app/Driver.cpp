@@ -1,6 +1,11 @@
 #include "app/Driver.hpp"
 
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/core/Engine.hpp"
@@ -28,10 +33,39 @@ Json ToJson(const bw::Value& v) {
   return std::visit(V{}, v);
 }
 
-bw::Value FromJson(const Json& j) {
+// The value as the script wrote it, cut short, for error lines.
+std::string Shown(const Json& v) {
+  std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+std::invalid_argument Refuse(const char* field, const std::string& what, const Json* given) {
+  std::string line = std::string("\"") + field + "\" " + what;
+  if (given) line += ", not " + Shown(*given);
+  return std::invalid_argument(line);
+}
+
+std::string Range(double lo, double hi) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "from %.9g to %.9g", lo, hi);
+  return buf;
+}
+
+// An argument of `call`: a whole number is an int, any other number a float;
+// either must fit.
+bw::Value FromJson(const Json& j, size_t index) {
+  const std::string field = "args[" + std::to_string(index) + "]";
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > INT_MAX : j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)
+      throw Refuse(field.c_str(), "is a whole number " + Range(INT_MIN, INT_MAX), &j);
+    return static_cast<int>(j.get<long long>());
+  }
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) throw Refuse(field.c_str(), "is a number " + Range(-FLT_MAX, FLT_MAX), &j);
+    return static_cast<float>(d);
+  }
   if (j.is_string()) return j.get<std::string>();
   return {};
 }
@@ -54,15 +88,25 @@ Json TreeOf(const bw::GameObject& o) {
 
 Driver::Driver(bw::Engine& engine) : engine_(engine) {
   auto bind = [this](Json (Driver::*f)(const Json&)) { return [this, f](const Json& j) { return (this->*f)(j); }; };
+  // One row per command; other layers add theirs with Add().
   commands_ = {
-      {"scene", bind(&Driver::Scene)},   {"step", bind(&Driver::Step)},       {"key", bind(&Driver::Key)},
-      {"get", bind(&Driver::Get)},       {"find", bind(&Driver::Find)},       {"tree", bind(&Driver::Tree)},
-      {"inspect", bind(&Driver::Inspect)}, {"call", bind(&Driver::Call)},     {"prefs", bind(&Driver::Prefs)},
-      {"set_pref", bind(&Driver::SetPref)}, {"log", bind(&Driver::Log)},      {"focus", bind(&Driver::Focus)},
-      {"clock", bind(&Driver::Clock)},   {"quit", bind(&Driver::Quit)},
+      {"scene", bind(&Driver::Scene)},
+      {"step", bind(&Driver::Step)},
       {"tap", [this](const Json& j) { return Tap(j, 0); }},
       {"press", [this](const Json& j) { return Tap(j, 1); }},
       {"release", [this](const Json& j) { return Tap(j, 2); }},
+      {"key", bind(&Driver::Key)},
+      {"get", bind(&Driver::Get)},
+      {"find", bind(&Driver::Find)},
+      {"tree", bind(&Driver::Tree)},
+      {"inspect", bind(&Driver::Inspect)},
+      {"call", bind(&Driver::Call)},
+      {"prefs", bind(&Driver::Prefs)},
+      {"set_pref", bind(&Driver::SetPref)},
+      {"log", bind(&Driver::Log)},
+      {"focus", bind(&Driver::Focus)},
+      {"clock", bind(&Driver::Clock)},
+      {"quit", bind(&Driver::Quit)},
   };
   stepper = [this](int frames) { engine_.Step(frames); };
 }
@@ -70,12 +114,17 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
 std::string Driver::Handle(const std::string& line) {
   Json answer;
   try {
-    Json cmd = Json::parse(line);
-    if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) {
-      answer = Fail("a command is an object with a \"cmd\" string");
+    if (line.find_first_not_of(" \t\r\n") == std::string::npos) {
+      // A script waiting for an answer to every line it sent gets one here too.
+      answer = Fail("a blank line is no command: send one JSON object with a \"cmd\" per line");
     } else {
-      auto it = commands_.find(cmd["cmd"].get<std::string>());
-      answer = it == commands_.end() ? Fail("unknown command " + cmd["cmd"].get<std::string>()) : it->second(cmd);
+      Json cmd = Json::parse(line);
+      if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) {
+        answer = Fail("a command is an object with a \"cmd\" string");
+      } else {
+        auto it = commands_.find(cmd["cmd"].get<std::string>());
+        answer = it == commands_.end() ? Fail("unknown command " + cmd["cmd"].get<std::string>()) : it->second(cmd);
+      }
     }
   } catch (const Json::parse_error& e) {
     answer = Fail(std::string("not JSON: ") + e.what());
@@ -85,15 +134,79 @@ std::string Driver::Handle(const std::string& line) {
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// ---- field readers
+
+std::string Driver::Text(const Json& cmd, const char* field) {
+  if (!cmd.contains(field)) throw Refuse(field, "is missing (a string)", nullptr);
+  const Json& v = cmd[field];
+  if (!v.is_string()) throw Refuse(field, "is a string", &v);
+  return v.get<std::string>();
+}
+
+std::string Driver::Text(const Json& cmd, const char* field, const std::string& absent) {
+  return cmd.contains(field) ? Text(cmd, field) : absent;
+}
+
+bool Driver::Flag(const Json& cmd, const char* field) {
+  if (!cmd.contains(field)) throw Refuse(field, "is missing (true or false)", nullptr);
+  const Json& v = cmd[field];
+  if (!v.is_boolean()) throw Refuse(field, "is true or false", &v);
+  return v.get<bool>();
+}
+
+bool Driver::Flag(const Json& cmd, const char* field, bool absent) {
+  return cmd.contains(field) ? Flag(cmd, field) : absent;
+}
+
+long long Driver::Whole(const Json& cmd, const char* field, long long lo, long long hi) {
+  const std::string what = "is a whole number " + Range(static_cast<double>(lo), static_cast<double>(hi));
+  if (!cmd.contains(field)) throw Refuse(field, "is missing (" + what.substr(3) + ")", nullptr);
+  const Json& v = cmd[field];
+  if (v.is_number_unsigned()) {
+    const unsigned long long u = v.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi) || static_cast<long long>(u) < lo) throw Refuse(field, what, &v);
+    return static_cast<long long>(u);
+  }
+  if (v.is_number_integer()) {
+    const long long i = v.get<long long>();
+    if (i < lo || i > hi) throw Refuse(field, what, &v);
+    return i;
+  }
+  if (v.is_number_float()) {
+    // Beyond 2^53 a double is whole anyway; the range check keeps that out.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+      throw Refuse(field, what, &v);
+    return static_cast<long long>(d);
+  }
+  throw Refuse(field, what, &v);
+}
+
+long long Driver::Whole(const Json& cmd, const char* field, long long lo, long long hi, long long absent) {
+  return cmd.contains(field) ? Whole(cmd, field, lo, hi) : absent;
+}
+
+double Driver::Number(const Json& cmd, const char* field, double lo, double hi) {
+  const std::string what = "is a number " + Range(lo, hi);
+  if (!cmd.contains(field)) throw Refuse(field, "is missing (" + what.substr(3) + ")", nullptr);
+  const Json& v = cmd[field];
+  if (!v.is_number()) throw Refuse(field, what, &v);
+  const double d = v.get<double>();
+  if (!(d >= lo && d <= hi)) throw Refuse(field, what, &v);
+  return d;
+}
+
+// ---- commands
+
 bw::GameObject* Driver::Target(const Json& cmd, std::string& error) const {
   if (cmd.contains("path")) {
-    std::string p = cmd["path"].get<std::string>();
+    std::string p = Text(cmd, "path");
     bw::GameObject* o = engine_.Find(p);
     if (!o) error = "no object at " + p;
     return o;
   }
   if (cmd.contains("binding")) {
-    std::string b = cmd["binding"].get<std::string>();
+    std::string b = Text(cmd, "binding");
     auto found = DriverUi::FindByBinding(engine_, b);
     if (found.empty()) error = "no button bound to " + b;
     else {
@@ -114,11 +227,11 @@ bw::GameObject* Driver::Target(const Json& cmd, std::string& error) const {
 Json Driver::Scene(const Json&) { return {{"ok", true}, {"scene", engine_.ActiveSceneName()}}; }
 
 Json Driver::Step(const Json& cmd) {
-  int frames = 1;
-  if (cmd.contains("frames")) frames = cmd["frames"].get<int>();
-  else if (cmd.contains("seconds")) frames = static_cast<int>(std::lround(cmd["seconds"].get<double>() * 60.0));
-  if (frames < 0 || frames > 60 * 60 * 60) return Fail("steps are 0 to 216000 frames");
-  stepper(frames);
+  constexpr long long kMaxFrames = 60 * 60 * 60;  // an hour of frames in one command
+  long long frames = 1;
+  if (Has(cmd, "frames")) frames = Whole(cmd, "frames", 0, kMaxFrames);
+  else if (Has(cmd, "seconds")) frames = std::llround(Number(cmd, "seconds", 0, kMaxFrames / 60.0) * 60.0);
+  stepper(static_cast<int>(frames));
   return {{"ok", true}, {"time", engine_.time()}, {"frame", engine_.frameCount()}, {"scene", engine_.ActiveSceneName()}};
 }
 
@@ -132,9 +245,7 @@ Json Driver::Tap(const Json& cmd, int kind) {
 }
 
 Json Driver::Key(const Json& cmd) {
-  if (!cmd.contains("key")) return Fail("key needs \"key\"");
-  bool down = cmd.value("down", true);
-  std::string why = DriverUi::Key(engine_, cmd["key"].get<std::string>(), down);
+  std::string why = DriverUi::Key(engine_, Text(cmd, "key"), Flag(cmd, "down", true));
   return why.empty() ? Ok() : Fail(why);
 }
 
@@ -151,10 +262,10 @@ Json Driver::Get(const Json& cmd) {
 
 Json Driver::Find(const Json& cmd) {
   Json paths = Json::array();
-  if (cmd.contains("name")) {
-    for (bw::GameObject* o : engine_.FindAll(cmd["name"].get<std::string>())) paths.push_back(o->Path());
-  } else if (cmd.contains("binding")) {
-    for (bw::GameObject* o : DriverUi::FindByBinding(engine_, cmd["binding"].get<std::string>())) paths.push_back(o->Path());
+  if (Has(cmd, "name")) {
+    for (bw::GameObject* o : engine_.FindAll(Text(cmd, "name"))) paths.push_back(o->Path());
+  } else if (Has(cmd, "binding")) {
+    for (bw::GameObject* o : DriverUi::FindByBinding(engine_, Text(cmd, "binding"))) paths.push_back(o->Path());
   } else {
     return Fail("find needs \"name\" or \"binding\"");
   }
@@ -169,8 +280,7 @@ Json Driver::Tree(const Json&) {
 }
 
 Json Driver::Inspect(const Json& cmd) {
-  if (!cmd.contains("class")) return Fail("inspect needs \"class\"");
-  std::string cls = cmd["class"].get<std::string>();
+  std::string cls = Text(cmd, "class");
   bw::Component* c = engine_.FindComponentByClass(cls);
   const bw::ClassInfo* info = c ? &c->Info() : bw::ClassRegistry::Find(cls);
   if (!info) return Fail("no class " + cls);
@@ -183,12 +293,12 @@ Json Driver::Inspect(const Json& cmd) {
 }
 
 Json Driver::Call(const Json& cmd) {
-  if (!cmd.contains("class") || !cmd.contains("method")) return Fail("call needs \"class\" and \"method\"");
-  std::string cls = cmd["class"].get<std::string>(), method = cmd["method"].get<std::string>();
+  if (!Has(cmd, "class") || !Has(cmd, "method")) return Fail("call needs \"class\" and \"method\"");
+  std::string cls = Text(cmd, "class"), method = Text(cmd, "method");
   std::vector<bw::Value> args;
-  if (cmd.contains("args")) {
+  if (Has(cmd, "args")) {
     if (!cmd["args"].is_array()) return Fail("\"args\" is an array");
-    for (auto& a : cmd["args"]) args.push_back(FromJson(a));
+    for (auto& a : cmd["args"]) args.push_back(FromJson(a, args.size()));
   }
   bw::Component* c = engine_.FindComponentByClass(cls);
   const bw::ClassInfo* info = c ? &c->Info() : bw::ClassRegistry::Find(cls);
@@ -206,30 +316,49 @@ Json Driver::Prefs(const Json& cmd) {
   Json all = Json::object();
   for (auto& e : bw::Prefs::All()) {
     if (e.type == bw::PrefType::Int) all[e.key] = e.i;
-    else if (e.type == bw::PrefType::Float) all[e.key] = e.f;
+    else if (e.type == bw::PrefType::Float) all[e.key] = std::isfinite(e.f) ? Json(e.f) : Json(nullptr);
     else all[e.key] = e.s;
   }
-  if (cmd.contains("key")) {
-    std::string k = cmd["key"].get<std::string>();
-    return {{"ok", true}, {"key", k}, {"value", all.contains(k) ? all[k] : Json(nullptr)}};
+  Json unsaved = Json::array();
+  for (const std::string& k : bw::Prefs::Unsaved()) unsaved.push_back(k);
+  if (Has(cmd, "key")) {
+    std::string k = Text(cmd, "key");
+    Json a = {{"ok", true}, {"key", k}, {"value", all.contains(k) ? all[k] : Json(nullptr)}};
+    if (std::find(unsaved.begin(), unsaved.end(), k) != unsaved.end()) a["saved"] = false;
+    return a;
   }
-  return {{"ok", true}, {"prefs", all}};
+  Json a = {{"ok", true}, {"prefs", all}};
+  if (!unsaved.empty()) a["unsaved"] = unsaved;
+  return a;
 }
 
 Json Driver::SetPref(const Json& cmd) {
-  if (!cmd.contains("key") || !cmd.contains("value")) return Fail("set_pref needs \"key\", \"type\" and \"value\"");
-  std::string key = cmd["key"].get<std::string>(), type = cmd.value("type", "");
+  if (!Has(cmd, "key") || !Has(cmd, "value")) return Fail("set_pref needs \"key\", \"type\" and \"value\"");
+  const std::string key = Text(cmd, "key");
+  std::string type = Text(cmd, "type", "");
   const Json& v = cmd["value"];
   if (type.empty()) type = v.is_string() ? "string" : v.is_number_integer() ? "int" : "float";
-  if (type == "int" && v.is_number()) bw::Prefs::SetInt(key, v.get<int>());
-  else if (type == "float" && v.is_number()) bw::Prefs::SetFloat(key, v.get<float>());
-  else if (type == "string" && v.is_string()) bw::Prefs::SetString(key, v.get<std::string>());
-  else return Fail("type is int, float or string, and the value must match it");
+  const char* mismatch = "type is int, float or string, and the value must match it";
+  bool saved = false;
+  if (type == "int") {
+    if (!v.is_number()) return Fail(mismatch);
+    saved = bw::Prefs::SetInt(key, static_cast<int>(Whole(cmd, "value", INT_MIN, INT_MAX)));
+  } else if (type == "float") {
+    if (!v.is_number()) return Fail(mismatch);
+    saved = bw::Prefs::SetFloat(key, static_cast<float>(Number(cmd, "value", -FLT_MAX, FLT_MAX)));
+  } else if (type == "string") {
+    if (!v.is_string()) return Fail(mismatch);
+    saved = bw::Prefs::SetString(key, v.get<std::string>());
+  } else {
+    return Fail(mismatch);
+  }
+  // The game goes on with the value in memory, but a script must not take it for stored.
+  if (!saved) return Fail("\"" + key + "\" was not saved: " + bw::Prefs::LastError());
   return Ok();
 }
 
 Json Driver::Log(const Json& cmd) {
-  int since = cmd.value("since", 0);
+  const int since = static_cast<int>(Whole(cmd, "since", 0, INT_MAX, 0));
   Json lines = Json::array();
   for (auto& l : bw::Log::Since(since))
     lines.push_back({{"index", l.index}, {"level", bw::Log::LevelName(l.level)}, {"text", l.text}});
@@ -237,24 +366,32 @@ Json Driver::Log(const Json& cmd) {
 }
 
 Json Driver::Focus(const Json& cmd) {
-  if (!cmd.contains("value") || !cmd["value"].is_boolean()) return Fail("focus needs a boolean \"value\"");
-  engine_.SetFocus(cmd["value"].get<bool>());
+  engine_.SetFocus(Flag(cmd, "value"));
   return Ok();
 }
 
 Json Driver::Clock(const Json& cmd) {
-  if (cmd.contains("utc")) {
-    auto t = bw::Clock::ParseUtc(cmd["utc"].get<std::string>());
-    if (!t) return Fail("utc is like 2026-12-22T10:00:00Z");
-    bw::Clock::SetUtc(*t);
-  } else if (cmd.contains("advance_hours")) {
-    bw::Clock::AdvanceHours(cmd["advance_hours"].get<double>());
-  } else if (!cmd.contains("reset")) {
+  using bw::Clock;
+  const std::string years = std::to_string(Clock::kFirstYear) + " to " + std::to_string(Clock::kLastYear);
+  if (Has(cmd, "utc")) {
+    auto t = Clock::ParseUtc(Text(cmd, "utc"));
+    if (!t) return Fail("\"utc\" is like 2026-12-22T10:00:00Z, in the years " + years);
+    Clock::SetUtc(*t);
+  } else if (Has(cmd, "advance_hours")) {
+    // The clock holds nanoseconds in 64 bits: keep it inside the years it can show.
+    auto seconds = [](Clock::TimePoint t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+    const double first = seconds(*Clock::ParseUtc(std::to_string(Clock::kFirstYear) + "-01-01T00:00:00Z"));
+    const double last = seconds(*Clock::ParseUtc(std::to_string(Clock::kLastYear) + "-12-31T23:59:59Z"));
+    const double hours = Number(cmd, "advance_hours", -(last - first) / 3600, (last - first) / 3600);
+    const double to = seconds(Clock::UtcNow()) + hours * 3600;
+    if (to < first || to > last) return Fail("\"advance_hours\" would take the clock outside the years " + years);
+    Clock::AdvanceHours(hours);
+  } else if (!Has(cmd, "reset")) {
     return Fail("clock needs \"utc\" or \"advance_hours\"");
   } else {
-    bw::Clock::Reset();
+    Clock::Reset();
   }
-  return {{"ok", true}, {"utc", bw::Clock::FormatUtc(bw::Clock::UtcNow())}};
+  return {{"ok", true}, {"utc", Clock::FormatUtc(Clock::UtcNow())}};
 }
 
 Json Driver::Quit(const Json&) {

@@ -18,13 +18,28 @@ class Driver {
   using Command = std::function<Json(const Json&)>;
 
   explicit Driver(bw::Engine& engine);
-  // Handles one line; never throws.
+  // Handles one line, a blank one included; never throws.
   std::string Handle(const std::string& line);
   bool quitRequested() const { return quit_; }
-  // Lets other layers (window, simulated SDKs) add commands.
+  // Lets other layers (window, simulated SDKs) add commands. A command reads
+  // its fields with the readers below; what they throw becomes its answer.
   void Add(const std::string& name, Command c) { commands_[name] = std::move(c); }
   // Advances frames as the step command does (the window mode renders them).
   std::function<void(int frames)> stepper;
+
+  // Field readers. Each throws std::invalid_argument with one line naming
+  // the field when it is missing (if required), of another kind, or out of
+  // range, so a number never wraps into something the script did not send.
+  static bool Has(const Json& cmd, const char* field) { return cmd.contains(field); }
+  static std::string Text(const Json& cmd, const char* field);
+  static std::string Text(const Json& cmd, const char* field, const std::string& absent);
+  static bool Flag(const Json& cmd, const char* field);
+  static bool Flag(const Json& cmd, const char* field, bool absent);
+  // A whole number in [lo, hi]; 3.0 counts as whole, 2.5 does not.
+  static long long Whole(const Json& cmd, const char* field, long long lo, long long hi);
+  static long long Whole(const Json& cmd, const char* field, long long lo, long long hi, long long absent);
+  // A finite number in [lo, hi].
+  static double Number(const Json& cmd, const char* field, double lo, double hi);
 
  private:
   Json Scene(const Json&);

@@ -56,6 +56,7 @@ const char* Options::Usage() {
          "                   [--screenshot FILE --after SECONDS]\n"
          "  --drive     read one JSON command per line on standard input, answer one line each\n"
          "              (headless unless --window is given)\n"
+         "  --data-dir  where progress is kept; one game per folder (a second one exits with 3)\n"
          "  --keep-compiler-pages  keep the shader compiler's code resident between compiles\n"
          "              (by default it goes back to the page cache once compiling settles)\n";
 }

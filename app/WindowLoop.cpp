@@ -1,17 +1,14 @@
 #include "app/WindowLoop.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 #include "app/ControlRouter.hpp"
 #include "app/Driver.hpp"
-#include "game/Motorcycle_Controller.hpp"
+#include "app/LineInput.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
@@ -23,37 +20,6 @@
 #include "platform/ui/UiInput.hpp"
 
 namespace {
-
-// Standard input is read on its own thread so the window stays responsive
-// between driver commands.
-class LineReader {
- public:
-  LineReader() {
-    thread_ = std::thread([this] {
-      std::string line;
-      while (std::getline(std::cin, line)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(std::move(line));
-      }
-      closed_ = true;
-    });
-    thread_.detach();
-  }
-  bool Next(std::string& out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (lines_.empty()) return false;
-    out = std::move(lines_.front());
-    lines_.pop_front();
-    return true;
-  }
-  bool closed() const { return closed_; }
-
- private:
-  std::thread thread_;
-  std::mutex mutex_;
-  std::deque<std::string> lines_;
-  std::atomic<bool> closed_{false};
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -119,7 +85,6 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   bw::SceneRenderer scene(renderer);
   bw::RenderFrame frame;
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
-  Motorcycle_Controller::accelerationSource = [&router] { return router.input().accelerometer(); };
 
   // A still screen (a menu, a page over a paused level) is drawn once, not
   // sixty times a second: the frame's key says whether the picture would
@@ -192,7 +157,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   };
 
   if (driver) {
-    LineReader reader;
+    LineInput input;
     driver->stepper = [&](int frames) {
       for (int i = 0; i < frames && !window->quitRequested(); ++i) {
         pollInput();
@@ -202,20 +167,16 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       }
     };
     driver->Add("screenshot", [&](const Driver::Json& cmd) -> Driver::Json {
-      if (!cmd.contains("file")) return {{"ok", false}, {"error", "screenshot needs \"file\""}};
+      const std::string file = Driver::Text(cmd, "file");
       draw(true);  // read back from a freshly drawn buffer
-      bool ok = window->SaveScreenshot(cmd["file"].get<std::string>());
+      bool ok = window->SaveScreenshot(file);
       present();
       if (!ok) return {{"ok", false}, {"error", "the screenshot could not be written"}};
-      return {{"ok", true}, {"file", cmd["file"]}};
+      return {{"ok", true}, {"file", file}};
     });
     driver->Add("resize", [&](const Driver::Json& cmd) -> Driver::Json {
-      auto size = [&](const char* k) {
-        return cmd.contains(k) && cmd[k].is_number_integer() ? cmd[k].get<int>() : 0;
-      };
-      int w = size("width"), h = size("height");
-      if (w < 64 || h < 64 || w > 8192 || h > 8192)
-        return {{"ok", false}, {"error", "resize needs whole \"width\" and \"height\" of 64 to 8192 pixels"}};
+      const int w = static_cast<int>(Driver::Whole(cmd, "width", 64, 8192));
+      const int h = static_cast<int>(Driver::Whole(cmd, "height", 64, 8192));
       window->SetSize(w, h);
       // A window system applies the size asynchronously; wait for it briefly.
       for (int i = 0; i < 100 && (window->pixelWidth() != w || window->pixelHeight() != h); ++i) {
@@ -232,8 +193,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     // Runs the game at the pace of the clock, as without a driver, for a
     // while: held buttons and keys stay held.
     driver->Add("play", [&](const Driver::Json& cmd) -> Driver::Json {
-      double seconds = cmd.contains("seconds") && cmd["seconds"].is_number() ? cmd["seconds"].get<double>() : -1;
-      if (!(seconds >= 0 && seconds <= 3600)) return {{"ok", false}, {"error", "play needs \"seconds\" from 0 to 3600"}};
+      const double seconds = Driver::Number(cmd, "seconds", 0, 3600);
       auto begin = Clock::now(), end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
       long frames = 0;
       last = begin;
@@ -250,12 +210,12 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     present();
     std::string line;
     while (!driver->quitRequested() && !window->quitRequested() && !bw::Device::QuitRequested()) {
-      if (reader.Next(line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      // Commands are taken between frames, so the window stays responsive while none come.
+      if (input.Next(line, 0)) {
         std::cout << driver->Handle(line) << std::endl;
         continue;
       }
-      if (reader.closed()) break;
+      if (input.ended()) break;
       window->PollEvents(&sdlInput);
       draw(false);
       present();

@@ -2,12 +2,14 @@
 // JSON commands on standard input.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "app/Driver.hpp"
+#include "app/LineInput.hpp"
 #include "app/Options.hpp"
 #include "app/WindowLoop.hpp"
 #include "platform/core/Engine.hpp"
@@ -15,6 +17,7 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
+#include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/Window.hpp"
 
@@ -32,9 +35,9 @@ std::string StartScene(const Options& o) {
 
 int RunDriver(bw::Engine& engine) {
   Driver driver(engine);
+  LineInput input;
   std::string line;
-  while (!driver.quitRequested() && std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+  while (!driver.quitRequested() && input.Next(line, -1)) {
     std::cout << driver.Handle(line) << std::endl;
     if (bw::Device::QuitRequested()) break;
   }
@@ -61,6 +64,16 @@ int main(int argc, char** argv) {
     if (opt.error != "help") std::cerr << "brindlewisp: " << opt.error << "\n";
     std::cerr << Options::Usage();
     return opt.error == "help" ? 0 : 2;
+  }
+  // Before anything else starts: a second game on the same folder stops here.
+  std::string lockWhy;
+  const std::string dataDir = std::filesystem::path(bw::Prefs::DefaultPath(opt.dataDir)).parent_path().string();
+  switch (bw::DataDirLock::Acquire(dataDir, lockWhy)) {
+    case bw::DataDirLock::Result::Busy:
+      std::cerr << "brindlewisp: " << lockWhy << "\n";
+      return 3;
+    case bw::DataDirLock::Result::Unavailable: bw::Log::Warning(lockWhy); break;
+    case bw::DataDirLock::Result::Held: break;
   }
   if (opt.seed) bw::Random::Seed(*opt.seed);
   if (!opt.settings.empty() && !bw::Config::LoadOverrides(opt.settings)) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/LevelOnScreen.hpp"
+#include "tools/fixtures/LevelOnScreen.hpp"
 
 namespace {
 

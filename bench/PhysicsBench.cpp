@@ -1,7 +1,8 @@
 // One physics step of the test track (one bike, its rider, every joint)
 // through our physics service, against the same bodies and joints copied
 // into a plain Bullet world. Both run in the same loop, so the ratio
-// (ours / raw, budget 1.3) compares like with like.
+// (ours / raw, budget 1.3) compares like with like. A second run adds fixed
+// colliders beside the track, to show how our share grows with them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,15 +11,24 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/physics/BulletMirror.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "scenes/TestTrack.hpp"
 
 using Clock = std::chrono::steady_clock;
 
-static void BM_PhysicsStepTestTrackVsRawBullet(benchmark::State& state) {
+namespace {
+
+// `extraFixed` static boxes in rows beside the track, clear of the bike.
+void StepTestTrackAgainstRawBullet(benchmark::State& state, int extraFixed) {
   bw::Log::SetEcho(false);
   bw::Engine engine;
   engine.LoadSceneNow(TestTrack::kSceneName);
+  for (int i = 0; i < extraFixed; ++i) {
+    bw::GameObject& post = engine.CreateObject("post");
+    post.transform().SetPosition({static_cast<float>(i % 128) * 2.f, 1.f, -6.f - static_cast<float>(i / 128) * 2.f});
+    bw::Collider::AddBox(post, {0.5f, 2.f, 0.5f});
+  }
   engine.Step(30);  // the bike settles and its start-up runs
   auto* bike = engine.FindComponent<Motorcycle_Controller>();
   bw::PhysicsService& physics = bw::PhysicsService::Of(engine);
@@ -43,8 +53,20 @@ static void BM_PhysicsStepTestTrackVsRawBullet(benchmark::State& state) {
   state.counters["ours_us"] = ours / n;
   state.counters["raw_us"] = plain / n;
   state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+  state.counters["overhead_us"] = (ours - plain) / n;
   state.counters["bodies"] = raw.BodyCount();
   state.counters["joints"] = raw.JointCount();
+  state.counters["extra_fixed"] = extraFixed;
 }
+
+void BM_PhysicsStepTestTrackVsRawBullet(benchmark::State& state) { StepTestTrackAgainstRawBullet(state, 0); }
+void BM_PhysicsStepWithFixedColliders(benchmark::State& state) {
+  StepTestTrackAgainstRawBullet(state, static_cast<int>(state.range(0)));
+}
+
+}  // namespace
+
 // A few seconds of riding per run: the bike travels the flat and reaches the ramp.
 BENCHMARK(BM_PhysicsStepTestTrackVsRawBullet)->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_PhysicsStepWithFixedColliders)
+    ->Arg(0)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(250)->Repetitions(3)->ReportAggregatesOnly(true);

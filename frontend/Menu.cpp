@@ -6,7 +6,7 @@
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
@@ -54,6 +54,12 @@ void Menu::OnCreate() {
     leaving_ = true;
   }
   instance = this;
+  JReceivers::menu.Set(*this, *this);
+}
+
+void Menu::OnDestroy() {
+  JReceivers::menu.Clear(*this);
+  if (instance.get() == this) instance.reset();
 }
 
 void Menu::OnStart() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/RawImage.hpp"
@@ -26,7 +27,7 @@ namespace bw {
 class Button;
 }
 
-class Menu : public bw::Component {
+class Menu : public bw::Component, public JRewardReceiver {
   BW_CLASS(Menu)
  public:
   // ---- scene content, set by the scene builder
@@ -73,6 +74,7 @@ class Menu : public bw::Component {
   static int lastPopUpId;  // the rotating page shown last
 
   void OnCreate() override;
+  void OnDestroy() override;
   void OnStart() override;
 
   // ---- pages
@@ -97,9 +99,9 @@ class Menu : public bw::Component {
   void CallBackPopUpClosed();
 
   // ---- rewarded videos: the menu grants nothing
-  void CallBackRewardByDelay();
-  void CallBackReward();
-  void CallBackRewardFailed();
+  void CallBackRewardByDelay() override;
+  void CallBackReward() override;
+  void CallBackRewardFailed() override;
 
   // ---- garage
   void CheckBike();

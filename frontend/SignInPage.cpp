@@ -27,7 +27,13 @@ std::string SignInPage::PrivacyPolicyUrl() { return PublisherPage("privacyPolicy
 
 void SignInPage::OnCreate() {
   instance = this;
+  JReceivers::signIn.Set(*this, *this);
   if (bw::Prefs::GetString("IsPrivacyAccept", "") == "true") Continue();
+}
+
+void SignInPage::OnDestroy() {
+  JReceivers::signIn.Clear(*this);
+  if (instance.get() == this) instance.reset();
 }
 
 void SignInPage::ShowLoading() {

@@ -9,9 +9,10 @@
 // Stored: string "IsPrivacyAccept" ("true" once accepted; nothing else
 // counts) and int "IsAccepted" (1 once accepted; the ads wait for it).
 // The link addresses are the settings "termsOfUseUrl" and "privacyPolicyUrl".
+#include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
 
-class SignInPage : public bw::Component {
+class SignInPage : public bw::Component, public JSignInReceiver {
   BW_CLASS(SignInPage)
  public:
   bw::Ref<bw::GameObject> loadingObj;
@@ -23,6 +24,7 @@ class SignInPage : public bw::Component {
   static constexpr float kSecondsToMenu = 3;  // game time
 
   void OnCreate() override;
+  void OnDestroy() override;
 
   // ---- buttons
   void Continue();
@@ -33,7 +35,7 @@ class SignInPage : public bw::Component {
   void OnGuest();
 
   // A Google sign-in has completed (through the service facade).
-  void OnCallBackSignWithGoogle();
+  void OnCallBackSignWithGoogle() override;
 
   static std::string TermsOfUseUrl();
   static std::string PrivacyPolicyUrl();

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Transform.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 class Checkpoint : public bw::Component {
   BW_CLASS(Checkpoint)

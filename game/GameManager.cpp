@@ -7,8 +7,9 @@
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/GostController.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
@@ -34,7 +35,7 @@ constexpr bw::Vec3 kSettingsShown{1, 1, 1};
 constexpr bw::Vec3 kSettingsHidden{1, 0, 1};
 constexpr bw::TweenOptions kPanelMotion{.duration = 0.2f, .delay = 0, .ease = bw::Ease::ExpoOut, .clock = bw::TweenClock::Real};
 
-std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
+std::string InGameTrack(int index) { return sound_names::InGame(index); }
 
 }  // namespace
 
@@ -43,6 +44,7 @@ std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
 void GameManager::OnCreate() {
   Motorcycle_Controller::score = 0;
   instance = this;
+  JReceivers::levelRun.Set(*this, *this);
   inGameMusicIndex = bw::Random::Range(1, 5);
   // The audio switches restart this run's track when music is turned back on.
   Settings::levelMusicIndex = [] { return GameManager::instance ? GameManager::instance->inGameMusicIndex : 0; };
@@ -55,7 +57,16 @@ void GameManager::OnStart() {
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
-  const int level = GameData::GetLevel();
+  int level = GameData::GetLevel();
+  if (!levels.empty() && (level < 0 || level >= static_cast<int>(levels.size()))) {
+    // A stored index past the list (levels removed, an older store) plays the
+    // nearest shipped level, which can be finished, and is stored so.
+    const int nearest = level < 0 ? 0 : static_cast<int>(levels.size()) - 1;
+    bw::Log::Warning("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
+                   " levels; playing level " + std::to_string(nearest + 1));
+    level = nearest;
+    GameData::SetLevel(level);
+  }
   if (level >= 0 && level < static_cast<int>(levels.size())) {
     levels[level].Instantiate();
   } else if (!levels.empty() || !motorCycles.empty()) {
@@ -69,7 +80,7 @@ void GameManager::OnStart() {
     bw::Time::SetTimeScale(0);
   }
   if (ghostSelected) ghostSelected->SetPosition();
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("StartPoint");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kStartPoint);
   if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
 }
 
@@ -82,6 +93,7 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::OnDestroy() {
+  JReceivers::levelRun.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -166,8 +178,9 @@ void GameManager::ButtonHome() {
 }
 
 void GameManager::StopAllMusic() {
-  for (const std::string& track : {InGameTrack(inGameMusicIndex), std::string("EngineSound"), std::string("LevelFailedFX"),
-                                   std::string("LevelFailedBG"), std::string("LevelComplete")})
+  for (const std::string& track : {InGameTrack(inGameMusicIndex), std::string(sound_names::kEngineSound),
+                                   std::string(sound_names::kLevelFailedFX), std::string(sound_names::kLevelFailedBG),
+                                   std::string(sound_names::kLevelComplete)})
     Music(track, false);
 }
 
@@ -234,8 +247,8 @@ void GameManager::LevelCompleteByTime() {
   if (completing_) return;
   completing_ = true;
   Music(InGameTrack(inGameMusicIndex), false);
-  Music("EngineSound", false);
-  Music("LevelComplete", true);
+  Music(sound_names::kEngineSound, false);
+  Music(sound_names::kLevelComplete, true);
   LoadFx();
   RewardPlayer();
   Invoke("LevelCompleted", 3.f);
@@ -263,8 +276,11 @@ void GameManager::LevelCompleted() {
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+  // The next level opens while there is one; a scene without level templates
+  // (a test track) keeps the eleven-level bound.
   const int level = GameData::GetLevel();
-  if (level <= 9) GameData::UnlockLevel(level + 1);
+  const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
+  if (level < lastLevel) GameData::UnlockLevel(level + 1);
   StartSequence(NextLevelBtnDelay());
 }
 
@@ -284,6 +300,12 @@ void GameManager::ShowCBanner() {
 void GameManager::NextLevel() {
   StopAllMusic();
   SetShown(levelCompletePage, false);
+  // After the last level the way on is the menu, not a level that is not there.
+  if (!levels.empty() && GameData::GetLevel() + 1 >= static_cast<int>(levels.size())) {
+    bw::Log::Info("the last level is done; back to the menu");
+    LoadingShow("Menu");
+    return;
+  }
   GameData::SetLevel(GameData::GetLevel() + 1);
   LoadingShow(gameObject().engine().ActiveSceneName());
 }
@@ -296,10 +318,10 @@ void GameManager::ButtonClaim2x() {
 // ---- failure and save-me
 
 void GameManager::LevelFailedByTime() {
-  Music("EngineSound", false);
+  Music(sound_names::kEngineSound, false);
   Music(InGameTrack(inGameMusicIndex), false);
-  Music("LevelFailedBG", true);
-  Music("LevelFailedFX", true);
+  Music(sound_names::kLevelFailedBG, true);
+  Music(sound_names::kLevelFailedFX, true);
   Invoke("LevelFailed", 2.f);
 }
 
@@ -353,12 +375,16 @@ void GameManager::NoAtSaveMe() {
 
 void GameManager::CallBackRewardByDelay() { Invoke("CallBackReward", 0.25f); }
 
+// One watched video pays its purpose once: the purpose is used up here, so
+// a network that reports the same view again pays nothing more.
 void GameManager::CallBackReward() {
-  if (rewardType == "SaveMe") {
+  const std::string purpose = std::move(rewardType);
+  rewardType.clear();
+  if (purpose == "SaveMe") {
     if (saveMePage) saveMePage->DeTweenPage();
     ReSpawn();
     SetShown(uiInGame, true);
-  } else if (rewardType == "Claim2X") {
+  } else if (purpose == "Claim2X") {
     SetShown(claim2xBtn, false);
     SetShown(nextLevelBtn, true);
     GameData::SetCoins(GameData::GetCoins() + rewardCoins);

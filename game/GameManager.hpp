@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Prefab.hpp"
 
@@ -23,7 +24,7 @@ class Image;
 class Text;
 }  // namespace bw
 
-class GameManager : public bw::Component {
+class GameManager : public bw::Component, public JRewardReceiver {
   BW_CLASS(GameManager)
  public:
   static bw::Ref<GameManager> instance;
@@ -107,9 +108,9 @@ class GameManager : public bw::Component {
   void NoAtSaveMe();
 
   // ---- rewarded-video results (through the service facade)
-  void CallBackRewardByDelay();
-  void CallBackReward();
-  void CallBackRewardFailed();
+  void CallBackRewardByDelay() override;
+  void CallBackReward() override;
+  void CallBackRewardFailed() override;
 
  private:
   bw::Sequence LoadingSequence(std::string sceneToLoad);

@@ -2,7 +2,7 @@
 
 #include "game/Checkpoint.hpp"
 #include "platform/physics/Collider.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/LevelCheck.hpp"
 
 #include "game/BodyTrigger.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 struct LevelPiece {
   // "Ground" (drivable), "Obstacles" (deadly solid), "Checkpoint" (gate

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/device/Config.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 
 namespace {
@@ -22,27 +21,38 @@ const std::set<std::string> kPieceKeys = {"tag", "shape", "position", "size", "a
                                           "thickness", "depth", "color"};
 constexpr float kDefaultDepth = 4.f;      // metres along z
 constexpr float kDefaultThickness = 1.f;  // metres below a surface
+constexpr size_t kMaxFileBytes = 1 << 20;  // a shipped level is a few kilobytes
 
 // The first problem found, as "field: problem".
 struct Problem {
   std::string field, what;
 };
 
-bool IsNumber(const json& j) { return j.is_number(); }
+// What a level can hold: the physics runs in single precision, so pieces stay
+// within a few kilometres of the start and are neither specks nor continents.
+struct Range {
+  double lo, hi;
+  const char* says;  // the rule as the error line gives it
+};
+constexpr Range kReach{-5000, 5000, "must lie within 5000 m of the start"};
+constexpr Range kExtent{0.01, 5000, "must be from 0.01 to 5000 m"};
+constexpr Range kTurn{-360, 360, "must be from -360 to 360 degrees"};
 
-void ReadVec(const json& j, const std::string& field, int minN, int maxN, float* out) {
+float ReadNumber(const json& j, const std::string& field, const Range& range) {
+  if (!j.is_number()) throw Problem{field, "must be a number"};
+  const double v = j.get<double>();
+  if (!(v >= range.lo && v <= range.hi)) throw Problem{field, range.says};
+  return static_cast<float>(v);
+}
+
+void ReadVec(const json& j, const std::string& field, int minN, int maxN, const Range& range, float* out) {
   if (!j.is_array() || static_cast<int>(j.size()) < minN || static_cast<int>(j.size()) > maxN)
     throw Problem{field, "must be an array of " + std::to_string(minN) +
                              (minN == maxN ? "" : " to " + std::to_string(maxN)) + " numbers"};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!IsNumber(j[i])) throw Problem{field, "must be an array of numbers"};
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number()) throw Problem{field, "must be an array of numbers"};
+    out[i] = ReadNumber(j[i], field, range);
   }
-}
-
-float ReadNumber(const json& j, const std::string& field) {
-  if (!IsNumber(j)) throw Problem{field, "must be a number"};
-  return j.get<float>();
 }
 
 bw::Color ReadColor(const json& j, const std::string& field) {
@@ -76,7 +86,7 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
     else throw Problem{at + ".shape", "unknown shape \"" + s + "\" (box, cylinder, sphere)"};
   }
   float depth = kDefaultDepth;
-  if (j.contains("depth")) depth = ReadNumber(j["depth"], at + ".depth");
+  if (j.contains("depth")) depth = ReadNumber(j["depth"], at + ".depth", kExtent);
 
   const bool bySurface = j.contains("surface"), byPosition = j.contains("position");
   if (bySurface == byPosition) throw Problem{at, "needs exactly one of \"surface\" and \"position\""};
@@ -85,13 +95,14 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
     const json& s = j["surface"];
     if (!s.is_array() || s.size() != 2) throw Problem{at + ".surface", "must be two points [[x, y], [x, y]]"};
     float a[2] = {}, b[2] = {};
-    ReadVec(s[0], at + ".surface[0]", 2, 2, a);
-    ReadVec(s[1], at + ".surface[1]", 2, 2, b);
+    ReadVec(s[0], at + ".surface[0]", 2, 2, kReach, a);
+    ReadVec(s[1], at + ".surface[1]", 2, 2, kReach, b);
     float t = kDefaultThickness;
-    if (j.contains("thickness")) t = ReadNumber(j["thickness"], at + ".thickness");
+    if (j.contains("thickness")) t = ReadNumber(j["thickness"], at + ".thickness", kExtent);
     const float dx = b[0] - a[0], dy = b[1] - a[1];
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0.f || t <= 0.f) throw Problem{at + ".surface", "must have two different points and a positive thickness"};
+    if (!(len >= kExtent.lo && len <= kExtent.hi))
+      throw Problem{at + ".surface", "must have its two points from 0.01 to 5000 m apart"};
     const float ang = std::atan2(dy, dx);
     // Centre: the surface midpoint moved half the thickness along the slab's down normal.
     const bw::Vec3 down{std::sin(ang), -std::cos(ang), 0};
@@ -101,16 +112,15 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
     if (j.contains("size") || j.contains("angle")) throw Problem{at, "\"surface\" takes no \"size\" or \"angle\""};
   } else {
     float pos[3] = {0, 0, 0};
-    ReadVec(j["position"], at + ".position", 2, 3, pos);
+    ReadVec(j["position"], at + ".position", 2, 3, kReach, pos);
     p.position = {pos[0], pos[1], pos[2]};
     if (!j.contains("size")) throw Problem{at + ".size", "is missing"};
     float sz[3] = {1, 1, depth};
-    ReadVec(j["size"], at + ".size", 2, 3, sz);
+    ReadVec(j["size"], at + ".size", 2, 3, kExtent, sz);
     p.size = {sz[0], sz[1], sz[2]};
-    if (j.contains("angle")) p.angle = ReadNumber(j["angle"], at + ".angle");
+    if (j.contains("angle")) p.angle = ReadNumber(j["angle"], at + ".angle", kTurn);
     if (j.contains("thickness")) throw Problem{at + ".thickness", "only goes with \"surface\""};
   }
-  if (p.size.x <= 0 || p.size.y <= 0 || p.size.z <= 0) throw Problem{at + ".size", "must be positive"};
   if (j.contains("color")) p.color = ReadColor(j["color"], at + ".color");
   return p;
 }
@@ -133,10 +143,9 @@ int LevelLibrary::Count() {
 
 bool LevelLibrary::Parse(const std::string& text, const std::string& fileName, LevelData* out, std::string* error) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    if (error) *error = fileName + ": (document): not valid JSON at byte " + std::to_string(e.byte);
+  std::string field, problem;
+  if (!bw::DataFile::ParseJson(text, &doc, &field, &problem)) {
+    if (error) *error = fileName + ": " + field + ": " + problem;
     return false;
   }
   try {
@@ -162,14 +171,12 @@ bool LevelLibrary::Parse(const std::string& text, const std::string& fileName, L
 
 bool LevelLibrary::LoadFile(const std::string& path, LevelData* out, std::string* error) {
   const std::string name = std::filesystem::path(path).filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = name + ": (file): cannot be read";
+  std::string text, problem;
+  if (!bw::DataFile::Read(path, kMaxFileBytes, &text, &problem)) {
+    if (error) *error = name + ": (file): " + problem;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), name, out, error);
+  return Parse(text, name, out, error);
 }
 
 LevelData LevelLibrary::Load(int index) {

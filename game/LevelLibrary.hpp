@@ -3,11 +3,14 @@
 // level index (00, 01, ...). The level list is the run of files from index 0
 // with no gap, so adding a level is adding the next file.
 //
-// A file is checked once where it enters: a file that cannot be read, is not
-// JSON, has a field of the wrong type or an unknown tag, or lacks a finish or
-// a final plane gives one error line naming the file and the field. The level
-// run then plays the built-in safe level (flat ground, a finish, a final
-// plane), so a bad file never stops the game.
+// A file is checked once where it enters: a file that cannot be read (or is
+// not a regular file, or is over 1 MiB), is not JSON, has a field of the wrong
+// type, an unknown tag or a value a level cannot hold (a number beyond a
+// double's range; a position more than 5000 m from the start; a size, depth or
+// thickness outside 0.01 to 5000 m; an angle beyond a full turn), or lacks a
+// finish or a final plane gives one error line naming the file and the field.
+// The level run then plays the built-in safe level (flat ground, a finish, a
+// final plane), so a bad file never stops the game.
 #include <string>
 
 #include "game/LevelData.hpp"

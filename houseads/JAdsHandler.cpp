@@ -4,7 +4,15 @@
 
 bw::Ref<JAdsHandler> JAdsHandler::instance;
 
-void JAdsHandler::OnCreate() { instance = this; }
+void JAdsHandler::OnCreate() {
+  instance = this;
+  JReceivers::houseAds.Set(*this, *this);
+}
+
+void JAdsHandler::OnDestroy() {
+  JReceivers::houseAds.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
 
 void JAdsHandler::ShowExitPage() { bw::Log::Info("JAdsHandler: ShowExitPage"); }
 void JAdsHandler::ShowExitPage2() { bw::Log::Info("JAdsHandler: ShowExitPage2"); }

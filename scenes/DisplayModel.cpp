@@ -6,7 +6,7 @@
 #include "game/GostController.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Prefab.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 namespace {

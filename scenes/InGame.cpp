@@ -13,7 +13,7 @@
 #include "game/LevelLibrary.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/ui/CanvasGroup.hpp"

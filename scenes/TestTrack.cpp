@@ -7,7 +7,7 @@
 #include "game/Motorcycle_Controller.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/physics/Collider.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 

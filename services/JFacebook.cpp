@@ -6,7 +6,15 @@
 
 bw::Ref<JFacebook> JFacebook::instance;
 
-void JFacebook::OnCreate() { instance = this; }
+void JFacebook::OnCreate() {
+  instance = this;
+  JReceivers::facebook.Set(*this, *this);
+}
+
+void JFacebook::OnDestroy() {
+  JReceivers::facebook.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
 
 void JFacebook::OnInit() { bw::Log::Info("JFacebook: OnInit"); }
 void JFacebook::LogIn() { bw::Log::Info("JFacebook: LogIn"); }
@@ -27,3 +35,7 @@ BW_REFLECT(JFacebook) {
       .Method<&JFacebook::LoadUserData>("LoadUserData")
       .Method<&JFacebook::LoadFriendsInfo>("LoadFriendsInfo");
 }
+
+void JFacebook::Share() { StartSequence(RequestShare()); }
+
+bw::Object* JFacebook::ProfileImage() { return _UserProfileImage.get(); }

@@ -6,7 +6,15 @@
 
 bw::Ref<JGameServices> JGameServices::instance;
 
-void JGameServices::OnCreate() { instance = this; }
+void JGameServices::OnCreate() {
+  instance = this;
+  JReceivers::gameServices.Set(*this, *this);
+}
+
+void JGameServices::OnDestroy() {
+  JReceivers::gameServices.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
 
 void JGameServices::SignIn() { bw::Log::Info("JGameServices: SignIn"); }
 bool JGameServices::IsConnected() { return false; }

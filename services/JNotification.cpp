@@ -4,7 +4,15 @@
 
 bw::Ref<JNotification> JNotification::instance;
 
-void JNotification::OnCreate() { instance = this; }
+void JNotification::OnCreate() {
+  instance = this;
+  JReceivers::toast.Set(*this, *this);
+}
+
+void JNotification::OnDestroy() {
+  JReceivers::toast.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
 
 void JNotification::ToastMessage(const std::string& msg) { bw::Log::Info("JNotification: toast " + msg); }
 

@@ -39,6 +39,12 @@ bool EnvSet(const char* name) {
 // server that hangs must not hang the game's start.
 constexpr int kProbeTimeoutMs = 3000;
 
+// Headroom of the mix. Each clip peaks near full scale before its row's
+// volume, and a crash starts three effects and the failure music at once:
+// summed they reach about +5.4 dB over full scale, so everything plays
+// 6 dB down (the driver would clip what goes over).
+constexpr float kMixGain = 0.5f;
+
 }  // namespace
 
 bool AudioDevice::ProbeDefaultDevice() {
@@ -101,6 +107,7 @@ bool AudioDevice::Open() {
   }
   // Sounds are heard as they are, not placed in space.
   alDistanceModel(AL_NONE);
+  alListenerf(AL_GAIN, kMixGain);
   // Closed at exit, so a WAV-file output finishes its file and the driver
   // finds nothing left open.
   static const bool atExit = std::atexit(&AudioDevice::Close) == 0;

@@ -9,6 +9,9 @@
 // nothing opens at all, one log line says so and every player is a silent
 // no-op: the game never fails to start because audio is missing.
 //
+// The mix has headroom: every sound plays 6 dB down, so the crash sounds and
+// the music under them sum below full scale.
+//
 // Main thread only, like the rest of the game.
 #include <string>
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "platform/audio/SoundRecipe.hpp"
 #include "platform/audio/SoundSynth.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 
 namespace bw {
@@ -32,6 +32,9 @@ struct PendingRow {
   std::vector<SoundBankRow> rows;
   SoundRecipe recipe;
 };
+
+// The shipped bank is some 40 kB of recipes.
+constexpr size_t kMaxBankBytes = 4 << 20;
 
 // Render threads at most; the bank has only a handful of long rows.
 constexpr unsigned kMaxWorkers = 8;
@@ -152,10 +155,9 @@ void RenderInBackground(std::vector<std::shared_ptr<const AudioClip>> clips) {
 std::vector<PendingRow> ParseRows(std::string_view text, const std::string& source, int& sampleRate) {
   std::string where = "Sound bank " + Quoted(source) + ": ";
   json bank;
-  try {
-    bank = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Log::Error(where + e.what() + "; no sounds loaded");
+  std::string field, problem;
+  if (!DataFile::ParseJson(text, &bank, &field, &problem)) {
+    Log::Error(where + "field " + Quoted(field) + ": " + problem + "; no sounds loaded");
     return {};
   }
   if (!bank.is_object() || !bank.contains("sounds") || !bank["sounds"].is_array()) {
@@ -240,12 +242,11 @@ std::vector<SoundBankRow> SoundBank::ParseDeferred(std::string_view text, const 
 const std::vector<SoundBankRow>& SoundBank::Load(const std::string& path) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    Log::Error("Sound bank " + Quoted(path) + ": cannot be read; no sounds loaded");
+  std::string text, problem;
+  if (!DataFile::Read(path, kMaxBankBytes, &text, &problem)) {
+    Log::Error("Sound bank " + Quoted(path) + ": " + problem + "; no sounds loaded");
     return cache[path];
   }
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return cache[path] = ParseDeferred(text, path);
 }
 

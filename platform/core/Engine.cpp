@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/device/Log.hpp"
 
 namespace bw {
+
+struct Engine::Teardown {
+  // Positions in sequences_ by owner; positions do not move until the
+  // sequences are next run. Sequences started meanwhile are added lazily.
+  std::unordered_map<const Component*, std::vector<size_t>> sequences;
+  size_t indexed = 0;
+  std::vector<GameObject*> subtree;  // reused buffer
+};
 
 namespace {
 Engine* gCurrent = nullptr;
@@ -35,8 +45,9 @@ void Sequence::promise_type::unhandled_exception() {
 Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
 
 Engine::~Engine() {
-  std::vector<GameObject*> roots = Roots();
-  for (GameObject* r : roots) DestroyNow(*r);
+  Teardown t;
+  for (GameObject* r : Roots())
+    if (r->sceneId_ != -1) DestroyNow(*r, t);
   Compact();
   for (auto& r : sequences_)
     if (r.h) r.h.destroy();
@@ -191,8 +202,9 @@ bool Engine::LoadSceneNow(const std::string& name) {
     return false;
   }
   for (EngineService* s : serviceOrder_) s->OnSceneUnload();
+  Teardown t;
   for (GameObject* r : Roots())
-    if (r->sceneId_ != 0) DestroyNow(*r);
+    if (r->sceneId_ > 0) DestroyNow(*r, t);  // 0: kept across loads, -1: already gone
   Compact();
   ++sceneId_;
   sceneName_ = name;
@@ -298,8 +310,10 @@ void Engine::RunStarts() {
 
 void Engine::SetFocus(bool focused) {
   focused_ = focused;
+  // Components added by a focus callback hear of it next time; a scene
+  // loaded by one shortens the list.
   size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c && c->live_ && !c->owner_->pendingDestroy_) c->OnFocus(focused);
   }
@@ -370,22 +384,26 @@ SequenceHandle Engine::StartSequence(Component& c, Sequence seq) {
 }
 
 void Engine::StopSequence(SequenceHandle handle) {
-  for (auto& r : sequences_)
-    if (r.id == handle.id && r.h) {
-      Sequence::Handle h = r.h;
-      r.h = {};
-      // A sequence that stops itself is destroyed by its runner when it suspends.
-      if (!h.done() && h.promise().wait == WaitKind::None) {
-        stopRequested_.push_back(h);
-      } else {
-        h.destroy();
-      }
-    }
+  for (size_t i = 0; i < sequences_.size(); ++i)
+    if (sequences_[i].id == handle.id) StopRunning(i);
+}
+
+void Engine::StopRunning(size_t index) {
+  Sequence::Handle h = sequences_[index].h;
+  if (!h) return;
+  sequences_[index].h = {};
+  // A sequence that stops itself is destroyed by its runner when it suspends.
+  // Destroying a frame may start sequences: nothing here holds a reference.
+  if (!h.done() && h.promise().wait == WaitKind::None) {
+    stopRequested_.push_back(h);
+  } else {
+    h.destroy();
+  }
 }
 
 void Engine::StopSequencesOf(const Component& c) {
-  for (auto& r : sequences_)
-    if (r.h && r.owner.get() == &c) StopSequence({r.id});
+  for (size_t i = 0; i < sequences_.size(); ++i)
+    if (sequences_[i].h && sequences_[i].owner.get() == &c) StopRunning(i);
 }
 
 bool Engine::IsRunning(SequenceHandle handle) const {
@@ -431,20 +449,40 @@ void Engine::RunSequences(bool endOfFrame) {
 }
 
 // ---------------------------------------------------------------- destruction
+//
+// Teardown cost is linear in what is destroyed: nothing here searches a whole
+// list per component. Lists that may be walked while a destroy runs (the
+// per-step lists, pending creations) are nulled in one pass, never shortened.
 
-void Engine::DestroyNow(GameObject& o) {
+
+void Engine::StopSequencesOf(const Component& c, Teardown& t) {
+  if (t.indexed == 0) t.sequences.reserve(sequences_.size());
+  for (; t.indexed < sequences_.size(); ++t.indexed)
+    if (sequences_[t.indexed].h)
+      if (Component* owner = sequences_[t.indexed].owner.get()) t.sequences[owner].push_back(t.indexed);
+  auto it = t.sequences.find(&c);
+  if (it == t.sequences.end()) return;
+  std::vector<size_t> positions = std::move(it->second);
+  t.sequences.erase(it);
+  for (size_t i : positions) StopRunning(i);
+}
+
+void Engine::DestroyNow(GameObject& o, Teardown& t) {
   // Children first is not needed for callbacks; parents are told first.
-  std::vector<GameObject*> subtree{&o};
+  std::vector<GameObject*>& subtree = t.subtree;
+  subtree.assign(1, &o);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* ch : subtree[i]->transform().children()) subtree.push_back(&ch->gameObject());
   for (GameObject* g : subtree) {
     g->pendingDestroy_ = true;
-    for (auto& c : g->components_) Deactivate(*c);
+    for (size_t i = 0; i < g->components_.size(); ++i) Deactivate(*g->components_[i]);
   }
+  // Callbacks may add components to a dying object: indexes, not iterators.
   for (GameObject* g : subtree)
-    for (auto& c : g->components_) {
-      StopSequencesOf(*c);
-      if (c->created_) c->OnDestroy();
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      StopSequencesOf(c, t);
+      if (c.created_) c.OnDestroy();
     }
   if (Transform* p = o.transform().parent()) {
     auto& ch = p->children_;
@@ -452,45 +490,69 @@ void Engine::DestroyNow(GameObject& o) {
     o.transform().parent_ = nullptr;
   }
   for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
-      std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
-      std::replace(pendingCreate_.begin(), pendingCreate_.end(), c.get(), (Component*)nullptr);
-      for (auto& h : hooks_) std::replace(h.begin(), h.end(), c.get(), (Component*)nullptr);
-    }
     g->engine_ = this;
-    g->sceneId_ = -1;  // marks it for Compact
+    g->sceneId_ = -1;  // marks it, and its components, for Compact
   }
 }
 
 void Engine::DestroyPending() {
   if (pendingDestroyComponents_.empty() && pendingDestroyObjects_.empty()) return;  // nothing to compact
-  while (!pendingDestroyComponents_.empty()) {
-    auto list = std::move(pendingDestroyComponents_);
-    pendingDestroyComponents_.clear();
-    for (Component* c : list) {
-      if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
-      GameObject& o = *c->owner_;
-      Deactivate(*c);
-      StopSequencesOf(*c);
-      if (c->created_) c->OnDestroy();
-      std::replace(components_.begin(), components_.end(), c, (Component*)nullptr);
-      std::replace(pendingCreate_.begin(), pendingCreate_.end(), c, (Component*)nullptr);
-      for (auto& h : hooks_) std::replace(h.begin(), h.end(), c, (Component*)nullptr);
-      std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-  }
+  if (!pendingDestroyComponents_.empty()) DestroyPendingComponents();
+  Teardown t;
   while (!pendingDestroyObjects_.empty()) {
     auto list = std::move(pendingDestroyObjects_);
     pendingDestroyObjects_.clear();
     for (GameObject* g : list)
-      if (g->sceneId_ != -1) DestroyNow(*g);
+      if (g->sceneId_ != -1) DestroyNow(*g, t);
   }
   Compact();
 }
 
+void Engine::DestroyPendingComponents() {
+  // Freed only once every callback has run, so an address destroyed twice in
+  // one frame is recognised, not reused.
+  std::unordered_set<const Component*> gone;
+  std::vector<std::unique_ptr<Component>> freed;
+  Teardown t;
+  while (!pendingDestroyComponents_.empty()) {
+    auto list = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (Component* c : list) {
+      if (!gone.insert(c).second) continue;
+      GameObject& o = *c->owner_;
+      Deactivate(*c);
+      StopSequencesOf(*c, t);
+      if (c->created_) c->OnDestroy();
+      auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                             [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      if (it == o.components_.end()) continue;
+      freed.push_back(std::move(*it));
+      o.components_.erase(it);
+    }
+  }
+  hooksDirty_ = true;
+  auto isGone = [&](const Component* c) { return c && gone.count(c); };
+  for (Component*& c : components_)
+    if (isGone(c)) c = nullptr;
+  for (Component*& c : pendingCreate_)
+    if (isGone(c)) c = nullptr;
+  for (auto& h : hooks_)
+    for (Component*& c : h)
+      if (isGone(c)) c = nullptr;
+}
+
 void Engine::Compact() {
   hooksDirty_ = true;
-  std::erase(components_, nullptr);
+  auto dead = [](const Component* c) { return !c || c->owner_->sceneId_ == -1; };
+  std::erase_if(components_, dead);
+  for (Component*& c : pendingCreate_)
+    if (c && dead(c)) c = nullptr;
+  for (auto& h : hooks_)
+    for (Component*& c : h)
+      if (c && dead(c)) c = nullptr;
+  // A scene loaded mid-frame takes objects and components waiting for the end of the frame.
+  std::erase_if(pendingDestroyComponents_, dead);
+  std::erase_if(pendingDestroyObjects_, [](const GameObject* g) { return g->sceneId_ == -1; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->sceneId_ == -1; });
 }
 

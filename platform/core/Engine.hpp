@@ -165,8 +165,16 @@ class Engine {
   void RunStarts();
   void RunSequences(bool endOfFrame);
   void RunInvokes();
+  // One end-of-frame destroy or one scene load: the running sequences of
+  // each dying component, found in one pass instead of once per component.
+  struct Teardown;
   void DestroyPending();
-  void DestroyNow(GameObject& o);
+  void DestroyPendingComponents();
+  void DestroyNow(GameObject& o, Teardown& t);
+  void StopSequencesOf(const Component& c, Teardown& t);
+  void StopRunning(size_t index);
+  // Drops every reference to components of objects marked destroyed (and to
+  // those objects), then frees them.
   void Compact();
   void FlushConstruction();
   // Runs one per-step callback (0 physics step, 1 update, 2 after-update) of

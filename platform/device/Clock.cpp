@@ -147,7 +147,7 @@ std::optional<Clock::TimePoint> Clock::ParseUtc(std::string_view text) {
   if (pos + 1 != text.size() || text[pos] != 'Z') return std::nullopt;
   if (h > 23 || mi > 59 || se > 59) return std::nullopt;
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok()) return std::nullopt;
+  if (!ymd.ok() || y < kFirstYear || y > kLastYear) return std::nullopt;
   return sys_days{ymd} + hours{h} + minutes{mi} + seconds{se};
 }
 

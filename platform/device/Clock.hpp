@@ -34,8 +34,12 @@ class Clock {
   static void SetLocalOffsetMinutes(int minutes);
   static void ClearLocalOffset();
 
+  // The years a TimePoint (nanoseconds since 1970 in 64 bits) can hold whole.
+  static constexpr int kFirstYear = 1678, kLastYear = 2261;
+
   // Exactly "YYYY-MM-DDTHH:MM:SSZ" (fractional seconds are accepted and
-  // dropped); nullopt for anything else, out-of-range fields included.
+  // dropped); nullopt for anything else, out-of-range fields included, and
+  // years outside kFirstYear to kLastYear.
   static std::optional<TimePoint> ParseUtc(std::string_view text);
   static std::string FormatUtc(TimePoint utc);
 

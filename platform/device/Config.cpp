@@ -2,13 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 
 namespace bw {
@@ -16,6 +15,8 @@ namespace bw {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr size_t kMaxSettingsBytes = 1 << 20;  // a settings file is a few lines
 
 struct ConfigState {
   std::mutex mutex;
@@ -87,10 +88,14 @@ int Config::GetInt(const std::string& name, int def) {
 
 float Config::GetFloat(const std::string& name, float def) {
   const Json v = Lookup(name);
-  if (v.is_number()) return v.get<float>();
+  if (v.is_number()) {
+    // Beyond a float's range the setting cannot mean what it says.
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : def;
+  }
   if (v.is_string()) {
     float f;
-    if (ParseWhole(v.get<std::string>(), f)) return f;
+    if (ParseWhole(v.get<std::string>(), f) && std::isfinite(f)) return f;
   }
   return def;
 }
@@ -119,18 +124,14 @@ void Config::Set(const std::string& name, double value) { Store(name, value); }
 void Config::Set(const std::string& name, bool value) { Store(name, value); }
 
 bool Config::LoadOverrides(const std::string& jsonFile) {
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) {
-    Log::Error("Config: cannot read settings file " + jsonFile);
+  std::string text, field, problem;
+  if (!DataFile::Read(jsonFile, kMaxSettingsBytes, &text, &problem)) {
+    Log::Error("Config: settings file " + jsonFile + " " + problem + "; nothing was applied");
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   Json doc;
-  try {
-    doc = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
-    Log::Error("Config: settings file " + jsonFile + " is not valid JSON: " + e.what());
+  if (!DataFile::ParseJson(text, &doc, &field, &problem)) {
+    Log::Error("Config: settings file " + jsonFile + ": " + field + ": " + problem + "; nothing was applied");
     return false;
   }
   if (!doc.is_object()) {

@@ -181,9 +181,12 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       }
       return true;
     case SDL_SENSORUPDATE:
-      if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_))
-        state_.SetAccelerometer(
-            Vec3{e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]} / SDL_STANDARD_GRAVITY);
+      if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_)) {
+        const Vec3 g = Vec3{e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
+        state_.SetAccelerometer(g);
+        // Game code reads the device's tilt from the process's input.
+        if (&state_ != &InputState::Main()) InputState::Main().SetAccelerometer(g);
+      }
       return true;
     default:
       return false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/device/Log.hpp"
 
@@ -28,13 +29,22 @@ constexpr const char* kSchema =
 
 enum class OpenResult { Ok, Corrupt, Failed };
 
+using Values = std::map<std::string, Prefs::PrefEntry, std::less<>>;
+
 struct Store {
   std::mutex mutex;
-  sqlite3* db = nullptr;
+  std::string path;  // set by Open: the store is meant to be on disk
+  sqlite3* db = nullptr;  // open for writing
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
-  std::map<std::string, Prefs::PrefEntry, std::less<>> values;
+  Values values;
+  // What memory holds that the file does not: keys to write (or delete, when
+  // absent from `values`), and a DeleteAll not yet done.
+  std::set<std::string, std::less<>> unsaved;
+  bool clearOwed = false;
+  std::string lastError;
+  std::chrono::steady_clock::time_point lastReopen{};
 };
 
 Store& TheStore() {
@@ -115,24 +125,32 @@ Prefs::PrefEntry ReadRow(sqlite3_stmt* stmt, bool& valid) {
   return e;
 }
 
-// Opens the file, checks it is a sound store, loads every value and prepares
-// the write statements. On failure the database is closed again.
-OpenResult OpenDb(Store& s, const std::string& path, std::string& reason) {
-  int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// Opens the file, checks it is a sound store, loads every value into `out`
+// and prepares the write statements. Read-only, it only loads and closes.
+// On failure the database is closed again.
+OpenResult OpenDb(Store& s, const std::string& path, std::string& reason, Values& out, bool readOnly = false) {
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr);
   if (rc != SQLITE_OK) return Fail(s, rc, reason);
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, 2000);
-  if (sqlite3_db_readonly(s.db, "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(s.db, "main") == 1) {
     CloseDb(s);
     reason = "the file is read-only";
     return OpenResult::Failed;
   }
+  // One process holds the store, so the WAL index can live in this
+  // process's memory: no shared-memory file, which a full disk could not
+  // take and without which stored values could not be read.
+  if ((rc = QueryText(s.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
 
-  std::string mode;
-  if ((rc = QueryText(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(s, rc, reason);
-  // WAL with NORMAL sync survives a killed process; without WAL only FULL does.
-  const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
-  if ((rc = QueryText(s.db, sync, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
+  if (!readOnly) {
+    std::string mode;
+    if ((rc = QueryText(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Fail(s, rc, reason);
+    // WAL with NORMAL sync survives a killed process; without WAL only FULL does.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if ((rc = QueryText(s.db, sync, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
+  }
 
   std::string check;
   if ((rc = QueryText(s.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return Fail(s, rc, reason);
@@ -141,7 +159,7 @@ OpenResult OpenDb(Store& s, const std::string& path, std::string& reason) {
     reason = "integrity check: " + check;
     return OpenResult::Corrupt;
   }
-  if ((rc = QueryText(s.db, kSchema, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
+  if (!readOnly && (rc = QueryText(s.db, kSchema, nullptr)) != SQLITE_OK) return Fail(s, rc, reason);
 
   sqlite3_stmt* select = nullptr;
   rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
@@ -156,18 +174,24 @@ OpenResult OpenDb(Store& s, const std::string& path, std::string& reason) {
     bool valid = false;
     Prefs::PrefEntry e = ReadRow(select, valid);
     if (valid) {
-      s.values[e.key] = std::move(e);
+      std::string key = e.key;
+      out[std::move(key)] = std::move(e);
     } else {
       ++skipped;
     }
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) {
-    s.values.clear();
+    out.clear();
     return Fail(s, rc, reason);
   }
   if (skipped > 0) {
     Log::Warning("Prefs: ignored " + std::to_string(skipped) + " entries of unknown type in " + path);
+  }
+
+  if (readOnly) {
+    CloseDb(s);
+    return OpenResult::Ok;
   }
 
   const char* upsert =
@@ -176,7 +200,7 @@ OpenResult OpenDb(Store& s, const std::string& path, std::string& reason) {
   if ((rc = sqlite3_prepare_v2(s.db, upsert, -1, &s.upsert, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.remove, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs", -1, &s.removeAll, nullptr)) != SQLITE_OK) {
-    s.values.clear();
+    out.clear();
     return Fail(s, rc, reason);
   }
   return OpenResult::Ok;
@@ -208,34 +232,100 @@ std::string MoveAside(const std::string& path) {
   return aside;
 }
 
-// Commits one prepared write; on failure the value stays in memory and the
-// failure is logged.
-void Commit(Store& s, sqlite3_stmt* stmt, const std::string& key) {
+// Commits one prepared write; false (with the reason kept and logged) when
+// it did not reach the file.
+bool Commit(Store& s, sqlite3_stmt* stmt, const std::string& key) {
   const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    Log::Error("Prefs: could not save \"" + key + "\": " + sqlite3_errmsg(s.db));
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) {
+    s.lastError = sqlite3_errmsg(s.db);
+    Log::Error("Prefs: could not save \"" + key + "\": " + s.lastError + "; kept in memory and tried again later");
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  return ok;
 }
 
-void Write(Prefs::PrefEntry entry) {
+// Writes what memory holds for `key` to the file: its value, or its absence.
+bool Persist(Store& s, const std::string& key) {
+  auto it = s.values.find(key);
+  if (it == s.values.end()) {
+    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return Commit(s, s.remove, key);
+  }
+  const Prefs::PrefEntry& e = it->second;
+  sqlite3_bind_text(s.upsert, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(s.upsert, 2, static_cast<int>(e.type));
+  switch (e.type) {
+    case Prefs::PrefType::Int: sqlite3_bind_int(s.upsert, 3, e.i); break;
+    case Prefs::PrefType::Float: sqlite3_bind_double(s.upsert, 3, e.f); break;
+    case Prefs::PrefType::String:
+      sqlite3_bind_text(s.upsert, 3, e.s.data(), static_cast<int>(e.s.size()), SQLITE_TRANSIENT);
+      break;
+  }
+  return Commit(s, s.upsert, key);
+}
+
+// Writes everything still owed; stops at the first write the file refuses.
+bool Flush(Store& s) {
+  if (s.clearOwed) {
+    if (!Commit(s, s.removeAll, "*")) return false;
+    s.clearOwed = false;
+    for (const auto& [key, entry] : s.values) s.unsaved.insert(key);
+  }
+  while (!s.unsaved.empty()) {
+    if (!Persist(s, *s.unsaved.begin())) return false;
+    s.unsaved.erase(s.unsaved.begin());
+  }
+  return true;
+}
+
+// A store that could not be opened for writing tries again, at most once a
+// second so a burst of writes on a full disk stays cheap. The file is only
+// ever changed by this process, so it holds what memory held when it was
+// read, except what is owed.
+bool Reopen(Store& s) {
+  const auto now = std::chrono::steady_clock::now();
+  if (s.lastReopen != std::chrono::steady_clock::time_point{} && now - s.lastReopen < std::chrono::seconds(1))
+    return false;
+  s.lastReopen = now;
+  Values stored;
+  std::string reason;
+  if (OpenDb(s, s.path, reason, stored) != OpenResult::Ok) {
+    s.lastError = reason;
+    return false;
+  }
+  if (!s.clearOwed) {
+    // Memory wins for what is owed; the file for everything else, in case it could not be read at Open.
+    for (const std::string& key : s.unsaved) {
+      auto mine = s.values.find(key);
+      if (mine == s.values.end()) stored.erase(key);
+      else stored[key] = mine->second;
+    }
+    s.values = std::move(stored);
+  }
+  Log::Info("Prefs: " + s.path + " takes writes again");
+  return true;
+}
+
+// Saves `key` as memory now holds it, and whatever is still owed.
+bool Save(Store& s, const std::string& key) {
+  if (s.path.empty()) return true;  // a store in memory by design
+  s.unsaved.insert(key);
+  if (!s.db && !Reopen(s)) return false;
+  if (s.clearOwed) return Flush(s);
+  if (!Persist(s, key)) return false;
+  s.unsaved.erase(key);
+  Flush(s);
+  return true;
+}
+
+bool Put(Prefs::PrefEntry entry) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  if (s.db) {
-    sqlite3_bind_text(s.upsert, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s.upsert, 2, static_cast<int>(entry.type));
-    switch (entry.type) {
-      case Prefs::PrefType::Int: sqlite3_bind_int(s.upsert, 3, entry.i); break;
-      case Prefs::PrefType::Float: sqlite3_bind_double(s.upsert, 3, entry.f); break;
-      case Prefs::PrefType::String:
-        sqlite3_bind_text(s.upsert, 3, entry.s.data(), static_cast<int>(entry.s.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    Commit(s, s.upsert, entry.key);
-  }
   std::string key = entry.key;
-  s.values[std::move(key)] = std::move(entry);
+  s.values[key] = std::move(entry);
+  return Save(s, key);
 }
 
 const Prefs::PrefEntry* Find(Store& s, const std::string& key, Prefs::PrefType type) {
@@ -251,6 +341,11 @@ bool Prefs::Open(const std::string& file) {
   std::lock_guard lock(s.mutex);
   CloseDb(s);
   s.values.clear();
+  s.unsaved.clear();
+  s.clearOwed = false;
+  s.lastError.clear();
+  s.lastReopen = {};
+  s.path.clear();
 
   std::error_code ec;
   const fs::path path(file);
@@ -275,7 +370,7 @@ bool Prefs::Open(const std::string& file) {
     result = OpenResult::Corrupt;
     reason = "the file is empty";
   } else {
-    result = OpenDb(s, file, reason);
+    result = OpenDb(s, file, reason, s.values);
   }
 
   if (result == OpenResult::Corrupt) {
@@ -287,20 +382,44 @@ bool Prefs::Open(const std::string& file) {
     }
     Log::Warning("Prefs: " + file + " is not a valid preference store (" + reason + "); moved it to " + aside +
                  " and started a fresh store");
-    result = OpenDb(s, file, reason);
+    result = OpenDb(s, file, reason, s.values);
   }
-  if (result != OpenResult::Ok) {
-    Log::Error("Prefs: cannot open " + file + " (" + reason + "); progress is kept in memory only");
-    return false;
+  if (result == OpenResult::Ok) {
+    s.path = file;
+    return true;
   }
-  return true;
+  // A full disk or a read-only file: what is stored still shows, and
+  // writes are tried again until the file takes them.
+  s.values.clear();
+  s.lastError = reason;
+  s.path = file;
+  s.lastReopen = std::chrono::steady_clock::now();
+  std::string readReason;
+  const bool read = fs::exists(path, ec) && OpenDb(s, file, readReason, s.values, true) == OpenResult::Ok;
+  Log::Error("Prefs: cannot open " + file + " for writing (" + reason + "); " +
+             (read ? "its " + std::to_string(s.values.size()) + " values are read, " : std::string("")) +
+             "new progress is kept in memory and saved once the file takes writes");
+  return false;
 }
 
 void Prefs::Close() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
+  if (!s.path.empty() && (s.clearOwed || !s.unsaved.empty())) {
+    if (!s.db) s.lastReopen = {};
+    if ((s.db || Reopen(s)) && Flush(s)) {
+      Log::Info("Prefs: saved what was owed before closing");
+    } else {
+      std::string keys = s.clearOwed ? "*" : "";
+      for (const std::string& k : s.unsaved) keys += (keys.empty() ? "" : ", ") + k;
+      Log::Error("Prefs: closing " + s.path + " with values that never reached it (" + s.lastError + "): " + keys);
+    }
+  }
   CloseDb(s);
   s.values.clear();
+  s.unsaved.clear();
+  s.clearOwed = false;
+  s.path.clear();
 }
 
 bool Prefs::IsOpen() {
@@ -345,28 +464,28 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) {
   return e ? e->s : def;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
+bool Prefs::SetInt(const std::string& key, int value) {
   PrefEntry e;
   e.key = key;
   e.type = PrefType::Int;
   e.i = value;
-  Write(std::move(e));
+  return Put(std::move(e));
 }
 
-void Prefs::SetFloat(const std::string& key, float value) {
+bool Prefs::SetFloat(const std::string& key, float value) {
   PrefEntry e;
   e.key = key;
   e.type = PrefType::Float;
   e.f = value;
-  Write(std::move(e));
+  return Put(std::move(e));
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
+bool Prefs::SetString(const std::string& key, const std::string& value) {
   PrefEntry e;
   e.key = key;
   e.type = PrefType::String;
   e.s = value;
-  Write(std::move(e));
+  return Put(std::move(e));
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -375,21 +494,22 @@ bool Prefs::HasKey(const std::string& key) {
   return s.values.find(key) != s.values.end();
 }
 
-void Prefs::DeleteKey(const std::string& key) {
+bool Prefs::DeleteKey(const std::string& key) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  if (s.db) {
-    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    Commit(s, s.remove, key);
-  }
   s.values.erase(key);
+  return Save(s, key);
 }
 
-void Prefs::DeleteAll() {
+bool Prefs::DeleteAll() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  if (s.db) Commit(s, s.removeAll, "*");
   s.values.clear();
+  if (s.path.empty()) return true;
+  s.unsaved.clear();
+  s.clearOwed = true;
+  if (!s.db && !Reopen(s)) return false;
+  return Flush(s);
 }
 
 std::vector<Prefs::PrefEntry> Prefs::All() {
@@ -399,6 +519,21 @@ std::vector<Prefs::PrefEntry> Prefs::All() {
   out.reserve(s.values.size());
   for (const auto& [key, entry] : s.values) out.push_back(entry);
   return out;
+}
+
+std::vector<std::string> Prefs::Unsaved() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> out;
+  if (s.clearOwed) out.push_back("*");
+  out.insert(out.end(), s.unsaved.begin(), s.unsaved.end());
+  return out;
+}
+
+std::string Prefs::LastError() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  return s.lastError;
 }
 
 const char* Prefs::TypeName(PrefType type) {

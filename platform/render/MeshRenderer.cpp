@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 namespace bw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/CodePages.hpp"
+#include "platform/device/CodePages.hpp"
 
 struct SDL_Window;
 

@@ -1,16 +1,23 @@
 // The synthesizer and the sound bank: recipes as data, bad rows skipped
 // with one clear line, seamless loops, and the bank the game ships.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 
+#include "frontend/SoundNames.hpp"
+#include "game/BikeFactory.hpp"
 #include "platform/audio/SoundBank.hpp"
 #include "platform/audio/SoundRecipe.hpp"
 #include "platform/audio/SoundSynth.hpp"
@@ -99,13 +106,45 @@ TEST(SoundBank, BadRowIsSkippedWithOneLineNamingRowAndField) {
 }
 
 TEST(SoundBank, UnreadableBankGivesOneLineAndNoRows) {
-  int mark = Log::Count();
-  EXPECT_TRUE(SoundBank::Parse("{\"sounds\": [", "broken").empty());
-  EXPECT_TRUE(SoundBank::Load("/nonexistent/bank.json").empty());
-  auto lines = LogSince(mark);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("broken"), std::string::npos);
-  EXPECT_NE(lines[1].find("/nonexistent/bank.json"), std::string::npos);
+  struct TextCase {
+    std::string text, expect;
+  };
+  json overflowing = Beep("Far");
+  overflowing["volume"] = 0.5;
+  const std::string far = Bank(json::array({Beep("Near"), overflowing}));
+  const std::string farText = far.substr(0, far.find("0.5")) + "1e400" + far.substr(far.find("0.5") + 3);
+  for (const TextCase& c : {TextCase{"{\"sounds\": [", "not valid JSON"},
+                            TextCase{farText, "field \"sounds[1].volume\": is a number beyond the range of a double"}}) {
+    int mark = Log::Count();
+    EXPECT_TRUE(SoundBank::Parse(c.text, "broken").empty());
+    auto lines = LogSince(mark);
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    EXPECT_NE(lines[0].find("\"broken\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+  }
+
+  // The "soundBank" setting may name anything: only a regular file of sensible size is read.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bw-bank-kinds-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "directory.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.json") << std::string(5 << 20, ' ');
+  struct PathCase {
+    std::string path, expect;
+  };
+  for (const PathCase& c : {PathCase{"/nonexistent/bank.json", "cannot be read"},
+                            PathCase{(dir / "directory.json").string(), "is a directory"},
+                            PathCase{(dir / "fifo.json").string(), "is not a regular file"},
+                            PathCase{(dir / "huge.json").string(), "is larger than"}}) {
+    int mark = Log::Count();
+    EXPECT_TRUE(SoundBank::Load(c.path).empty());
+    auto lines = LogSince(mark);
+    ASSERT_EQ(lines.size(), 1u) << c.path;
+    EXPECT_NE(lines[0].find(c.path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+  }
+  SoundBank::ClearCache();
+  fs::remove_all(dir);
 }
 
 TEST(SoundBank, NumberedRowsShareOneClipWithTheirOwnPitch) {
@@ -199,8 +238,8 @@ TEST(SoundBank, ShippedBankHasEveryNamedSoundAtAUsableLevel) {
       {"InGame1", true},     {"InGame2", true},        {"InGame3", true},        {"InGame4", true},
       {"EngineSound", true}, {"LevelComplete", false}, {"LevelFailedBG", true},  {"LevelFailedFX", false},
       {"Button", false},     {"ItemBuy", false},       {"DailyClaim", false},    {"StartPoint", false},
-      {"Checkpoint", false}, {"BodyFall1", false},     {"BodyFall2", false},     {"HeadChop1", false},
-      {"HeadChop2", false},  {"GhostDeath1", false},   {"GhostDeath2", false},
+      {"Checkpoint", false}, {"BodyFall", false},      {"HeadChop", false},      {"GhostDeath1", false},
+      {"GhostDeath2", false},
   };
   for (const auto& [name, loop] : expected) {
     auto it = byName.find(name);
@@ -274,7 +313,7 @@ TEST(AudioClip, DeferredSamplesRenderOnceWhoeverAsksFirst) {
   std::vector<std::thread> askers;
   std::atomic<int> wrong{0};
   for (int i = 0; i < 6; ++i)
-    askers.emplace_back([&] {
+    askers.emplace_back([&, i] {
       if (i % 2) clip->Prepare();
       const auto& pcm = clip->GetSamples();
       if (pcm.size() != 800 || pcm.front() != 7 || pcm.back() != 7) ++wrong;
@@ -295,4 +334,21 @@ TEST(AudioClip, DeferredSamplesKeepThePromisedLength) {
       EXPECT_EQ(clip.GetSamples().front(), 3) << made;
     }
   }
+}
+
+// The names the game plays and the bank's rows agree: every name the game can
+// ask for has a row, and every row is one the game asks for.
+TEST(SoundBank, ShippedBankHoldsExactlyTheNamesTheGameAsksFor) {
+  SoundBank::ClearCache();
+  const auto& rows = SoundBank::Load(SoundBank::DefaultPath(std::string(BW_SOURCE_DIR) + "/assets"));
+  std::set<std::string> inBank;
+  for (const auto& r : rows) inBank.insert(r.name);
+  ASSERT_GE(BikeFactory::BikeCount(), 1);
+  for (const std::string& name : sound_names::All(BikeFactory::BikeCount()))
+    EXPECT_TRUE(inBank.count(name)) << "the game asks for \"" << name << "\", which the bank lacks";
+  for (const std::string& name : inBank) EXPECT_TRUE(sound_names::IsAsked(name)) << "no one asks for \"" << name << "\"";
+  // The numbered names are told apart from near misses.
+  for (const char* asked : {"InGame4", "GhostDeath2", "Bike12", "HeadChop"}) EXPECT_TRUE(sound_names::IsAsked(asked)) << asked;
+  for (const char* not_asked : {"InGame5", "GhostDeath0", "GhostDeath", "Bike", "Bike01", "BodyFall1", "headchop"})
+    EXPECT_FALSE(sound_names::IsAsked(not_asked)) << not_asked;
 }

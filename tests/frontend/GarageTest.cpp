@@ -6,9 +6,9 @@
 
 #include "FrontFixture.hpp"
 #include "game/BikeFactory.hpp"
-#include "game/GameData.hpp"
+#include "game/progress/GameData.hpp"
 #include "game/LevelLibrary.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "scenes/GarageCatalog.hpp"

@@ -2,7 +2,12 @@
 // finished by the ride recorded for it; a bad file gets one clear error.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "game/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
@@ -57,7 +62,24 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, \"2\"], \"size\": [1, 1]}]}",
        "pieces[3].position"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, -1]}]}",
-       "pieces[3].size: must be positive"},
+       "pieces[3].size: must be from 0.01 to 5000 m"},
+      // Numbers beyond a double's range, and finite ones no level can hold.
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 1e400], \"size\": [1, 1]}]}",
+       "pieces[3].position[1]: is a number beyond the range of a double"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1e308, 1]}]}",
+       "pieces[3].size: must be from 0.01 to 5000 m"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1e308, 2], \"size\": [1, 1]}]}",
+       "pieces[3].position: must lie within 5000 m of the start"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"surface\": [[0, 0], [10, 0]], \"thickness\": 1e308}]}",
+       "pieces[3].thickness: must be from 0.01 to 5000 m"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"surface\": [[0, 0], [-1e308, 0]]}]}",
+       "pieces[3].surface[1]: must lie within 5000 m of the start"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"surface\": [[-4000, 0], [4000, 0]]}]}",
+       "pieces[3].surface: must have its two points from 0.01 to 5000 m apart"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, 1], \"depth\": 1e-300}]}",
+       "pieces[3].depth: must be from 0.01 to 5000 m"},
+      {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, 1], \"angle\": 1e308}]}",
+       "pieces[3].angle: must be from -360 to 360 degrees"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"position\": [1, 2], \"size\": [1, 1], \"colour\": \"#fff\"}]}",
        "pieces[3].colour: unknown field"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Ground\", \"position\": [1, 2], \"size\": [1, 1], \"color\": \"red\"}]}",
@@ -77,6 +99,29 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
   EXPECT_TRUE(LevelLibrary::Parse("{\"name\": \"x\", \"pieces\": [" + ok + "]}", "level05.json", &level, &error)) << error;
   EXPECT_FALSE(LevelLibrary::LoadFile("/nonexistent/level40.json", &level, &error));
   EXPECT_EQ(error, "level40.json: (file): cannot be read");
+}
+
+// Only a regular file of sensible size is read: a FIFO in a level's place
+// would otherwise block the level load for ever, a directory abort it.
+TEST(LevelFiles, OnlyARegularFileOfSensibleSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bw-level-kinds-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "level01.json");
+  ASSERT_EQ(::mkfifo((dir / "level02.json").c_str(), 0600), 0);
+  std::ofstream(dir / "level03.json") << std::string(2 << 20, ' ');
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  for (const Case& c : {Case{"level01.json", "level01.json: (file): is a directory, not a file"},
+                        Case{"level02.json", "level02.json: (file): is not a regular file"},
+                        Case{"level03.json", "level03.json: (file): is larger than 1048576 bytes"}}) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(LevelLibrary::LoadFile((dir / c.file).string(), &level, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(LevelFiles, ASurfacePieceLaysItsTopFaceBetweenItsTwoPoints) {

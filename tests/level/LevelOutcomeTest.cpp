@@ -3,6 +3,8 @@
 #include "LevelRunFixture.hpp"
 
 #include "frontend/PopUpManager.hpp"
+#include "frontend/SoundNames.hpp"
+#include "game/LevelLibrary.hpp"
 
 namespace {
 std::string Str(int v) { return std::to_string(v); }
@@ -14,7 +16,7 @@ TEST_F(LevelRun, CompletionPaysOnceUnlocksTheNextLevelAndOffersTheDoubleReward) 
     int score;
     bool unlocksNext;
   };
-  for (const Case& c : {Case{0, 0, true}, Case{9, 301, true}, Case{10, 301, false}, Case{11, 57, false}}) {
+  for (const Case& c : {Case{0, 0, true}, Case{9, 301, true}, Case{10, 301, true}, Case{11, 57, false}}) {
     SCOPED_TRACE("level " + Str(c.level) + " score " + Str(c.score));
     bw::Prefs::DeleteAll();
     GameData::SetCoins(40);
@@ -90,6 +92,43 @@ TEST_F(LevelRun, AWatchedDoubleRewardVideoPaysOnceMoreAndAFailedOnePaysNothing) 
   }
 }
 
+TEST_F(LevelRun, ARewardedViewReportedSeveralTimesPaysOnce) {
+  // Networks may report one view more than once, close together or late.
+  for (float apart : {0.f, 0.5f}) {
+    SCOPED_TRACE("reports " + std::to_string(apart) + " s apart");
+    bw::Prefs::DeleteAll();
+    Start();
+    gm().LevelCompleteByTime();
+    Seconds(3.1f);
+    const int reward = gm().rewardCoins;
+    ASSERT_EQ(Tap("GameManager.ButtonClaim2x"), "");
+    for (int i = 0; i < 6; ++i) {
+      JAllCalls::CallBackVideo();
+      if (apart > 0) Seconds(apart);
+    }
+    Seconds(0.3f);
+    EXPECT_EQ(GameData::GetCoins(), 2 * reward);
+    EXPECT_EQ(gm().totalText->text, Str(2 * reward));
+    EXPECT_EQ(gm().rewardType, "");
+  }
+}
+
+TEST_F(LevelRun, ASaveMeViewReportedTwiceRespawnsOnce) {
+  UseWallLevel();
+  Start();
+  RideIntoTheWall();
+  Seconds(2.f);
+  ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  bw::Ref<Motorcycle_Controller> respawned = gm().playercontroller;
+  ASSERT_TRUE(respawned);
+  JAllCalls::CallBackVideo();
+  Seconds(0.3f);
+  EXPECT_TRUE(respawned);
+  EXPECT_EQ(gm().playercontroller.get(), respawned.get());
+}
+
 TEST_F(LevelRun, NextLevelAdvancesTheIndexAndReloads) {
   Start(2);
   gm().LevelCompleteByTime();
@@ -99,6 +138,36 @@ TEST_F(LevelRun, NextLevelAdvancesTheIndexAndReloads) {
   Seconds(3.8f);
   EXPECT_EQ(gm().levelText->text, "Level 4");
   EXPECT_FALSE(Shown(gm().levelCompletePage));
+}
+
+TEST_F(LevelRun, TheEndOfTheLevelListLeadsToTheMenuOrTheNearestLevel) {
+  const int last = LevelLibrary::Count() - 1;
+  struct Case {
+    const char* what;
+    int stored;
+    bool finishFirst;
+    std::string scene;  // where the player ends
+    int level;          // the level index stored then
+  };
+  const Case cases[] = {
+      {"NEXT after the last level", last, true, "Menu", last},
+      {"an index past the list", last + 5, false, "InGame", last},
+      {"a negative index", -3, false, "InGame", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bw::Prefs::DeleteAll();
+    Start(c.stored);
+    if (c.finishFirst) {
+      gm().LevelCompleteByTime();
+      Seconds(6.2f);
+      ASSERT_EQ(Tap("GameManager.NextLevel"), "");
+      Seconds(4.f);
+    }
+    EXPECT_EQ(engine->ActiveSceneName(), c.scene);
+    EXPECT_EQ(GameData::GetLevel(), c.level);
+    if (c.scene == "InGame") EXPECT_EQ(gm().levelText->text, "Level " + Str(c.level + 1));
+  }
 }
 
 TEST_F(LevelRun, TheFailurePageNeverCoversTheCompletionPage) {
@@ -208,4 +277,28 @@ TEST_F(LevelRun, DecliningTheSaveMeFailsAtOnceWhileTheCountdownGoesOn) {
   EXPECT_EQ(Fill(), 0.f);
   EXPECT_TRUE(Shown(gm().levelFailedPage));
   EXPECT_EQ(Tap("GameManager.Retry(level failed)"), "");
+}
+
+// A run from its start through a gate, a crash, the failure and a completion
+// asks only for sounds the shipped bank holds: none is reported missing.
+TEST_F(LevelRun, EverySoundOfARunIsInTheBank) {
+  UseWallLevel();
+  const int mark = bw::Log::Count();
+  Start();
+  RideIntoTheWall();
+  Frames(1);
+  EXPECT_TRUE(Playing(sound_names::kBodyFall));
+  EXPECT_TRUE(Playing(sound_names::kHeadChop));
+  EXPECT_TRUE(Playing(sound_names::GhostDeath(1)) || Playing(sound_names::GhostDeath(2)));
+  gm().LevelFailedByTime();
+  Seconds(2.2f);
+  EXPECT_TRUE(Playing(sound_names::kLevelFailedBG));
+  gm().LevelCompleteByTime();
+  Seconds(3.1f);
+  int checked = 0;
+  for (const bw::LogLine& l : bw::Log::Since(mark)) {
+    EXPECT_EQ(l.text.find("No Sound Found With"), std::string::npos) << l.text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }

@@ -1,6 +1,10 @@
 // The level run's set-up, help, pause and loading, driven through its buttons.
 #include "LevelRunFixture.hpp"
 
+#include <sys/stat.h>
+
+#include <map>
+
 #include "frontend/Settings.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/GostController.hpp"
@@ -124,11 +128,27 @@ TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
   fs::create_directories(broken);
   fs::create_directories(empty);
   std::ofstream(broken / "level00.json") << R"({"name": "Broken", "pieces": [{"tag": "Lava", "position": [0, 0], "size": [1, 1]}]})";
+  // Ground a continent thick (the bike would fall through it), a number past
+  // a double's range, a FIFO and a directory where the level file should be.
+  const std::string pieces = R"({"tag": "Finish", "position": [50, 0], "size": [1, 4]},
+      {"tag": "FinalPlane", "position": [0, -30], "size": [400, 1]}]})";
+  std::map<std::string, fs::path> odd;
+  for (const char* kind : {"absurd", "overflow", "fifo", "directory"}) {
+    odd[kind] = fs::temp_directory_path() / ("bw-level-" + std::string(kind) + "-" + std::to_string(::getpid()));
+    fs::create_directories(odd[kind]);
+  }
+  std::ofstream(odd["absurd"] / "level00.json")
+      << R"({"name": "Absurd", "pieces": [{"tag": "Ground", "surface": [[-20, 0], [80, 0]], "thickness": 1e308}, )" + pieces;
+  std::ofstream(odd["overflow"] / "level00.json")
+      << R"({"name": "Overflow", "pieces": [{"tag": "Ground", "position": [0, -1], "size": [100, 1e400]}, )" + pieces;
+  ASSERT_EQ(::mkfifo((odd["fifo"] / "level00.json").c_str(), 0600), 0);
+  fs::create_directories(odd["directory"] / "level00.json");
   struct Case {
     fs::path folder;
     int level;
   };
-  for (const Case& c : {Case{broken, 0}, Case{broken, 7}, Case{empty, 0}}) {
+  for (const Case& c : {Case{broken, 0}, Case{broken, 7}, Case{empty, 0}, Case{odd["absurd"], 0},
+                        Case{odd["overflow"], 0}, Case{odd["fifo"], 0}, Case{odd["directory"], 0}}) {
     SCOPED_TRACE(c.folder.string() + " level " + std::to_string(c.level));
     bw::Config::Set("levelFolder", c.folder.string());
     const int mark = bw::Log::Count();
@@ -139,5 +159,7 @@ TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
     EXPECT_EQ(errors, 1);
     Seconds(1.f);
     EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_GT(gm().playercontroller->body->position().y, 0.f);  // on the ground, not through it
   }
+  for (auto& [kind, dir] : odd) fs::remove_all(dir);
 }

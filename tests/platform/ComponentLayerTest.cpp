@@ -2,6 +2,7 @@
 // sequences, weak handles, scenes and templates, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,27 @@ TEST_F(ComponentLayer, CallbacksOfAFrameComeInTheDocumentedOrder) {
     engine.Frame(cases[i].frameDt);
     EXPECT_EQ(Drain(), cases[i].expected) << cases[i].what;
   }
+}
+
+// A level run builds its bike in its first frame; the bike must be set up
+// (its own first frame) before the physics step of that same frame.
+class Spawner : public Component {
+  BW_CLASS(Spawner)
+ public:
+  void OnStart() override {
+    gCalls.push_back("spawner:start");
+    GameObject& o = gameObject().engine().CreateObject("spawned");
+    o.AddComponent<Recorder>().tag = "spawned";
+  }
+};
+BW_REFLECT(Spawner) {}
+
+TEST_F(ComponentLayer, WhatAFirstFrameCreatesStartsBeforeThatFramesPhysicsStep) {
+  engine.CreateObject("spawner").AddComponent<Spawner>();
+  engine.Frame(0.02f);
+  // (The new recorder is created and enabled before its tag is set.)
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"spawner:start", ":create", ":enable", "spawned:start", "spawned:physics",
+                                               "spawned:update", "spawned:late"}));
 }
 
 TEST_F(ComponentLayer, ALongFrameIsCaughtUpOnlyUpToTheBound) {
@@ -214,6 +236,97 @@ TEST_F(ComponentLayer, WeakHandlesReadAbsentAfterDestroyAtTheEndOfTheFrame) {
   EXPECT_FALSE(handle);
   EXPECT_FALSE(obj);
   EXPECT_EQ(Drain(), (std::vector<std::string>{"gone:disable", "gone:destroy"}));
+}
+
+namespace {
+// Logs when its timed sequence's frame goes away, so a test sees when the
+// sequence ended relative to the other callbacks.
+class Waiter : public Component {
+  BW_CLASS(Waiter)
+ public:
+  std::string tag;
+  struct Trace {
+    std::string tag;
+    ~Trace() { gCalls.push_back(tag + ":sequence ends"); }
+  };
+  Sequence Forever() {
+    Trace trace{tag};
+    for (;;) co_await WaitSeconds(1);
+  }
+  void OnDisable() override { gCalls.push_back(tag + ":disable"); }
+  void OnDestroy() override { gCalls.push_back(tag + ":destroy"); }
+};
+BW_REFLECT(Waiter) {}
+}  // namespace
+
+TEST_F(ComponentLayer, TeardownFinishesOneRootBeforeTheNextAndEndsSequencesBeforeOnDestroy) {
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  auto make = [&](const std::string& tag, Transform* parent) -> Waiter& {
+    auto& w = engine.CreateObject(tag, parent).AddComponent<Waiter>();
+    w.tag = tag;
+    w.StartSequence(w.Forever());
+    return w;
+  };
+  Waiter& a = make("a", nullptr);
+  make("a/kid", &a.transform());
+  make("b", nullptr);
+  engine.Frame(0.016f);
+  Drain();
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"a:disable", "a/kid:disable", "a:sequence ends", "a:destroy",
+                                               "a/kid:sequence ends", "a/kid:destroy", "b:disable",
+                                               "b:sequence ends", "b:destroy"}));
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(ComponentLayer, EveryDestroyRequestOfAFrameIsHonouredOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&, Recorder& first, Recorder& second)> request;
+    std::vector<std::string> expected;  // callbacks of the frame's end
+  };
+  const std::vector<Case> cases = {
+      {"a component destroyed twice", [](Engine& e, Recorder& r, Recorder&) { e.Destroy(r); e.Destroy(r); },
+       {"first:disable", "first:destroy"}},
+      {"a component and then its object",
+       [](Engine& e, Recorder& r, Recorder&) { e.Destroy(r); e.Destroy(r.gameObject()); },
+       {"first:disable", "first:destroy"}},
+      {"an object twice, and a second component",
+       [](Engine& e, Recorder& r, Recorder& s) {
+         e.Destroy(r.gameObject());
+         e.Destroy(s);
+         e.Destroy(r.gameObject());
+       },
+       {"second:disable", "second:destroy", "first:disable", "first:destroy"}},
+      {"a scene loaded at once after the requests: the old scene goes, the requests with it",
+       [](Engine& e, Recorder& r, Recorder& s) {
+         e.Destroy(s);
+         e.Destroy(r.gameObject());
+         e.LoadSceneNow("Blank");
+       },
+       {}},
+  };
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+    Recorder& first = MakeRecorder("first");
+    Recorder& second = MakeRecorder("second");
+    engine.Frame(0.016f);
+    Drain();
+    c.request(engine, first, second);
+    std::vector<std::string> before = Drain();
+    engine.Frame(0.016f);
+    std::vector<std::string> calls;
+    for (auto& s : Drain())
+      if (s.ends_with(":disable") || s.ends_with(":destroy")) calls.push_back(s);
+    EXPECT_EQ(calls, c.expected) << c.what;
+    // What went before the frame: the immediate load told both of them once.
+    if (c.expected.empty())
+      EXPECT_EQ(before, (std::vector<std::string>{"first:disable", "first:destroy", "second:disable",
+                                                  "second:destroy"}))
+          << c.what;
+  }
 }
 
 TEST_F(ComponentLayer, SceneLoadsDestroyTheOldSceneButKeepSurvivors) {

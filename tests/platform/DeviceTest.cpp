@@ -1,6 +1,7 @@
 // Device services: log capture, random numbers, the device clock, deployment
 // settings and opening addresses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -157,7 +158,11 @@ TEST_F(DeviceTest, ClockParsesOnlyTheUtcFormat) {
   EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2026-12-22T10:00:00Z")), "2026-12-22T10:00:00Z");
   EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2028-02-29T23:59:59.750Z")), "2028-02-29T23:59:59Z");
   EXPECT_EQ(Clock::FormatUtc(std::chrono::system_clock::time_point{}), "1970-01-01T00:00:00Z");
-  for (const char* bad : {"", "2026-12-22", "2026-12-22T10:00:00", "2026-12-22 10:00:00Z", "2026-13-01T00:00:00Z",
+  // The edges of what a time point holds come back as written; past them
+  // the value would wrap, so they are refused.
+  EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("1678-01-01T00:00:00Z")), "1678-01-01T00:00:00Z");
+  EXPECT_EQ(Clock::FormatUtc(*Clock::ParseUtc("2261-12-31T23:59:59Z")), "2261-12-31T23:59:59Z");
+  for (const char* bad : {"1677-12-31T23:59:59Z", "2262-01-01T00:00:00Z", "0000-01-01T00:00:00Z", "9999-12-31T23:59:59Z", "2026-12-22", "2026-12-22T10:00:00", "2026-12-22 10:00:00Z", "2026-13-01T00:00:00Z",
                           "2027-02-29T00:00:00Z", "2026-12-22T24:00:00Z", "2026-12-22T10:60:00Z",
                           "2026-12-22T10:00:00+01:00", "2026-12-22T10:00:00Zjunk", "2026-1a-22T10:00:00Z",
                           "2026-12-22T10:00:00.Z"}) {
@@ -185,19 +190,39 @@ TEST_F(DeviceTest, ConfigOverridesApplyWholeOrNotAtAll) {
            {"syntax.json", R"({"port": 1,)"},
            {"array.json", R"([{"port": 1}])"},
            {"nested.json", R"({"port": 1, "xmlUrlAndroid": {"url": "x"}})"},
-           {"empty.json", ""}}) {
+           {"empty.json", ""},
+           {"overflow.json", R"({"port": 1, "ratio": 1e400})"},
+           {"directory.json", ""},
+           {"fifo.json", ""},
+           {"huge.json", std::string(2 << 20, ' ')}}) {
     SCOPED_TRACE(name);
     Log::Clear();
-    EXPECT_FALSE(Config::LoadOverrides(Write(name, text)));
+    std::string path = Write(name, text);
+    if (name == "directory.json") {
+      fs::remove(path);
+      fs::create_directory(path);
+    } else if (name == "fifo.json") {
+      fs::remove(path);
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // nobody writes: reading it would block for ever
+    }
+    EXPECT_FALSE(Config::LoadOverrides(path));
     const auto lines = Log::Since(0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
     EXPECT_NE(lines[0].text.find(name), std::string::npos);
+    if (name == "overflow.json") {
+      EXPECT_NE(lines[0].text.find("ratio: is a number beyond"), std::string::npos) << lines[0].text;
+    }
     EXPECT_EQ(Config::GetInt("port"), 8080);  // nothing from a bad file applied
   }
   Log::Clear();
   EXPECT_FALSE(Config::LoadOverrides((dir / "missing.json").string()));
   EXPECT_EQ(Log::Count(), 1);
+
+  // A finite number past a float's range reads as the code's own default.
+  ASSERT_TRUE(Config::LoadOverrides(Write("far.json", R"({"ratio": 1e300, "ratioText": "1e300"})")));
+  EXPECT_FLOAT_EQ(Config::GetFloat("ratio", 0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(Config::GetFloat("ratioText", 0.25f), 0.25f);
 }
 
 TEST_F(DeviceTest, DeviceDescribesTheMachineUntilTold) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RideScene.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 using namespace bw;
 

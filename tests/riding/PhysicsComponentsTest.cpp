@@ -6,7 +6,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Hinge.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/CodePages.hpp"
+#include "platform/device/CodePages.hpp"
 
 using namespace bw;
 

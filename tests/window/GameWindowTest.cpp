@@ -143,9 +143,9 @@ class GameWindow : public ::testing::Test {
     return Json::parse(in)["frame"]["visuals"][0]["color"];
   }
 
-  static void SetUpTestSuite() { xvfb_ = new Xvfb(), display_ = xvfb_->display(); }
-  static void TearDownTestSuite() { delete xvfb_; }
-  static inline Xvfb* xvfb_ = nullptr;
+  static void SetUpTestSuite() { xvfb_ = std::make_unique<Xvfb>(), display_ = xvfb_->display(); }
+  static void TearDownTestSuite() { xvfb_.reset(); }
+  static inline std::unique_ptr<Xvfb> xvfb_;
   static inline std::string display_;
   std::string dir_;
   std::unique_ptr<DriverProcess> game_;

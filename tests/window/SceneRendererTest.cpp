@@ -6,8 +6,8 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
-#include "platform/physics/ParticleEmitter.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ParticleEmitter.hpp"
+#include "platform/render/ShapeVisual.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/render/MeshRenderer.hpp"

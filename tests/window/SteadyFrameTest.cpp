@@ -12,7 +12,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
-#include "tools/render_demo/DemoScene.hpp"
+#include "tools/fixtures/DemoScene.hpp"
 
 namespace {
 std::atomic<bool> gCounting{false};

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/LevelOnScreen.hpp"
+#include "tools/fixtures/LevelOnScreen.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The test scene again, built from engine objects and components: what the
 // scene walk (SceneRenderer) turns into a frame.
 #include "platform/core/Engine.hpp"
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/render/MeshRenderer.hpp"

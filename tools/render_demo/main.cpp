@@ -15,7 +15,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/SceneRenderer.hpp"
-#include "tools/render_demo/DemoScene.hpp"
+#include "tools/fixtures/DemoScene.hpp"
 #include "tools/render_demo/EngineScene.hpp"
 
 int main(int argc, char** argv) {

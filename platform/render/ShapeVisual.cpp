@@ -1,4 +1,4 @@
-#include "platform/physics/ShapeVisual.hpp"
+#include "platform/render/ShapeVisual.hpp"
 
 namespace bw {
 

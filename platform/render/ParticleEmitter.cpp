@@ -1,4 +1,4 @@
-#include "platform/physics/ParticleEmitter.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 
 #include <cmath>
 

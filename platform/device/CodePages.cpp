@@ -1,4 +1,4 @@
-#include "platform/render/CodePages.hpp"
+#include "platform/device/CodePages.hpp"
 
 #include <cstdint>
 #include <cstdio>

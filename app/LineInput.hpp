@@ -1,0 +1,23 @@
+#pragma once
+// Driver commands, one per line, from a file descriptor (standard input).
+// Read without a thread of its own: the window loop asks between frames and
+// the headless driver waits, so nothing outlives the loop that reads.
+#include <string>
+
+class LineInput {
+ public:
+  explicit LineInput(int fd = 0) : fd_(fd) {}
+  // The next whole line (without its newline), waiting at most `timeoutMs`
+  // milliseconds (-1: until a line comes or the input ends). False when no
+  // line came in time or the input has ended; a last line without a newline
+  // counts as a line.
+  bool Next(std::string& line, int timeoutMs);
+  // The input was closed and every line of it taken.
+  bool ended() const { return eof_ && buffer_.empty(); }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  size_t scanned_ = 0;  // bytes of buffer_ known to hold no newline
+  bool eof_ = false;
+};
