@@ -6,6 +6,7 @@
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
@@ -104,7 +105,7 @@ void DailyRewards::ActivateReward() {
 
 void DailyRewards::ButtonClaim(int day) {
   ScheduleReminder();
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("DailyClaim");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kDailyClaim);
   Menu* menu = Menu::instance.get();
   if (day >= 0 && day < static_cast<int>(std::size(kCoins))) {
     GameData::SetCoins(GameData::GetCoins() + kCoins[day]);

@@ -6,12 +6,14 @@
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 
 bw::Ref<Menu> Menu::instance;
 int Menu::popUpCount = 0;
@@ -37,6 +39,13 @@ T* At(const std::vector<bw::Ref<T>>& list, int i) {
 }
 int PriceAt(const std::vector<int32_t>& prices, int i) {
   return i >= 0 && i < static_cast<int>(prices.size()) ? prices[i] : 0;
+}
+// The choose button of a garage page: its caption, and dimmed while the
+// item shown is not owned (it still takes the tap, which only says so).
+void ShowChoice(bw::Text* label, bool owned, const char* caption) {
+  if (!label) return;
+  label->SetText(owned ? caption : "LOCKED");
+  if (auto* img = label->gameObject().GetComponentInParent<bw::Image>()) img->color.a = owned ? 1.f : 0.45f;
 }
 // The attention animation of a buy button.
 void SetAnimated(bw::GameObject& o, bool on) {
@@ -66,7 +75,7 @@ void Menu::OnStart() {
   // Nothing of the menu's own start while it is being left: its music would
   // play on in the level.
   if (leaving_) return;
-  Music("MenuBG", true);
+  Music(sound_names::kMenuBG, true);
   bw::Device::SetNeverSleep(true);
   instance = this;
   UpdateCurrency();
@@ -74,7 +83,7 @@ void Menu::OnStart() {
 }
 
 void Menu::Click() {
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("Button");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kButton);
 }
 
 void Menu::Music(const std::string& name, bool play) {
@@ -154,16 +163,16 @@ void Menu::BackClick() {
     DeTweenBikeSelection();
     SetCam(0);
     TweenLevelSelection();
-    Music("BikeSelection", false);
-    Music("Bike" + std::to_string(bikeindex), false);
-    Music("MenuBG", true);
+    Music(sound_names::kBikeSelection, false);
+    Music(sound_names::Bike(bikeindex), false);
+    Music(sound_names::kMenuBG, true);
   } else if (currentpage == "Ghost") {
     DeTweenGostSelection();
     TweenBikeSelection();
     SetCam(0.5f);
-    Music("GhostSelection", false);
-    Music("BikeSelection", true);
-    Music("Bike" + std::to_string(bikeindex), true);
+    Music(sound_names::kGhostSelection, false);
+    Music(sound_names::kBikeSelection, true);
+    Music(sound_names::Bike(bikeindex), true);
   } else if (currentpage == "Settings") {
     Hide(settingsPage);
     TweenMenu();
@@ -219,7 +228,7 @@ void Menu::CheckBike() {
     }
   }
   if (bikeTitle && bikeindex < static_cast<int>(bikeNames.size())) bikeTitle->SetText(bikeNames[bikeindex]);
-  if (bikeSelectText) bikeSelectText->SetText(GameData::IsBikeUnlock(bikeindex) ? "SELECT" : "LOCKED");
+  ShowChoice(bikeSelectText.get(), GameData::IsBikeUnlock(bikeindex), "SELECT");
   CheckGhost();
 }
 
@@ -232,7 +241,7 @@ void Menu::CheckGhost() {
     SetShown(buygostbutton, !owned);
   }
   if (gostTitle && Gostindex < static_cast<int>(gostNames.size())) gostTitle->SetText(gostNames[Gostindex]);
-  if (gostSelectText) gostSelectText->SetText(GameData::IsGostUnlock(Gostindex) ? "RIDE" : "LOCKED");
+  ShowChoice(gostSelectText.get(), GameData::IsGostUnlock(Gostindex), "RIDE");
 }
 
 void Menu::DisableBikes_Ghots() {
@@ -244,17 +253,17 @@ void Menu::DisableBikes_Ghots() {
 
 void Menu::ONNextBike() {
   if (bikeindex >= static_cast<int>(bikes.size()) - 1) return;
-  Music("Bike" + std::to_string(bikeindex), false);
+  Music(sound_names::Bike(bikeindex), false);
   ++bikeindex;
-  Music("Bike" + std::to_string(bikeindex), true);
+  Music(sound_names::Bike(bikeindex), true);
   CheckBike();
 }
 
 void Menu::OnPreBike() {
   if (bikeindex < 2) return;
-  Music("Bike" + std::to_string(bikeindex), false);
+  Music(sound_names::Bike(bikeindex), false);
   --bikeindex;
-  Music("Bike" + std::to_string(bikeindex), true);
+  Music(sound_names::Bike(bikeindex), true);
   CheckBike();
 }
 
@@ -290,7 +299,7 @@ void Menu::BuyBike() {
     return;
   }
   GameData::SetCoins(coins - price);
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("ItemBuy");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
   GameData::SetBikeUnlockTo(bikeindex, "true");
   if (PopUpManager* pm = PopUpManager::instance.get())
     pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Bike", "Would You Like To Rate And Review The Game",
@@ -307,7 +316,7 @@ void Menu::BuyGost() {
     return;
   }
   GameData::SetCoins(coins - price);
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("ItemBuy");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
   GameData::SetGostUnlockTo(Gostindex, "true");
   if (PopUpManager* pm = PopUpManager::instance.get())
     pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Ghost", "Would You Like To Rate And Review The Game",
@@ -326,9 +335,9 @@ void Menu::OnBikeSelection() {
   GameData::SetBikeNo(bikeindex);
   TweenGostSelection();
   DeTweenBikeSelection();
-  Music("Bike" + std::to_string(bikeindex), false);
-  Music("BikeSelection", false);
-  Music("GhostSelection", true);
+  Music(sound_names::Bike(bikeindex), false);
+  Music(sound_names::kBikeSelection, false);
+  Music(sound_names::kGhostSelection, true);
 }
 
 void Menu::OnGostSelection() {
@@ -337,7 +346,7 @@ void Menu::OnGostSelection() {
   Show(loadingPage);
   Hide(ghostSelectionPage);
   GameData::SetPlayerNo(Gostindex);
-  Music("GhostSelection", false);
+  Music(sound_names::kGhostSelection, false);
   StartSequence(LoadGame());
 }
 
@@ -385,9 +394,9 @@ void Menu::OnLevelClick(int val) {
   // stays up for the buying.
   DeTweenLevelSelection();
   TweenBikeSelection();
-  Music("MenuBG", false);
-  Music("BikeSelection", true);
-  Music("Bike" + std::to_string(bikeindex), true);
+  Music(sound_names::kMenuBG, false);
+  Music(sound_names::kBikeSelection, true);
+  Music(sound_names::Bike(bikeindex), true);
 }
 
 // ---------------------------------------------------------------- name table

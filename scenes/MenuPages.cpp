@@ -107,9 +107,9 @@ void MenuPages::Main(Engine& e, Transform* canvas, Menu& menu) {
 void MenuPages::CoinBar(Engine& e, Transform* canvas, Menu& menu) {
   UiKit::PageParts page = UiKit::Page(e, "currencyBar", canvas, TweenDirection::up, false, 0.3f);
   menu.currencyBar = page.tween;
-  GameObject& bar = UiKit::Panel(e, "CoinPanel", &page.content->transform(), {kTopRight, {-150, -58}, {240, 76}},
+  GameObject& bar = UiKit::Panel(e, "CoinPanel", &page.content->transform(), {kTopRight, {-130, -58}, {210, 76}},
                                  kGlass, 38);
-  menu.coinstext = &CoinAmount(e, "coins", &bar.transform(), {kCentre, {0, 0}, {200, 64}}, "0", 36);
+  menu.coinstext = &CoinAmount(e, "coins", &bar.transform(), {kCentre, {0, 0}, {170, 64}}, "0", 36);
 }
 
 // ---------------------------------------------------------------- level selection
@@ -377,7 +377,10 @@ void MenuPages::Loading(Engine& e, Transform* canvas, Menu& menu) {
   Transform* c = &page.content->transform();
   GameObject& back = UiKit::Group(e, "Backdrop", c);
   back.AddComponent<bw::Image>().color = {0.05f, 0.06f, 0.10f, 1};
-  UiKit::Label(e, "Caption", c, {kCentre, {0, 40}, {800, 110}}, "LOADING", 76, UiKit::kAccent, true);
+  bw::Image& wheel = UiKit::Icon(e, "Wheel", c, {kCentre, {0, 150}, {110, 110}}, "gear", UiKit::kAccent);
+  wheel.gameObject().AddComponent<bw::Animator>();  // beats while the level loads
+  wheel.gameObject().AddComponent<AttentionPulse>().amount = 0.12f;
+  UiKit::Label(e, "Caption", c, {kCentre, {0, 30}, {800, 110}}, "LOADING", 76, UiKit::kAccent, true);
   UiKit::Label(e, "Tip", c, {kCentre, {0, -50}, {900, 50}}, "Land on both wheels: the bike keeps its speed.", 30,
                UiKit::kSoftText);
 }
