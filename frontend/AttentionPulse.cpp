@@ -19,16 +19,24 @@ void AttentionPulse::OnUpdate() {
       transform().SetLocalPosition(restPosition_);
       moving_ = false;
       phase_ = 0;
+      shown_ = -1;
     }
     return;
   }
   moving_ = true;
   phase_ = std::fmod(phase_ + gameObject().engine().unscaledDeltaTime() / period, 1.f);
-  const float wave = std::sin(phase_ * 6.2831853f);
   if (motion == Motion::Beat) {
-    const float k = 1 + amount * 0.5f * (1 + wave);
-    transform().SetLocalScale(restScale_ * k);
+    // Up for the first quarter of each beat, at rest for the rest.
+    const int step = phase_ < 0.25f ? 1 : 0;
+    if (step == shown_) return;
+    shown_ = step;
+    transform().SetLocalScale(restScale_ * (1 + amount * step));
   } else {
+    const int steps = floatSteps > 1 ? floatSteps : 2;
+    const int step = static_cast<int>(phase_ * steps) % steps;
+    if (step == shown_) return;
+    shown_ = step;
+    const float wave = std::sin(step * 6.2831853f / steps);
     transform().SetLocalPosition(restPosition_ + bw::Vec3{0, amount * wave, 0});
   }
 }

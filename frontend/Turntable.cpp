@@ -7,7 +7,10 @@ void Turntable::OnUpdate() {
   bool showing = false;
   for (const bw::Transform* child : transform().children()) showing = showing || child->gameObject().activeSelf();
   if (!showing) return;
-  const float step = degreesPerSecond * gameObject().engine().unscaledDeltaTime();
+  pending_ += gameObject().engine().unscaledDeltaTime();
+  if (stepsPerSecond > 0 && pending_ < 1 / stepsPerSecond) return;
+  const float step = degreesPerSecond * pending_;
+  pending_ = 0;
   transform().SetLocalRotation(bw::Quat::AngleAxis(step, {0, 1, 0}) * transform().localRotation());
 }
 

@@ -7,6 +7,12 @@ class Turntable : public bw::Component {
   BW_CLASS(Turntable)
  public:
   float degreesPerSecond = 24;
+  // Turns at most this often: a turn of a degree or so at a time looks as
+  // smooth and halves what the window must draw.
+  float stepsPerSecond = 30;
 
   void OnUpdate() override;
+
+ private:
+  float pending_ = 0;  // seconds not yet turned
 };
