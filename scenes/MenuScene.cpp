@@ -8,6 +8,7 @@
 #include "frontend/Turntable.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/LevelLibrary.hpp"
+#include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
@@ -111,6 +112,24 @@ void BuildStand(Engine& e, Menu& menu, const GarageCatalog& garage) {
   }
 }
 
+// The player's own bike and rider, parked on the meadow the main page shows:
+// still, so the main page stays a still picture.
+void BuildParkedBike(Engine& e) {
+  GameObject& parked = e.CreateObject("ParkedBike");
+  parked.transform().SetPosition({1.4f, 0, -0.6f});
+  parked.transform().SetRotation(bw::Quat::AngleAxis(-18, {0, 1, 0}));
+  parked.transform().SetLocalScale({1.35f, 1.35f, 1.35f});
+  int bike = GameData::GetBikeNo(), rider = GameData::GetPlayerNo();
+  if (bike < 1 || bike > BikeFactory::BikeCount()) bike = 1;
+  DisplayModel m = DisplayModel::FromTemplate(e, bike, &parked.transform());
+  if (m.bike) m.bike->SetActive(true);
+  for (size_t r = 1; r < m.riders.size(); ++r)
+    if (m.riders[r]) {
+      if (static_cast<int>(r) == rider || (rider >= static_cast<int>(m.riders.size()) && r == 1)) m.riders[r]->SetActive(true);
+      else e.Destroy(*m.riders[r]);
+    }
+}
+
 }  // namespace
 
 void MenuScene::Build(Engine& e) {
@@ -122,6 +141,7 @@ void MenuScene::Build(Engine& e) {
 
   const GarageCatalog garage = GarageCatalog::Load();
   BuildBackdrop(e);
+  BuildParkedBike(e);
   BuildCamera(e, menu);
   BuildStand(e, menu, garage);
 
