@@ -280,6 +280,16 @@ TEST_F(Garage, PricesComeFromTheDataAndBadEntriesAreClearlyPriced) {
       {R"({"bikes": [0, 0, 700]})", {0, 0, 700, 700}, true},
       {R"(not json)", {0, 0, 1000, 1000}, true},
   };
+  {
+    // The shipped list prices everything for sale without a complaint.
+    const int mark = bw::Log::Count();
+    GarageCatalog shipped = GarageCatalog::Load();
+    EXPECT_EQ(static_cast<int>(shipped.bikePrices.size()), BikeFactory::BikeCount() + 1);
+    EXPECT_EQ(static_cast<int>(shipped.ghostPrices.size()), BikeFactory::RiderCount() + 1);
+    for (size_t n = 2; n < shipped.bikePrices.size(); ++n) EXPECT_GT(shipped.bikePrices[n], 0) << "bike " << n;
+    for (size_t n = 2; n < shipped.ghostPrices.size(); ++n) EXPECT_GT(shipped.ghostPrices[n], 0) << "ghost " << n;
+    EXPECT_TRUE(bw::Log::Since(mark).empty());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ofstream(dir / "prices.json") << c.text;

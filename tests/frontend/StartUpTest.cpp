@@ -1,8 +1,10 @@
 // The first scenes: the splash's 4 s, the consent page and its links, the
 // sign-in choices, and a consent remembered from an earlier start.
 #include "FrontFixture.hpp"
+#include "frontend/JRandomAnimator.hpp"
 #include "frontend/SignInPage.hpp"
 #include "frontend/SplashLoader.hpp"
+#include "platform/ui/Animator.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace {
@@ -100,4 +102,25 @@ TEST_F(StartUp, TheLinksOpenThePublishersPagesAndQuitQuits) {
   ASSERT_EQ(Tap("SignInPage.Close"), "");
   EXPECT_TRUE(bw::Device::QuitRequested());
   EXPECT_FALSE(bw::Prefs::HasKey("IsPrivacyAccept"));
+}
+
+TEST_F(StartUp, RandomAnimatorsStartOnAboutHalfTheStartsAndLeaveOthersAsTheSceneSetThem) {
+  bw::Engine e;
+  int on = 0;
+  const int n = 400;
+  for (int i = 0; i < n; ++i) {
+    bw::GameObject& o = e.CreateObject("Decor");
+    auto& a = o.AddComponent<bw::Animator>();
+    a.SetEnabled(false);
+    o.AddComponent<JRandomAnimator>();
+    on += a.enabled();
+  }
+  EXPECT_GT(on, n * 0.4);
+  EXPECT_LT(on, n * 0.6);
+  // An animator the scene switched on stays on; an object without one is left alone.
+  bw::GameObject& lit = e.CreateObject("Lit");
+  lit.AddComponent<bw::Animator>();
+  for (int i = 0; i < 20; ++i) lit.AddComponent<JRandomAnimator>();
+  EXPECT_TRUE(lit.GetComponent<bw::Animator>()->enabled());
+  e.CreateObject("Plain").AddComponent<JRandomAnimator>();
 }
