@@ -5,9 +5,10 @@
 
 namespace {
 
-// Buttons that Esc means, most specific first: close what is open, else pause.
+// Buttons that Esc means, most specific first: close what is open (an ad
+// first, as a phone's back key does), else pause.
 const std::vector<std::string> kBackBindings = {
-    "PopUpManager.PopUpBackClick", "PopUpManager.RateBackClick", "PopUpManager.ButtonClose",
+    "AdOverlay.Close", "PopUpManager.PopUpBackClick", "PopUpManager.RateBackClick", "PopUpManager.ButtonClose",
     "GameManager.ButtonSettingsBack", "GameManager.Resume", "GameManager.NoAtSaveMe",
     "GameManager.ShowPause", "Menu.BackClick",
 };

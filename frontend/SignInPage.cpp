@@ -49,9 +49,7 @@ void SignInPage::Continue() {
   ShowLoading();
   StartSequence(LoadScene());
   // Consent given: the ad networks may start now.
-  if (JAdController* ads = JAdController::instance.get())
-    if (!bw::CallByName(*ads, "InitializeAdsAfterAgeSelection", {}))
-      bw::Log::Warning("the ad controller has no InitializeAdsAfterAgeSelection");
+  if (JAdController* ads = JAdController::instance.get()) ads->InitializeAdsAfterAgeSelection();
 }
 
 bw::Sequence SignInPage::LoadScene() {

@@ -11,8 +11,7 @@ using bw::GameObject;
 
 void SplashScene::Build(bw::Engine& e) {
   bw::Engine::ConstructionScope scope(e);
-  GameObject& ads = e.CreateObject("adsParents");
-  BuildPersistentServices(e, &ads.transform());
+  BuildPersistentServices(e);
 
   GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
   bw::Transform* c = &canvas.transform();
@@ -31,7 +30,8 @@ void SplashScene::Build(bw::Engine& e) {
 
   auto& splash = e.CreateObject("SplashLoader").AddComponent<SplashLoader>();
   splash.bg = &bg;
-  splash.adsParents = &ads;
+  // The ad framework's objects sit under the ad controller's object.
+  splash.adsParents = e.Find("JAdController");
 }
 
 static const bw::SceneRegistrar kSplash(SplashScene::kSceneName, &SplashScene::Build);

@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libbullet-dev libsdl2-dev libopenal-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libstb-dev libcpp-httplib-dev libepoxy-dev libsqlite3-dev libgtest-dev libgmock-dev
+  libstb-dev libcpp-httplib-dev libepoxy-dev libjpeg-dev libsqlite3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libgles-dev libegl-dev fonts-dejavu-core xvfb xauth)
 missing=()
 for p in "${PACKAGES[@]}"; do

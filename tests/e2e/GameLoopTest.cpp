@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {
@@ -27,31 +28,21 @@ class GameLoop : public ::testing::Test {
   }
   std::string Scene() { return Send({{"cmd", "scene"}}).value("scene", ""); }
   void Step(double seconds) { Ok({{"cmd", "step"}, {"seconds", seconds}}); }
-  // Taps as a finger would, then lets the page move.
+  // Taps as a finger would (closing an ad in front first), then lets the page move.
   void Tap(const std::string& binding, double settle = 1) {
-    Json a = Send({{"cmd", "tap"}, {"binding", binding}});
+    Json a = player::Tap(*game_, binding);
     ASSERT_TRUE(a.value("ok", false)) << binding << " -> " << a.dump();
     Step(settle);
   }
+  // Whether a touch reaches it once any ad in front is closed.
   bool Touchable(const std::string& binding) {
-    Json a = Send({{"cmd", "get"}, {"binding", binding}});
-    return a.value("ok", false) && a.value("touchable", false);
+    player::CloseAds(*game_);
+    return player::Touchable(*game_, binding);
   }
   std::string Text(const std::string& path) { return Send({{"cmd", "get"}, {"path", path}}).value("text", ""); }
   Json Pref(const std::string& key) { return Send({{"cmd", "prefs"}, {"key", key}})["value"]; }
   int Coins() { return Pref("Coins").is_number() ? Pref("Coins").get<int>() : 0; }
-  // Closes whatever pop-ups stand in front, as a player does.
-  void PutPopUpsAway() {
-    for (int i = 0; i < 6; ++i) {
-      bool closed = false;
-      for (const char* b : {"PopUpManager.PopUpBackClick", "PopUpManager.ButtonClose", "PopUpManager.RateBackClick"})
-        if (!closed && Touchable(b)) {
-          Tap(b);
-          closed = true;
-        }
-      if (!closed) return;
-    }
-  }
+  void PutPopUpsAway() { player::PutPopUpsAway(*game_); }
 
   std::unique_ptr<DriverProcess> game_;
 };

@@ -1,8 +1,9 @@
 // The menu by keys alone, through the real binary: arrows move the focus
-// between the buttons on screen, Enter confirms, Esc goes back, from the
-// consent page to the garage.
+// between the buttons on screen, Enter confirms, Esc goes back (and closes
+// an ad once it may be closed), from the consent page to the garage.
 #include <gtest/gtest.h>
 
+#include "PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {
@@ -11,9 +12,20 @@ using Json = nlohmann::json;
 
 struct Keys {
   DriverProcess& game;
-  void Press(const char* key) {
+  // A full-screen ad in front is closed with Esc once it may be closed.
+  void ClearAds() {
+    for (int i = 0; i < 60 && player::AdShowing(game); ++i) {
+      if (player::Touchable(game, "AdOverlay.Close")) Key("escape");
+      game.Send({{"cmd", "step"}, {"seconds", 0.5}});
+    }
+  }
+  void Key(const char* key) {
     EXPECT_TRUE(game.Send({{"cmd", "key"}, {"key", key}, {"down", true}})["ok"]) << key;
     game.Send({{"cmd", "key"}, {"key", key}, {"down", false}});
+  }
+  void Press(const char* key) {
+    ClearAds();
+    Key(key);
     game.Send({{"cmd", "step"}, {"seconds", 1}});
   }
   std::string Page() { return game.Send({{"cmd", "inspect"}, {"class", "Menu"}})["fields"].value("currentpage", ""); }

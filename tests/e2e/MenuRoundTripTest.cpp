@@ -1,6 +1,7 @@
 // From a fresh start into a level, home to the menu and back, through the driver.
 #include <gtest/gtest.h>
 
+#include "PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 TEST(MenuRoundTrip, FirstStartRidesAtOnceAndHomeLeadsBackToAPlayableMenu) {
@@ -26,15 +27,11 @@ TEST(MenuRoundTrip, FirstStartRidesAtOnceAndHomeLeadsBackToAPlayableMenu) {
 
   // The first menu asks for the daily reward; then the way into a level is open.
   game.Send({{"cmd", "step"}, {"seconds", 1}});
-  ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"binding", "DailyRewards.ButtonClaim(0)"}})["ok"]);
+  ASSERT_TRUE(player::Tap(game, "DailyRewards.ButtonClaim(0)")["ok"]);
   game.Send({{"cmd", "step"}, {"seconds", 1}});
-  for (const char* close : {"PopUpManager.PopUpBackClick", "PopUpManager.ButtonClose", "PopUpManager.ButtonClose",
-                            "PopUpManager.ButtonClose"}) {
-    game.Send({{"cmd", "tap"}, {"binding", close}});
-    game.Send({{"cmd", "step"}, {"seconds", 1}});
-  }
+  player::PutPopUpsAway(game);
   for (const char* b : {"Menu.OnPlay", "Menu.OnLevelClick(0)", "Menu.OnBikeSelection", "Menu.OnGostSelection"}) {
-    auto tap = game.Send({{"cmd", "tap"}, {"binding", b}});
+    auto tap = player::Tap(game, b);
     ASSERT_TRUE(tap["ok"]) << b << " " << tap.dump();
     game.Send({{"cmd", "step"}, {"seconds", 1.5}});
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {
@@ -39,33 +40,31 @@ void EnterAsANewPlayer(DriverProcess& game) {
 
 // A returning player (consent given, the day's reward claimed, the bike
 // owned) passes the splash and the consent scene into the menu, closes the
-// tips that greet them, and goes through the garage to bike `bikeNo`; the
+// tips and ads that greet them, and goes through the garage to bike `bikeNo`; the
 // last tap, on the ghost, comes after `frames` more menu frames.
 void PlayFromTheMenu(DriverProcess& game, int bikeNo, int frames) {
   for (int i = 0; i < 60 && game.Send({{"cmd", "scene"}})["scene"] != "Menu"; ++i)
     game.Send({{"cmd", "step"}, {"seconds", 0.25}});
   ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "Menu");
   game.Send({{"cmd", "step"}, {"seconds", 1}});
-  for (int i = 0; i < 3; ++i) {
-    game.Send({{"cmd", "tap"}, {"binding", "PopUpManager.ButtonClose"}});
-    game.Send({{"cmd", "step"}, {"seconds", 1}});
-  }
+  player::PutPopUpsAway(game);
   std::vector<std::string> taps = {"Menu.OnPlay", "Menu.OnLevelClick(0)"};
   for (int b = 1; b < bikeNo; ++b) taps.push_back("Menu.ONNextBike");
   taps.push_back("Menu.OnBikeSelection");
   for (const std::string& t : taps) {
-    Json tap = game.Send({{"cmd", "tap"}, {"binding", t}});
+    Json tap = player::Tap(game, t);
     ASSERT_TRUE(tap["ok"]) << t << " " << tap.dump();
     game.Send({{"cmd", "step"}, {"seconds", 1}});
   }
   game.Send({{"cmd", "step"}, {"frames", frames}});
-  Json ride = game.Send({{"cmd", "tap"}, {"binding", "Menu.OnGostSelection"}});
+  Json ride = player::Tap(game, "Menu.OnGostSelection");
   ASSERT_TRUE(ride["ok"]) << ride.dump();
   for (int i = 0; i < 40 && game.Send({{"cmd", "scene"}})["scene"] != "InGame"; ++i)
     game.Send({{"cmd", "step"}, {"seconds", 0.25}});
   ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "InGame");
   ASSERT_EQ(game.Send({{"cmd", "prefs"}, {"key", "Vehicle"}})["value"], bikeNo);
   game.Send({{"cmd", "step"}, {"seconds", 0.2}});
+  player::CloseAds(game);  // the loading ad may still be up
 }
 
 }  // namespace

@@ -235,7 +235,9 @@ TEST_F(MenuNavigation, TheRotationGoesOnAcrossVisitsToTheMenu) {
 TEST_F(MenuNavigation, RewardedVideoCallbacksGrantNothing) {
   bw::Prefs::SetInt("Coins", 10);
   OpenMenu();
-  JAllCalls::CallBackVideo();
+  // The facade reaches the live menu through its receiver slot.
+  ASSERT_EQ(JReceivers::menu.get(), static_cast<JRewardReceiver*>(&menu()));
+  JReceivers::menu.get()->CallBackRewardByDelay();
   Seconds(0.9f);
   EXPECT_TRUE(engine->HasInvoke(menu(), "CallBackReward"));
   Seconds(0.2f);

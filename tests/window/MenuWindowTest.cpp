@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/Xvfb.hpp"
 
@@ -103,8 +104,9 @@ class MenuWindow : public ::testing::TestWithParam<Size> {
     return a;
   }
   void Step(double s) { Ok({{"cmd", "step"}, {"seconds", s}}); }
+  // Taps as a player would, closing a full-screen ad in front first.
   void Tap(const std::string& binding, double settle = 1) {
-    Json a = Send({{"cmd", "tap"}, {"binding", binding}});
+    Json a = player::Tap(*game_, binding);
     ASSERT_TRUE(a.value("ok", false)) << binding << " -> " << a.dump();
     Step(settle);
   }
@@ -113,8 +115,9 @@ class MenuWindow : public ::testing::TestWithParam<Size> {
   // touchable ones among several with one label); `plain` buttons are drawn
   // as their picture (a star, a switch), so only their place is checked.
   void CheckPage(const std::string& name, const std::vector<std::string>& bindings,
-                 const std::vector<std::string>& plain = {}) {
+                 const std::vector<std::string>& plain = {}, bool closeAds = true) {
     SCOPED_TRACE(name);
+    if (closeAds) player::CloseAds(*game_);
     const Size s = GetParam();
     const std::string file = dir_ + "/" + name + "-" + std::to_string(s.w) + ".png";
     Ok({{"cmd", "screenshot"}, {"file", file}});
@@ -208,7 +211,11 @@ TEST_P(MenuWindow, EveryPageShowsItsButtonsOnScreenApartAndWhereTheirRectsSay) {
   Tap("PopUpManager.RateBackClick");
   Tap("Menu.OnPreGost");
   Tap("Menu.OnGostSelection", 0.6);
-  CheckPage("loading", {});
+  // The loading ad may come up over it: that is how a player sees it.
+  CheckPage("loading", {}, {}, false);
+  EXPECT_EQ(Ok({{"cmd", "scene"}})["scene"], "Menu");
+  EXPECT_EQ(Ok({{"cmd", "get"}, {"path", "Canvas/loadingPage/loadingPageContent"}})["localPosition"],
+            Json::array({0.0, 0.0, 0.0}));
   EXPECT_FALSE(Ok({{"cmd", "get"}, {"binding", "Menu.BackClick"}})["touchable"]);
 }
 
