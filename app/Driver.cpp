@@ -47,7 +47,7 @@ std::invalid_argument Refuse(const char* field, const std::string& what, const J
 
 std::string Range(double lo, double hi) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "from %.9g to %.9g", lo, hi);
+  std::snprintf(buf, sizeof buf, "from %.10g to %.10g", lo, hi);
   return buf;
 }
 
