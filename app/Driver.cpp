@@ -12,6 +12,8 @@
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/sdk/PlatformReport.hpp"
+#include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
 #include "platform/ui/UiInput.hpp"
 
@@ -106,7 +108,9 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"log", bind(&Driver::Log)},
       {"focus", bind(&Driver::Focus)},
       {"clock", bind(&Driver::Clock)},
+      {"network", [](const Json& j) { return DriverNetwork::Handle(j); }},
       {"quit", bind(&Driver::Quit)},
+      {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
   stepper = [this](int frames) { engine_.Step(frames); };
 }

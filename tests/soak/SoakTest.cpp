@@ -160,6 +160,18 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
   const nlohmann::json now = game.Send({{"cmd", "clock"}, {"advance_hours", 0}});
   game.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
   Session s(game);
+  // The configuration request is real network traffic (here it fails and the
+  // packaged document is used): wait for it in real time, so the networks
+  // have started and loaded their videos before the first save-me.
+  bool configured = false;
+  for (int i = 0; i < 200 && !configured; ++i) {
+    const nlohmann::json log = game.Send({{"cmd", "log"}});
+    for (auto& l : log["lines"])
+      configured = configured || l["text"].get<std::string>().find("Ads: configuration") != std::string::npos;
+    if (!configured) usleep(50000);
+    game.Send({{"cmd", "step"}, {"frames", 1}});
+  }
+  ASSERT_TRUE(configured) << "the ad configuration never arrived";
   ASSERT_TRUE(s.Tap("GameManager.HelpDeTween"));
   ASSERT_TRUE(s.Riding());
 
