@@ -6,6 +6,7 @@
 // step then comes before every step of the scene (the run clock reads each
 // step's controls as a player's touches leave them) and of the bike.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/InputTrack.hpp"
@@ -25,8 +26,15 @@ class TrackPlayer : public bw::Component {
 
   // An object that outlasts the scene load that follows.
   static TrackPlayer& Create(bw::Engine& e);
+  // Rides the track recorded beside level `level` in the live level run,
+  // from its next physics step (scripts call it while the help page holds
+  // the run, before the bike has moved). False, with one log line, when no
+  // level run is live or the track does not load.
+  static bool RideRecordedTrack(int level);
 
  private:
   void Hold(uint8_t controls);
   uint8_t held_ = 0;
+  std::shared_ptr<const InputTrack> owned_;  // a track this player loaded itself
+  bool afterBike_ = false;                   // made after the bike it rides
 };

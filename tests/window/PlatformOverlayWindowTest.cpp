@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "e2e/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/Xvfb.hpp"
 
@@ -44,6 +45,9 @@ class PlatformOverlayWindow : public ::testing::Test {
       // A returning player: the menu stays up and game time runs.
       DriverProcess first({"--data-dir", dir_, "--scene", "Menu", "--settings", settings});
       first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});
+      // The day's reward claimed: the menu opens on its main page.
+      const Json now = first.Send({{"cmd", "clock"}, {"advance_hours", 0}});
+      first.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
       first.Send({{"cmd", "quit"}});
       first.Wait();
     }
@@ -94,7 +98,10 @@ class PlatformOverlayWindow : public ::testing::Test {
 
 TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   ASSERT_NO_FATAL_FAILURE(WaitForServices());
-  Ok({{"cmd", "step"}, {"frames", 10}});
+  // The tips the menu opens with have slid in; closed, their shade goes.
+  Ok({{"cmd", "step"}, {"seconds", 1}});
+  player::PutPopUpsAway(*game_);
+  Ok({{"cmd", "step"}, {"seconds", 1}});
   // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its text.
   const double x = 0.27, y = 1.0 - 96.0 / 720.0;
   const auto before = PixelAt(Shot("before.png"), x, y);
