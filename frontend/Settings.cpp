@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frontend/SoundManager.hpp"
+#include "frontend/SoundNames.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Text.hpp"
@@ -80,10 +81,10 @@ void Settings::OnBtnClick(const std::string& from) {
   const std::string& scene = gameObject().engine().ActiveSceneName();
   std::vector<std::string> names;
   if (scene == "Menu") {
-    names = {"MenuBG"};
+    names = {sound_names::kMenuBG};
   } else if (scene == "InGame") {
-    if (int n = levelMusicIndex ? levelMusicIndex() : 0; n > 0) names.push_back("InGame" + std::to_string(n));
-    names.push_back("EngineSound");
+    if (int n = levelMusicIndex ? levelMusicIndex() : 0; n > 0) names.push_back(sound_names::InGame(n));
+    names.push_back(sound_names::kEngineSound);
   }
   for (const std::string& name : names) {
     if (nowOn)

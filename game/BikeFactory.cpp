@@ -1,19 +1,21 @@
-// Index: template loading, parts (bodies, colliders, visuals), the ragdoll
-// rider, the bike recipe, creation helpers.
+// Index: template loading (checked records, the bike riding in a bad one's
+// place), parts (bodies, colliders, visuals), the ragdoll rider, the bike
+// recipe, creation helpers.
 #include "game/BikeFactory.hpp"
+
+#include <algorithm>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "game/BikeTemplate.hpp"
 #include "game/BodyTrigger.hpp"
 #include "game/GostController.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "game/ObstacleDetection.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/FlexJoint.hpp"
@@ -23,112 +25,141 @@
 #include "platform/render/ShapeVisual.hpp"
 
 using namespace bw;
-using nlohmann::json;
 
 namespace {
 
 // ---------------------------------------------------------------- templates
 
-struct Templates {
-  json bike;
-  json riders;
+constexpr size_t kMaxTemplateBytes = 1 << 20;  // a template is a few kilobytes
+
+std::string BikeFile(int n) { return "bike" + std::to_string(n) + ".json"; }
+std::string BikePath(const std::string& dir, int n) { return dir + "/" + BikeFile(n); }
+
+struct Riders {
+  RiderSet set;
+  bool builtIn = false;
 };
 
-std::map<std::string, std::shared_ptr<const Templates>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Templates>> c;
+// What a bike number builds: its checked template (or the one riding in its
+// place) and the riders of its folder.
+struct Loaded {
+  BikeTemplate bike;
+  std::shared_ptr<const Riders> riders;
+};
+
+std::map<std::string, std::shared_ptr<const Riders>>& RiderCache() {
+  static std::map<std::string, std::shared_ptr<const Riders>> c;
+  return c;
+}
+std::map<std::string, std::shared_ptr<const Loaded>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const Loaded>> c;
   return c;
 }
 
-bool ReadJson(const std::string& path, json& out) {
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("bike template: cannot open " + path);
+// The riders of a folder, checked once; a bad file gives one line and the built-in rider.
+std::shared_ptr<const Riders> LoadRiders(const std::string& dir) {
+  if (auto it = RiderCache().find(dir); it != RiderCache().end()) return it->second;
+  auto r = std::make_shared<Riders>();
+  std::string text, problem, error;
+  if (!DataFile::Read(dir + "/riders.json", kMaxTemplateBytes, &text, &problem))
+    error = "riders.json: (file): " + problem;
+  else
+    RiderSet::Parse(text, "riders.json", &r->set, &error);
+  if (!error.empty()) {
+    Log::Error("bike template " + error + "; riding with the built-in rider");
+    r->set = RiderSet::BuiltIn();
+    r->builtIn = true;
+  }
+  return RiderCache()[dir] = r;
+}
+
+// Bike `n` of `dir` as a checked record, without logging.
+bool CheckBike(const std::string& dir, int n, const Riders& riders, BikeTemplate* out, std::string* error) {
+  std::string text, problem;
+  if (!DataFile::Read(BikePath(dir, n), kMaxTemplateBytes, &text, &problem)) {
+    if (error) *error = BikeFile(n) + ": (file): " + problem;
     return false;
   }
-  try {
-    out = json::parse(in);
-  } catch (const json::exception& e) {
-    Log::Error("bike template: " + path + ": " + e.what());
-    return false;
-  }
+  BikeTemplate b;
+  if (!BikeTemplate::Parse(text, BikeFile(n), n, &b, error)) return false;
+  // Numbers past the built-in rider are left out: the riders file already said why.
+  const int count = static_cast<int>(riders.set.riders.size());
+  for (size_t i = 0; i < b.riders.size() && !riders.builtIn; ++i)
+    if (b.riders[i] > count) {
+      if (error) *error = BikeFile(n) + ": riders[" + std::to_string(i) + "]: riders.json has no rider " +
+                          std::to_string(b.riders[i]);
+      return false;
+    }
+  std::erase_if(b.riders, [count](int r) { return r > count; });
+  if (out) *out = std::move(b);
   return true;
 }
 
-std::string BikePath(const std::string& dir, int n) { return dir + "/bike" + std::to_string(n) + ".json"; }
-
-std::shared_ptr<const Templates> Load(const std::string& dir, int bikeNumber) {
-  std::string path = BikePath(dir, bikeNumber);
+// Bike `n` as it will ride: a bad template gives one line and the first sound
+// template of the folder in its place, or the built-in bike.
+std::shared_ptr<const Loaded> Load(const std::string& dir, int n) {
+  const std::string path = BikePath(dir, n);
   if (auto it = Cache().find(path); it != Cache().end()) return it->second;
-  auto t = std::make_shared<Templates>();
-  if (!ReadJson(path, t->bike) || !ReadJson(dir + "/riders.json", t->riders)) return nullptr;
-  for (const char* key : {"frame", "rearFork", "rearWheel", "frontFork", "frontWheel", "seat", "controller"})
-    if (!t->bike.contains(key) || !t->bike[key].is_object()) {
-      Log::Error(std::string("bike template: ") + path + ": missing object \"" + key + "\"");
-      return nullptr;
-    }
-  if (!t->riders.contains("skeleton") || !t->riders.contains("riders") || !t->riders["riders"].is_array()) {
-    Log::Error("bike template: " + dir + "/riders.json: needs \"skeleton\" and a \"riders\" list");
-    return nullptr;
+  auto loaded = std::make_shared<Loaded>();
+  loaded->riders = LoadRiders(dir);
+  std::string error;
+  if (!CheckBike(dir, n, *loaded->riders, &loaded->bike, &error)) {
+    std::string instead = "the built-in bike";
+    loaded->bike = BikeTemplate::BuiltIn();
+    for (int k = 1, count = BikeFactory::BikeCount(dir); k <= count; ++k)
+      if (k != n && CheckBike(dir, k, *loaded->riders, &loaded->bike, nullptr)) {
+        instead = BikeFile(k);
+        break;
+      }
+    Log::Error("bike template " + error + "; riding " + instead + " instead");
   }
-  Cache()[path] = t;
-  return t;
+  return Cache()[path] = loaded;
 }
-
-Vec3 V3(const json& j, Vec3 fallback = {}) {
-  if (!j.is_array() || j.size() < 2) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
-}
-Color Col(const json& j, Color fallback = {1, 1, 1, 1}) {
-  if (!j.is_array() || j.size() < 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.f};
-}
-float F(const json& j, const char* key, float fallback) { return j.contains(key) ? j[key].get<float>() : fallback; }
 
 // ---------------------------------------------------------------- parts
 
-void AddShape(GameObject& o, const json& c, const Quat& toLocal, Vec3 localOrigin) {
-  std::string kind = c.value("shape", "box");
-  Vec3 center = toLocal * (V3(c["center"]) - localOrigin);
-  int axis = c.value("axis", 1);
+void AddShape(GameObject& o, const ColliderTemplate& c, const Quat& toLocal) {
+  Vec3 center = toLocal * c.center;
   Collider* col;
-  if (kind == "sphere") col = &Collider::AddSphere(o, F(c, "radius", 0.5f), center);
-  else if (kind == "capsule") col = &Collider::AddCapsule(o, F(c, "radius", 0.1f), F(c, "height", 1.f), axis, center);
-  else if (kind == "cylinder") col = &Collider::AddCylinder(o, F(c, "radius", 0.3f), F(c, "height", 0.2f), axis, center);
-  else col = &Collider::AddBox(o, V3(c["size"], {1, 1, 1}), center);
-  col->friction = F(c, "friction", 0.6f);
-  col->isTrigger = c.value("trigger", false);
+  switch (c.kind) {
+    case ColliderTemplate::Kind::Sphere: col = &Collider::AddSphere(o, c.radius, center); break;
+    case ColliderTemplate::Kind::Capsule: col = &Collider::AddCapsule(o, c.radius, c.height, c.axis, center); break;
+    case ColliderTemplate::Kind::Cylinder: col = &Collider::AddCylinder(o, c.radius, c.height, c.axis, center); break;
+    default: col = &Collider::AddBox(o, c.size, center); break;
+  }
+  col->friction = c.friction;
+  col->isTrigger = c.trigger;
 }
 
-void AddVisual(GameObject& o, const json& v, Vec3 center, Quat rotation = {}) {
+void AddVisual(GameObject& o, const VisualTemplate& v, Vec3 center, Quat rotation = {}) {
   auto& s = o.AddComponent<ShapeVisual>();
-  s.shape = ShapeVisual::ShapeFromName(v.value("shape", "box"));
-  s.size = V3(v["size"], {1, 1, 1});
-  s.axis = v.value("axis", 1);
+  s.shape = v.shape;
+  s.size = v.size;
+  s.axis = v.axis;
   s.offset = center;
   s.rotation = rotation;
-  s.color = Col(v["color"]);
+  s.color = v.color;
 }
 
 // A body part placed in bike coordinates; its colliders and visuals are
 // given in bike coordinates too (centres relative to the part's position).
-RigidBody& MakePart(Engine& e, const std::string& name, const json& j, Transform& parent, int layer) {
+RigidBody& MakePart(Engine& e, const std::string& name, const PartTemplate& j, Transform& parent, int layer) {
   GameObject& o = e.CreateObject(name, &parent);
   o.SetLayer(layer);
-  Vec3 pos = V3(j["position"]);
-  Quat rot = Quat::AngleAxis(F(j, "angle", 0), {0, 0, 1});
-  o.transform().SetLocalPosition(pos);
+  Quat rot = Quat::AngleAxis(j.angle, {0, 0, 1});
+  o.transform().SetLocalPosition(j.position);
   o.transform().SetLocalRotation(rot);
   auto& rb = o.AddComponent<RigidBody>();
-  rb.mass = F(j, "mass", 1);
-  rb.drag = F(j, "drag", 0);
-  rb.angularDrag = F(j, "angularDrag", 0.05f);
-  if (j.contains("centerOfMass")) {
+  rb.mass = j.mass;
+  rb.drag = j.drag;
+  rb.angularDrag = j.angularDrag;
+  if (j.centerOfMass) {
     rb.useCenterOfMass = true;
-    rb.centerOfMass = V3(j["centerOfMass"]);
+    rb.centerOfMass = *j.centerOfMass;
   }
   Quat inv = rot.Inverse();
-  for (const json& c : j.value("colliders", json::array())) AddShape(o, c, inv, {});
-  for (const json& v : j.value("visuals", json::array())) AddVisual(o, v, inv * V3(v["center"]));
+  for (const ColliderTemplate& c : j.colliders) AddShape(o, c, inv);
+  for (const VisualTemplate& v : j.visuals) AddVisual(o, v, inv * v.center);
   return rb;
 }
 
@@ -138,20 +169,20 @@ Vec3 LocalAnchor(const RigidBody& part, Vec3 at) {
   return t.localRotation().Inverse() * (at - t.localPosition());
 }
 
-Hinge& AddHinge(RigidBody& owner, RigidBody* connected, Vec3 at, const json& j) {
+Hinge& AddHinge(RigidBody& owner, RigidBody* connected, Vec3 at, const HingeTemplate& j = {}) {
   auto& h = owner.gameObject().AddComponent<Hinge>();
   h.connectedBody = connected;
   h.anchor = LocalAnchor(owner, at);
   h.axis = {0, 0, 1};
-  if (j.contains("limits")) {
+  if (j.limits) {
     h.useLimits = true;
-    h.minAngle = j["limits"][0].get<float>();
-    h.maxAngle = j["limits"][1].get<float>();
+    h.minAngle = j.limits->first;
+    h.maxAngle = j.limits->second;
   }
-  if (j.contains("spring")) {
+  if (j.spring) {
     h.useSpring = true;
-    h.spring = F(j, "spring", 0);
-    h.damper = F(j, "damper", 0);
+    h.spring = *j.spring;
+    h.damper = j.damper;
   }
   return h;
 }
@@ -175,39 +206,39 @@ Vec3 Bend(Vec3 from, Vec3 to, float l1, float l2, Vec3 side) {
   return from + d.Normalized() * along + side * out;
 }
 
-GostController& MakeRider(Engine& e, RigidBody& frame, const json& sk, const json& rider, const json& seat,
-                           int number, int ragdollLayer) {
-  const float s = F(rider, "scale", 1.f), m = F(rider, "massScale", 1.f);
-  Color suit = Col(rider["suit"]), trim = Col(rider["trim"], suit), helmet = Col(rider["helmet"], suit);
+GostController& MakeRider(Engine& e, RigidBody& frame, const SkeletonTemplate& sk, const RiderLook& rider,
+                           const SeatTemplate& seat, int number, int ragdollLayer) {
+  const float s = rider.scale, m = rider.massScale;
+  const Color suit = rider.suit, trim = rider.trim, helmet = rider.helmet;
   Transform& ft = frame.transform();
   GameObject& root = e.CreateObject("Rider" + std::to_string(number), &ft);
   root.SetLayer(ragdollLayer);
   root.SetActive(false);
   Vec3 framePos = ft.localPosition();
 
-  const Vec3 hips = V3(seat["hips"]);
-  const Vec3 chest = hips + V3(sk["chest"]) * s;
-  const Vec3 head = chest + V3(sk["head"]) * s;
-  const float headR = F(sk, "headRadius", 0.12f) * s;
-  const json& radii = sk["radii"];
-  const json& mass = sk["masses"];
+  const Vec3 hips = seat.hips;
+  const Vec3 chest = hips + sk.chest * s;
+  const Vec3 head = chest + sk.head * s;
+  const float headR = sk.headRadius * s;
+  const SkeletonTemplate::Radii& radii = sk.radii;
+  const SkeletonTemplate::Masses& mass = sk.masses;
   std::vector<Bone> bones;
-  bones.push_back({"Hips", hips + Vec3{-0.05f, 0, 0} * s, hips + Vec3{0.05f, 0.05f, 0} * s, F(radii, "hips", 0.13f) * s, F(mass, "hips", 1) * m});
-  bones.push_back({"Spine", hips + Vec3{0, 0.1f, 0} * s, chest, F(radii, "spine", 0.12f) * s, F(mass, "spine", 1.2f) * m});
-  bones.push_back({"Head", head, head, headR, F(mass, "head", 0.5f) * m});
+  bones.push_back({"Hips", hips + Vec3{-0.05f, 0, 0} * s, hips + Vec3{0.05f, 0.05f, 0} * s, radii.hips * s, mass.hips * m});
+  bones.push_back({"Spine", hips + Vec3{0, 0.1f, 0} * s, chest, radii.spine * s, mass.spine * m});
+  bones.push_back({"Head", head, head, headR, mass.head * m});
   for (int side = 0; side < 2; ++side) {
     float z = side == 0 ? -1.f : 1.f;  // facing +x, the left side is -z
-    Vec3 shoulder = chest + Vec3{0, -0.03f * s, z * F(sk, "shoulderWidth", 0.17f) * s};
-    Vec3 grip = V3(seat["grips"]) + Vec3{0, 0, z * F(seat, "gripWidth", 0.22f)};
-    Vec3 elbow = Bend(shoulder, grip, F(sk, "upperArm", 0.3f) * s, F(sk, "lowerArm", 0.3f) * s, {0, -1, 0});
-    Vec3 hipJoint = hips + Vec3{0, -0.02f * s, z * F(sk, "hipWidth", 0.1f) * s};
-    Vec3 peg = V3(seat["pegs"]) + Vec3{0, 0, z * F(seat, "pegWidth", 0.16f)};
-    Vec3 knee = Bend(hipJoint, peg, F(sk, "upperLeg", 0.42f) * s, F(sk, "lowerLeg", 0.42f) * s, {1, 0, 0});
-    float arm = F(radii, "arm", 0.05f) * s, leg = F(radii, "leg", 0.065f) * s;
-    bones.push_back({side == 0 ? "UpperArmL" : "UpperArmR", shoulder, elbow, arm, F(mass, "upperArm", 0.25f) * m});
-    bones.push_back({side == 0 ? "LowerArmL" : "LowerArmR", elbow, grip, arm, F(mass, "lowerArm", 0.2f) * m});
-    bones.push_back({side == 0 ? "UpperLegL" : "UpperLegR", hipJoint, knee, leg, F(mass, "upperLeg", 0.45f) * m});
-    bones.push_back({side == 0 ? "LowerLegL" : "LowerLegR", knee, peg, leg, F(mass, "lowerLeg", 0.35f) * m});
+    Vec3 shoulder = chest + Vec3{0, -0.03f * s, z * sk.shoulderWidth * s};
+    Vec3 grip = seat.grips + Vec3{0, 0, z * seat.gripWidth};
+    Vec3 elbow = Bend(shoulder, grip, sk.upperArm * s, sk.lowerArm * s, {0, -1, 0});
+    Vec3 hipJoint = hips + Vec3{0, -0.02f * s, z * sk.hipWidth * s};
+    Vec3 peg = seat.pegs + Vec3{0, 0, z * seat.pegWidth};
+    Vec3 knee = Bend(hipJoint, peg, sk.upperLeg * s, sk.lowerLeg * s, {1, 0, 0});
+    float arm = radii.arm * s, leg = radii.leg * s;
+    bones.push_back({side == 0 ? "UpperArmL" : "UpperArmR", shoulder, elbow, arm, mass.upperArm * m});
+    bones.push_back({side == 0 ? "LowerArmL" : "LowerArmR", elbow, grip, arm, mass.lowerArm * m});
+    bones.push_back({side == 0 ? "UpperLegL" : "UpperLegR", hipJoint, knee, leg, mass.upperLeg * m});
+    bones.push_back({side == 0 ? "LowerLegL" : "LowerLegR", knee, peg, leg, mass.lowerLeg * m});
   }
 
   std::map<std::string, RigidBody*> body;
@@ -224,7 +255,7 @@ GostController& MakeRider(Engine& e, RigidBody& frame, const json& sk, const jso
     o.transform().SetLocalRotation(rot);
     auto& rb = o.AddComponent<RigidBody>();
     rb.mass = b.mass;
-    rb.angularDrag = F(sk, "angularDrag", 0.5f);
+    rb.angularDrag = sk.angularDrag;
     bool isHead = std::string(b.name) == "Head";
     bool isHips = std::string(b.name) == "Hips";
     if (isHead) {
@@ -246,29 +277,26 @@ GostController& MakeRider(Engine& e, RigidBody& frame, const json& sk, const jso
   }
 
   // Inside the figure: hinges about z with the limits and posture springs of the skeleton.
-  const json& lim = sk["joints"];
-  auto link = [&](const char* child, const char* parent, Vec3 at, const char* key) {
-    json j = lim.contains(key) ? lim[key] : json::object();
+  auto link = [&](const char* child, const char* parent, Vec3 at, const HingeTemplate& j) {
     AddHinge(*body[child], body[parent], at - framePos, j);
   };
-  link("Spine", "Hips", bone.at("Spine").a, "spine");
-  link("Head", "Spine", (chest + head) * 0.5f, "neck");
+  link("Spine", "Hips", bone.at("Spine").a, sk.spine);
+  link("Head", "Spine", (chest + head) * 0.5f, sk.neck);
   for (const char* side : {"L", "R"}) {
     std::string s1 = side;
-    link(("UpperArm" + s1).c_str(), "Spine", bone.at("UpperArm" + s1).a, "shoulder");
-    link(("LowerArm" + s1).c_str(), ("UpperArm" + s1).c_str(), bone.at("LowerArm" + s1).a, "elbow");
-    link(("UpperLeg" + s1).c_str(), "Hips", bone.at("UpperLeg" + s1).a, "hip");
-    link(("LowerLeg" + s1).c_str(), ("UpperLeg" + s1).c_str(), bone.at("LowerLeg" + s1).a, "knee");
+    link(("UpperArm" + s1).c_str(), "Spine", bone.at("UpperArm" + s1).a, sk.shoulder);
+    link(("LowerArm" + s1).c_str(), ("UpperArm" + s1).c_str(), bone.at("LowerArm" + s1).a, sk.elbow);
+    link(("UpperLeg" + s1).c_str(), "Hips", bone.at("UpperLeg" + s1).a, sk.hip);
+    link(("LowerLeg" + s1).c_str(), ("UpperLeg" + s1).c_str(), bone.at("LowerLeg" + s1).a, sk.knee);
   }
 
   // Held to the frame: hands and feet by hinges, the hips by the lean drive.
   auto& g = root.AddComponent<GostController>();
-  json none = json::object();
-  g.leftHand = &AddHinge(*body["LowerArmL"], &frame, bone.at("LowerArmL").b - framePos, none);
-  g.rightHand = &AddHinge(*body["LowerArmR"], &frame, bone.at("LowerArmR").b - framePos, none);
-  g.leftFoot = &AddHinge(*body["LowerLegL"], &frame, bone.at("LowerLegL").b - framePos, none);
-  g.rightFoot = &AddHinge(*body["LowerLegR"], &frame, bone.at("LowerLegR").b - framePos, none);
-  const json& drive = seat.contains("hipsDrive") ? seat["hipsDrive"] : none;
+  g.leftHand = &AddHinge(*body["LowerArmL"], &frame, bone.at("LowerArmL").b - framePos);
+  g.rightHand = &AddHinge(*body["LowerArmR"], &frame, bone.at("LowerArmR").b - framePos);
+  g.leftFoot = &AddHinge(*body["LowerLegL"], &frame, bone.at("LowerLegL").b - framePos);
+  g.rightFoot = &AddHinge(*body["LowerLegR"], &frame, bone.at("LowerLegR").b - framePos);
+  const SeatTemplate::HipsDrive& drive = seat.hipsDrive;
   RigidBody& hipBody = *body["Hips"];
   auto& hj = hipBody.gameObject().AddComponent<FlexJoint>();
   hj.connectedBody = &frame;
@@ -276,13 +304,13 @@ GostController& MakeRider(Engine& e, RigidBody& frame, const json& sk, const jso
   hj.axis = hipBody.transform().localRotation().Inverse() * Vec3{1, 0, 0};
   hj.secondaryAxis = hipBody.transform().localRotation().Inverse() * Vec3{0, 1, 0};
   hj.xMotion = hj.yMotion = JointMotion::Limited;
-  hj.linearLimit = F(drive, "travel", 0.2f);
+  hj.linearLimit = drive.travel;
   hj.angularZMotion = JointMotion::Limited;
-  hj.angularZLimit = F(drive, "tilt", 25.f);
-  hj.positionSpring = F(drive, "spring", 300.f);
-  hj.positionDamper = F(drive, "damper", 20.f);
-  hj.angularSpring = F(drive, "tiltSpring", 30.f);
-  hj.angularDamper = F(drive, "tiltDamper", 2.f);
+  hj.angularZLimit = drive.tilt;
+  hj.positionSpring = drive.spring;
+  hj.positionDamper = drive.damper;
+  hj.angularSpring = drive.tiltSpring;
+  hj.angularDamper = drive.tiltDamper;
   g.hips = &hj;
 
   // The figure's sense of touch: a trigger over torso and head, carried by the frame.
@@ -290,7 +318,7 @@ GostController& MakeRider(Engine& e, RigidBody& frame, const json& sk, const jso
   Vec3 bottom = chest - (chest - hips) * 0.3f;
   Vec3 d = top - bottom;
   auto& sense = root.AddComponent<Collider>();
-  float r = F(sk, "senseRadius", 0.16f) * s;
+  float r = sk.senseRadius * s;
   sense.shape = ShapeDesc::Capsule(r, d.Length() + 2 * r, 1);
   sense.center = (top + bottom) * 0.5f - framePos;
   sense.localRotation = Quat::AngleAxis(std::atan2(d.y, d.x) * kRad2Deg - 90.f, {0, 0, 1});
@@ -311,7 +339,10 @@ std::string BikeFactory::DefaultDir() {
 #endif
 }
 
-void BikeFactory::ClearCache() { Cache().clear(); }
+void BikeFactory::ClearCache() {
+  Cache().clear();
+  RiderCache().clear();
+}
 
 int BikeFactory::BikeCount(const std::string& dir) {
   int n = 0;
@@ -319,50 +350,42 @@ int BikeFactory::BikeCount(const std::string& dir) {
   return n;
 }
 
-int BikeFactory::RiderCount(const std::string& dir) {
-  json r;
-  if (!ReadJson(dir + "/riders.json", r) || !r.contains("riders")) return 0;
-  return static_cast<int>(r["riders"].size());
-}
+int BikeFactory::RiderCount(const std::string& dir) { return static_cast<int>(LoadRiders(dir)->set.riders.size()); }
 
-std::string BikeFactory::BikeName(int bikeNumber, const std::string& dir) {
-  auto t = Load(dir, bikeNumber);
-  return t ? t->bike.value("name", "Bike" + std::to_string(bikeNumber)) : std::string();
-}
+std::string BikeFactory::BikeName(int bikeNumber, const std::string& dir) { return Load(dir, bikeNumber)->bike.name; }
 
 Prefab BikeFactory::BikePrefab(int bikeNumber, const std::string& dir) {
-  auto t = Load(dir, bikeNumber);
-  if (!t) return {};
-  std::string name = t->bike.value("name", "Bike" + std::to_string(bikeNumber));
+  std::shared_ptr<const Loaded> t = Load(dir, bikeNumber);
+  std::string name = t->bike.name;
   return Prefab(name, [t, name](Engine& e) -> GameObject& {
-    const json& b = t->bike;
+    const BikeTemplate& b = t->bike;
     const int bikeLayer = Layers::Get("Motorcycle"), riderLayer = Layers::Get("Ragdoll");
     GameObject& root = e.CreateObject(name);
     root.SetLayer(bikeLayer);
     auto& mc = root.AddComponent<Motorcycle_Controller>();
-    const json& c = b["controller"];
-    mc.speed = F(c, "speed", 60);
-    mc.groundedWeightFactor = F(c, "groundedWeightFactor", 20);
-    mc.inAirRotationSpeed = F(c, "inAirRotationSpeed", 12);
-    mc.wheelieStrength = F(c, "wheelieStrength", 12);
-    mc.leanSpeed = F(c, "leanSpeed", 2.5f);
-    mc.rightLeftSpeed = F(c, "rightLeftSpeed", 0.75f);
-    mc.leanBackwardTargetPosition = V3(c["leanBackwardTargetPosition"]);
-    mc.leanForwardTargetPosition = V3(c["leanForwardTargetPosition"]);
-    mc.scoreTextColor = Col(c["scoreTextColor"]);
-    mc.is2D = c.value("is2D", false);
+    const ControllerTemplate& c = b.controller;
+    mc.speed = c.speed;
+    mc.groundedWeightFactor = c.groundedWeightFactor;
+    mc.inAirRotationSpeed = c.inAirRotationSpeed;
+    mc.wheelieStrength = c.wheelieStrength;
+    mc.leanSpeed = c.leanSpeed;
+    mc.rightLeftSpeed = c.rightLeftSpeed;
+    mc.leanBackwardTargetPosition = c.leanBackwardTargetPosition;
+    mc.leanForwardTargetPosition = c.leanForwardTargetPosition;
+    mc.scoreTextColor = c.scoreTextColor;
+    mc.is2D = c.is2D;
 
     Transform& rt = root.transform();
-    RigidBody& frame = MakePart(e, "Frame", b["frame"], rt, bikeLayer);
+    RigidBody& frame = MakePart(e, "Frame", b.frame, rt, bikeLayer);
     frame.gameObject().SetTag("Player");
-    RigidBody& rearFork = MakePart(e, "RearFork", b["rearFork"], rt, bikeLayer);
-    RigidBody& rearWheel = MakePart(e, "RearWheel", b["rearWheel"], rt, bikeLayer);
-    RigidBody& frontFork = MakePart(e, "FrontFork", b["frontFork"], rt, bikeLayer);
-    RigidBody& frontWheel = MakePart(e, "FrontWheel", b["frontWheel"], rt, bikeLayer);
+    RigidBody& rearFork = MakePart(e, "RearFork", b.rearFork, rt, bikeLayer);
+    RigidBody& rearWheel = MakePart(e, "RearWheel", b.rearWheel, rt, bikeLayer);
+    RigidBody& frontFork = MakePart(e, "FrontFork", b.frontFork, rt, bikeLayer);
+    RigidBody& frontWheel = MakePart(e, "FrontWheel", b.frontWheel, rt, bikeLayer);
     for (RigidBody* p : {&frame, &rearFork, &rearWheel, &frontFork, &frontWheel}) {
-      p->maxAngularVelocity = F(b["controller"], "frameMaxAngularVelocity", 7.f);
+      p->maxAngularVelocity = c.frameMaxAngularVelocity;
       // Ridden in the x-y plane; a crash outside 2D levels frees the other axes.
-      if (b.value("keepInPlane", true)) p->SetFreeze({false, false, true}, {true, true, false});
+      if (b.keepInPlane) p->SetFreeze({false, false, true}, {true, true, false});
     }
     for (RigidBody* p : {&frame, &rearWheel, &frontWheel}) p->gameObject().AddComponent<ObstacleDetection>();
     mc.body = &frame;
@@ -372,54 +395,43 @@ Prefab BikeFactory::BikePrefab(int bikeNumber, const std::string& dir) {
     mc.frontWheel = &frontWheel;
 
     // The bike's own joints: swingarm, axles and the sliding front suspension.
-    const json& j = b.value("joints", json::object());
-    json none = json::object();
-    const json& swing = j.contains("rearSwing") ? j["rearSwing"] : none;
-    AddHinge(rearFork, &frame, V3(swing["at"], rearFork.transform().localPosition()), swing);
-    AddHinge(rearWheel, &rearFork, rearWheel.transform().localPosition(), none);
-    AddHinge(frontWheel, &frontFork, frontWheel.transform().localPosition(), none);
-    const json& susp = j.contains("frontSuspension") ? j["frontSuspension"] : none;
+    AddHinge(rearFork, &frame, b.rearSwing.at.value_or(rearFork.transform().localPosition()), b.rearSwing);
+    AddHinge(rearWheel, &rearFork, rearWheel.transform().localPosition());
+    AddHinge(frontWheel, &frontFork, frontWheel.transform().localPosition());
     auto& fs = frontFork.gameObject().AddComponent<FlexJoint>();
     fs.connectedBody = &frame;
     fs.anchor = {};
     fs.axis = {0, 1, 0};  // along the fork
     fs.secondaryAxis = {1, 0, 0};
     fs.xMotion = JointMotion::Limited;
-    fs.linearLimit = F(susp, "travel", 0.08f);
-    fs.positionSpring = F(susp, "spring", 1500);
-    fs.positionDamper = F(susp, "damper", 60);
+    fs.linearLimit = b.frontSuspension.travel;
+    fs.positionSpring = b.frontSuspension.spring;
+    fs.positionDamper = b.frontSuspension.damper;
 
     // Rider figures by number; entry 0 stays empty so numbers index directly.
     mc.characters.push_back(nullptr);
-    const json& riders = t->riders["riders"];
-    std::vector<int> numbers = b.value("riders", std::vector<int>{});
+    const RiderSet& riders = t->riders->set;
+    std::vector<int> numbers = b.riders;
     if (numbers.empty())
-      for (size_t i = 0; i < riders.size(); ++i) numbers.push_back(static_cast<int>(i) + 1);
-    for (int n : numbers) {
-      if (n < 1 || n > static_cast<int>(riders.size())) {
-        Log::Warning("bike template " + name + ": no rider " + std::to_string(n));
-        continue;
-      }
-      mc.characters.push_back(&MakeRider(e, frame, t->riders["skeleton"], riders[n - 1], b["seat"], n, riderLayer));
-    }
+      for (size_t i = 0; i < riders.riders.size(); ++i) numbers.push_back(static_cast<int>(i) + 1);
+    for (int n : numbers)
+      mc.characters.push_back(&MakeRider(e, frame, riders.skeleton, riders.riders[n - 1], b.seat, n, riderLayer));
 
     GameObject& dirtObj = e.CreateObject("Dirt", &rt);
-    dirtObj.transform().SetLocalPosition(V3(b["rearWheel"]["position"]));
+    dirtObj.transform().SetLocalPosition(b.rearWheel.position);
     auto& dirt = dirtObj.AddComponent<ParticleEmitter>();
-    const json& d = b.value("dirt", json::object());
-    dirt.rate = F(d, "rate", 30);
-    dirt.lifetime = F(d, "lifetime", 0.6f);
-    dirt.startSpeed = F(d, "speed", 2.5f);
-    dirt.direction = V3(d["direction"], {-1, 1, 0});
-    dirt.startSize = F(d, "size", 0.12f);
-    dirt.endSize = F(d, "endSize", 0.3f);
-    dirt.startColor = Col(d["color"], {0.55f, 0.42f, 0.3f, 0.9f});
-    dirt.endColor = Col(d["endColor"], {0.55f, 0.42f, 0.3f, 0.f});
+    const DirtTemplate& d = b.dirt;
+    dirt.rate = d.rate;
+    dirt.lifetime = d.lifetime;
+    dirt.startSpeed = d.speed;
+    dirt.direction = d.direction;
+    dirt.startSize = d.size;
+    dirt.endSize = d.endSize;
+    dirt.startColor = d.color;
+    dirt.endColor = d.endColor;
     mc.dirt = &dirt;
 
-    for (const json& pair : b.value("layerRules", json::array()))
-      if (pair.is_array() && pair.size() == 2)
-        PhysicsService::Of(e).SetLayersCollide(pair[0].get<std::string>(), pair[1].get<std::string>(), false);
+    for (const auto& [a, z] : b.layerRules) PhysicsService::Of(e).SetLayersCollide(a, z, false);
     return root;
   });
 }

@@ -5,6 +5,11 @@
 // the ragdoll they share). A level creates a bike at its spawn point, picks the
 // rider by number, and destroys and re-creates it on respawn.
 //
+// Templates are checked once where they enter (BikeTemplate): a bad one gives
+// one error line naming the file and the field, and the first sound template
+// of the folder rides in its place (the built-in bike when there is none; a
+// bad riders.json gives the built-in rider). So a player always gets a bike.
+//
 // Hierarchy of a bike (bike frame: x forward, y up, ground contact at y = 0):
 //   <bike name>        Motorcycle_Controller
 //     Frame            body, tag "Player", ObstacleDetection
@@ -26,18 +31,18 @@ class BikeFactory {
 
   // Templates bike1.json, bike2.json, ... present in `dir`, counted up to the first gap.
   static int BikeCount(const std::string& dir = DefaultDir());
-  // Rider figures in riders.json.
+  // Rider figures in riders.json (1, the built-in rider, when it is bad).
   static int RiderCount(const std::string& dir = DefaultDir());
-  // The display name of a bike template, empty when it does not load.
+  // The display name of the bike that rides as number `bikeNumber`.
   static std::string BikeName(int bikeNumber, const std::string& dir = DefaultDir());
 
   // A recipe for bike `bikeNumber` (from 1) with every rider figure switched
   // off; `characters[n]` of its controller is rider n (entry 0 stays empty).
-  // Invalid when the template does not load (one log line says why).
+  // Always valid: a bad template builds the bike riding in its place.
   static bw::Prefab BikePrefab(int bikeNumber, const std::string& dir = DefaultDir());
 
-  // Creates the bike at the spawn pose with rider `riderNumber` switched on.
-  // Null when the template does not load.
+  // Creates the bike at the spawn pose with rider `riderNumber` switched on
+  // (rider 1 when the bike has no such rider).
   static Motorcycle_Controller* Create(bw::Engine& e, int bikeNumber, int riderNumber, bw::Vec3 position,
                                        bw::Quat rotation = {}, const std::string& dir = DefaultDir());
 

@@ -30,7 +30,7 @@ void Checkpoint::OnTriggerEnter(Collider& other) {
   if (other.gameObject().tag() != tagToCheck) return;
   lastPoint = &transform();
   if (ShapeVisual* v = objectToChangeColor.get()) v->SetColor(activatedColor);
-  ride_sounds::Button("Checkpoint");
+  ride_sounds::Button(sound_names::kCheckpoint);
   Motorcycle_Controller::score += 100;
   scoreAtLastPoint = Motorcycle_Controller::score;
 }

@@ -7,6 +7,7 @@
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/Checkpoint.hpp"
 #include "game/progress/GameData.hpp"
 #include "game/GostController.hpp"
@@ -34,7 +35,7 @@ constexpr bw::Vec3 kSettingsShown{1, 1, 1};
 constexpr bw::Vec3 kSettingsHidden{1, 0, 1};
 constexpr bw::TweenOptions kPanelMotion{.duration = 0.2f, .delay = 0, .ease = bw::Ease::ExpoOut, .clock = bw::TweenClock::Real};
 
-std::string InGameTrack(int index) { return "InGame" + std::to_string(index); }
+std::string InGameTrack(int index) { return sound_names::InGame(index); }
 
 }  // namespace
 
@@ -79,7 +80,7 @@ void GameManager::OnStart() {
     bw::Time::SetTimeScale(0);
   }
   if (ghostSelected) ghostSelected->SetPosition();
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay("StartPoint");
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kStartPoint);
   if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
 }
 
@@ -177,8 +178,9 @@ void GameManager::ButtonHome() {
 }
 
 void GameManager::StopAllMusic() {
-  for (const std::string& track : {InGameTrack(inGameMusicIndex), std::string("EngineSound"), std::string("LevelFailedFX"),
-                                   std::string("LevelFailedBG"), std::string("LevelComplete")})
+  for (const std::string& track : {InGameTrack(inGameMusicIndex), std::string(sound_names::kEngineSound),
+                                   std::string(sound_names::kLevelFailedFX), std::string(sound_names::kLevelFailedBG),
+                                   std::string(sound_names::kLevelComplete)})
     Music(track, false);
 }
 
@@ -245,8 +247,8 @@ void GameManager::LevelCompleteByTime() {
   if (completing_) return;
   completing_ = true;
   Music(InGameTrack(inGameMusicIndex), false);
-  Music("EngineSound", false);
-  Music("LevelComplete", true);
+  Music(sound_names::kEngineSound, false);
+  Music(sound_names::kLevelComplete, true);
   LoadFx();
   RewardPlayer();
   Invoke("LevelCompleted", 3.f);
@@ -316,10 +318,10 @@ void GameManager::ButtonClaim2x() {
 // ---- failure and save-me
 
 void GameManager::LevelFailedByTime() {
-  Music("EngineSound", false);
+  Music(sound_names::kEngineSound, false);
   Music(InGameTrack(inGameMusicIndex), false);
-  Music("LevelFailedBG", true);
-  Music("LevelFailedFX", true);
+  Music(sound_names::kLevelFailedBG, true);
+  Music(sound_names::kLevelFailedFX, true);
   Invoke("LevelFailed", 2.f);
 }
 

@@ -16,6 +16,15 @@ bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
 
+namespace {
+
+// Tilt steers only with the device held sideways, either way round.
+bool IsLandscape(bw::ScreenOrientation o) {
+  return o == bw::ScreenOrientation::Landscape || o == bw::ScreenOrientation::LandscapeFlipped;
+}
+
+}  // namespace
+
 BW_REFLECT(Motorcycle_Controller) {
   r.Method<&Motorcycle_Controller::Accelerate>("Accelerate")
       .Method<&Motorcycle_Controller::StopAcceleration>("StopAcceleration")
@@ -72,7 +81,7 @@ void Motorcycle_Controller::OnStart() {
   if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
   if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
   setgost();
-  ride_sounds::Music("EngineSound");
+  ride_sounds::Music(sound_names::kEngineSound);
 }
 
 void Motorcycle_Controller::setgost() {
@@ -107,22 +116,30 @@ void Motorcycle_Controller::DetectFlip(float z) {
   if (z > 210.f && z < 220.f) flip = true;
   if (z > 320.f && flip) {
     flip = false;
-    if (backflipParticle) backflipParticle->Emit(1);
+    Celebrate(backflipParticle.get());
     score += 100;
   }
   if (z < 30.f && flip) {
     flip = false;
-    if (frontflipParticle) frontflipParticle->Emit(1);
+    Celebrate(frontflipParticle.get());
     score += 150;
   }
+}
+
+void Motorcycle_Controller::Celebrate(ParticleEmitter* effect) {
+  if (!effect) return;
+  // The effects are scene objects shared by every bike: they burst where the bike is now.
+  if (body) effect->transform().SetPosition(body->position());
+  effect->Emit(1);
 }
 
 void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
   if (isControllable) {
     // Device tilt only ever sets the lean flags; the release buttons clear them.
-    if (usingAccelerometer) {
-      float tiltX = bw::InputState::Main().accelerometer().x;
+    const bw::InputState& device = bw::InputState::Main();
+    if (usingAccelerometer && IsLandscape(device.orientation())) {
+      float tiltX = device.accelerometer().x;
       if (tiltX > 0.07f) left = true;
       else if (tiltX < -0.07f) right = true;
       if (left || right) leftORright = true;

@@ -26,6 +26,8 @@ class Motorcycle_Controller : public bw::Component {
 
   bool forMobile = true;
   bool is2D = false;
+  // Device tilt (the process's accelerometer, x toward the device's right
+  // edge, in g) sets the lean flags, with the screen in either landscape.
   bool usingAccelerometer = false;
   bw::Ref<bw::RigidBody> body;
   bw::Ref<bw::RigidBody> frontFork, rearFork;
@@ -67,13 +69,11 @@ class Motorcycle_Controller : public bw::Component {
   void StopRightRot();
   void setgost();
 
-  // Device acceleration in units of g (x toward the device's right edge),
-  // with the screen in landscape; the level run points it at the input
-  // state. Unset, the device reads level.
-
   // Flip detection for one frame's Euler z in degrees; exposed for tests.
   void DetectFlip(float z);
 
  private:
   void PointCamera(bw::Transform* target);
+  // Bursts a flip effect at the bike.
+  void Celebrate(bw::ParticleEmitter* effect);
 };

@@ -8,9 +8,9 @@
 namespace ride_outcome {
 
 inline void PlayCrashSounds() {
-  ride_sounds::Button("BodyFall");
-  ride_sounds::Button("HeadChop");
-  ride_sounds::Button("GhostDeath" + std::to_string(bw::Random::Range(1, 3)));
+  ride_sounds::Button(sound_names::kBodyFall);
+  ride_sounds::Button(sound_names::kHeadChop);
+  ride_sounds::Button(sound_names::GhostDeath(bw::Random::Range(1, sound_names::kGhostDeaths + 1)));
 }
 
 // A gate passed in this scene offers the save-me; otherwise the run failed.

@@ -1,9 +1,10 @@
 #pragma once
 // Sound requests of the riding classes: through the audio settings' live
-// instance, silent in scenes without one.
+// instance, silent in scenes without one. Names come from sound_names.
 #include <string>
 
 #include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
 
 namespace ride_sounds {
 

@@ -9,6 +9,9 @@
 // nothing opens at all, one log line says so and every player is a silent
 // no-op: the game never fails to start because audio is missing.
 //
+// The mix has headroom: every sound plays 6 dB down, so the crash sounds and
+// the music under them sum below full scale.
+//
 // Main thread only, like the rest of the game.
 #include <string>
 
@@ -34,6 +37,12 @@ class AudioDevice {
 
   // Counts successful opens; handles made under an older generation are gone.
   static unsigned GetGeneration();
+
+  // Gain over every player (0..1, clamped, on top of the fixed mix level),
+  // e.g. lowered while a full-screen ad is up. Kept while closed and applied
+  // on every open.
+  static void SetMasterVolume(float volume);
+  static float GetMasterVolume();
 
  private:
   static bool ProbeDefaultDevice();

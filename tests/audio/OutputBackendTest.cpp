@@ -74,6 +74,18 @@ json RunMode(const std::string& mode) {
     m.Stop("Loop");
     out["stopped"] = !m.sounds[0].source->IsPlaying();
     out["open"] = AudioDevice::IsOpen();
+  } else if (mode == "crash") {
+    // The crash effects (both cries) start together with the failure music,
+    // over the level music and the engine, which keep on when a save-me is offered.
+    Engine engine;
+    SoundManager& m = MakeManager(engine, SoundManager::LoadDefaultBank());
+    out["open"] = AudioDevice::Open();
+    for (const char* name : {"InGame3", "EngineSound"}) m.Play(name);
+    Sleep(300);
+    for (const char* name : {"BodyFall", "HeadChop", "GhostDeath1", "GhostDeath2", "LevelFailedBG", "LevelFailedFX"})
+      m.Play(name);
+    Sleep(1500);
+    AudioDevice::Close();
   } else if (mode == "wave") {
     Engine engine;
     SoundManager& m = MakeManager(engine, SoundManager::LoadDefaultBank());
@@ -223,6 +235,8 @@ TEST(OutputBackend, WaveFileHearsTheButtonAndSilenceAfterAStoppedLoop) {
   std::vector<float> mono = wav->Mono();
   const double loopStart = out["loopStart"], loopStop = out["loopStop"], end = out["end"];
   std::vector<SoundRun> runs = CutIntoRuns(*wav, mono);
+  // The output opens a moment before the first play reaches it.
+  if (runs.size() > 1 && !runs[0].loud && runs[0].seconds < 0.2) runs.erase(runs.begin());
   std::string shape;
   for (const SoundRun& r : runs) shape += (r.loud ? "sound " : "silence ") + std::to_string(r.seconds) + " s, ";
   SCOPED_TRACE(shape);
@@ -237,5 +251,26 @@ TEST(OutputBackend, WaveFileHearsTheButtonAndSilenceAfterAStoppedLoop) {
   EXPECT_NEAR(runs[2].seconds, loopStop - loopStart, 0.4);
   EXPECT_GT(runs[2].rms, 0.02f);
   EXPECT_GE(runs[3].seconds, (end - loopStop) * 0.5);
+  if (!std::getenv("BW_KEEP_WAV")) std::filesystem::remove_all(dir);
+}
+
+// Every sound of a crash at once, mixed by the driver into a WAV file of
+// floating-point samples: the mix stays below full scale, and is not silence.
+TEST(OutputBackend, ACrashMixStaysWithinFullScale) {
+  auto dir = TempDir();
+  auto wavPath = dir / "crash.wav";
+  auto conf = dir / "crash.conf";
+  std::filesystem::remove(wavPath);
+  std::ofstream(conf) << "[general]\ndrivers=wave\nsample-type=float32\n[wave]\nfile=" << wavPath.string() << "\n";
+  json out = RunChild("crash", {{"ALSOFT_DRIVERS", std::nullopt}, {"ALSOFT_CONF", conf.string()}});
+  ASSERT_TRUE(out.is_object());
+  ASSERT_TRUE(out["open"].get<bool>()) << out.dump();
+  auto wav = WavFile::Read(wavPath.string());
+  ASSERT_TRUE(wav);
+  float peak = 0;
+  for (float v : wav->samples) peak = std::max(peak, std::fabs(v));
+  // The driver clamps what goes over, so a clipped sample sits at full scale.
+  EXPECT_LT(peak, 0.999f) << "clipped: " << 20 * std::log10(peak) << " dBFS";
+  EXPECT_GT(peak, 0.25f);
   if (!std::getenv("BW_KEEP_WAV")) std::filesystem::remove_all(dir);
 }

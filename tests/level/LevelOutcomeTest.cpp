@@ -3,6 +3,7 @@
 #include "LevelRunFixture.hpp"
 
 #include "frontend/PopUpManager.hpp"
+#include "frontend/SoundNames.hpp"
 #include "game/LevelLibrary.hpp"
 
 namespace {
@@ -276,4 +277,28 @@ TEST_F(LevelRun, DecliningTheSaveMeFailsAtOnceWhileTheCountdownGoesOn) {
   EXPECT_EQ(Fill(), 0.f);
   EXPECT_TRUE(Shown(gm().levelFailedPage));
   EXPECT_EQ(Tap("GameManager.Retry(level failed)"), "");
+}
+
+// A run from its start through a gate, a crash, the failure and a completion
+// asks only for sounds the shipped bank holds: none is reported missing.
+TEST_F(LevelRun, EverySoundOfARunIsInTheBank) {
+  UseWallLevel();
+  const int mark = bw::Log::Count();
+  Start();
+  RideIntoTheWall();
+  Frames(1);
+  EXPECT_TRUE(Playing(sound_names::kBodyFall));
+  EXPECT_TRUE(Playing(sound_names::kHeadChop));
+  EXPECT_TRUE(Playing(sound_names::GhostDeath(1)) || Playing(sound_names::GhostDeath(2)));
+  gm().LevelFailedByTime();
+  Seconds(2.2f);
+  EXPECT_TRUE(Playing(sound_names::kLevelFailedBG));
+  gm().LevelCompleteByTime();
+  Seconds(3.1f);
+  int checked = 0;
+  for (const bw::LogLine& l : bw::Log::Since(mark)) {
+    EXPECT_EQ(l.text.find("No Sound Found With"), std::string::npos) << l.text;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }

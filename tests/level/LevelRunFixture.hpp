@@ -51,6 +51,12 @@ struct LevelRun : ::testing::Test {
     if (!firstTime) bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
+    // These tests answer for the ad networks themselves (JAllCalls::CallBackVideo
+    // and CallBackVideoFailed), so the scene's ad framework is taken out.
+    if (bw::GameObject* ads = engine->Find("JAdController")) {
+      ads->SetActive(false);
+      engine->Destroy(*ads);
+    }
     engine->Step(2);
     ASSERT_TRUE(GameManager::instance);
   }

@@ -106,6 +106,37 @@ TEST(MotorcycleController, TiltSetsLeanUntilReleased) {
   EXPECT_FALSE(s.bike->left);
 }
 
+// Tilt steers only with the screen in either landscape orientation.
+TEST(MotorcycleController, TiltSteersOnlyInLandscape) {
+  struct Case {
+    ScreenOrientation orientation;
+    float tiltX;
+    bool left, right;
+  };
+  const Case cases[] = {
+      {ScreenOrientation::Landscape, 0.2f, true, false},
+      {ScreenOrientation::LandscapeFlipped, 0.2f, true, false},
+      {ScreenOrientation::LandscapeFlipped, -0.2f, false, true},
+      {ScreenOrientation::Portrait, 0.2f, false, false},
+      {ScreenOrientation::PortraitFlipped, -0.2f, false, false},
+      {ScreenOrientation::Landscape, 0.05f, false, false},  // within the dead zone
+  };
+  bw::InputState& device = bw::InputState::Main();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.orientation));
+    RideScene s;
+    s.bike->usingAccelerometer = true;
+    device.SetAccelerometer({c.tiltX, 0, -1});
+    device.SetOrientation(c.orientation);
+    s.Ride(0.1f);
+    EXPECT_EQ(s.bike->left, c.left);
+    EXPECT_EQ(s.bike->right, c.right);
+    EXPECT_EQ(s.bike->leftORright, c.left || c.right);
+  }
+  device.SetAccelerometer({0, 0, -1});
+  device.SetOrientation(ScreenOrientation::Landscape);
+}
+
 TEST(MotorcycleController, BackFlipOffTheRampScoresOnce) {
   Engine engine;
   Log::SetEcho(false);
@@ -152,7 +183,7 @@ TEST(MotorcycleController, FlipWindow) {
       {{215, 216, 330, 215, 10}, 250, 1, 1},
   };
   for (const Case& c : cases) {
-    RideScene s;
+    RideScene s({}, {40, 0.02f, 0});  // far from where the level started
     s.Ride(1.f / 60);
     auto* back = s.engine.Find("backflip particle")->GetComponent<ParticleEmitter>();
     auto* front = s.engine.Find("frontflip particle")->GetComponent<ParticleEmitter>();
@@ -162,5 +193,8 @@ TEST(MotorcycleController, FlipWindow) {
     EXPECT_EQ(Motorcycle_Controller::score, c.score) << label;
     EXPECT_EQ(back->emittedTotal(), c.back) << label;
     EXPECT_EQ(front->emittedTotal(), c.front) << label;
+    // The celebration bursts at the bike.
+    for (ParticleEmitter* fx : {back, front})
+      for (const Vec3& p : fx->positions) EXPECT_LT((p - s.frame().position()).Length(), 0.01f) << label;
   }
 }

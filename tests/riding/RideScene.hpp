@@ -24,7 +24,7 @@ struct RideScene {
 
   // `extra` adds scene pieces before the bike is made.
   explicit RideScene(std::function<void(bw::Engine&)> extra = {}, bw::Vec3 spawn = {0, 0.02f, 0}, int bikeNo = 1,
-                     bool withLevelRun = false) {
+                     bool withLevelRun = false, const std::string& bikeDir = BikeFactory::DefaultDir()) {
     bw::Log::SetEcho(false);
     bw::Engine::ConstructionScope scope(engine);
     TestTrack::AddGround(engine, -20, 120);
@@ -36,7 +36,7 @@ struct RideScene {
       auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
       gm.SetEnabled(false);
     }
-    bike = BikeFactory::Create(engine, bikeNo, 1, spawn);
+    bike = BikeFactory::Create(engine, bikeNo, 1, spawn, {}, bikeDir);
   }
   ~RideScene() {
     Motorcycle_Controller::score = 0;

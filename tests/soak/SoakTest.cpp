@@ -1,7 +1,7 @@
 // 200 level runs of the real binary through the driver, as a long session of
-// a player: crashes, save-me respawns after a watched video, declined
-// save-mes, retries from the failure and pause pages, and round trips
-// through the menu. The process must still answer at the end and its
+// a player who gave consent to ads: crashes, save-me respawns after a
+// rewarded video shown and closed by a simulated network, declined save-mes,
+// retries from the failure and pause pages, and round trips through the menu. The process must still answer at the end and its
 // resident memory must not grow (start and end are printed).
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/DriverProcess.hpp"
 
@@ -68,17 +69,23 @@ class Session {
     if (!ok && failed.empty()) failed = step;
     return ok;
   }
-  // Taps as a player does once the button has slid into view.
-  bool Tap(const char* binding) {
-    return Check(StepUntil([&] { return Send({{"cmd", "tap"}, {"binding", binding}}).value("ok", false); }, 4),
-                 std::string("tap ") + binding);
-  }
-  // Holds GAS once nothing covers it any more (a page sliding away).
-  bool Ride() {
+  // Presses as a player does: once the button has slid into view, closing
+  // an ad that covers it as soon as the ad can be closed.
+  bool Press(const char* cmd, const char* binding) {
     nlohmann::json a;
-    StepUntil([&] { return (a = Send({{"cmd", "press"}, {"binding", "GameManager.Accelerate"}})).value("ok", false); }, 4);
-    return Check(a.value("ok", false), "hold GAS: " + a.dump());
+    const bool done = StepUntil(
+        [&] {
+          a = Send({{"cmd", cmd}, {"binding", binding}});
+          if (!a.value("ok", false) && a.value("error", "").find("AdOverlay") != std::string::npos &&
+              Send({{"cmd", "tap"}, {"binding", "AdOverlay.Close"}}).value("ok", false))
+            ++adsClosed;
+          return a.value("ok", false);
+        },
+        15);
+    return Check(done, std::string(cmd) + " " + binding + ": " + a.dump());
   }
+  bool Tap(const char* binding) { return Press("tap", binding); }
+  bool Ride() { return Press("press", "GameManager.Accelerate"); }
   bool BikeCrashed() {
     return Send({{"cmd", "inspect"}, {"class", "Motorcycle_Controller"}})["fields"].value("crash", false);
   }
@@ -90,9 +97,9 @@ class Session {
     return true;
   }
   bool DeclineAndRetry() { return Tap("GameManager.NoAtSaveMe") && Tap("GameManager.Retry(level failed)") && Riding(); }
-  // After a watched video the bike stands at the gate, ready to ride.
+  // After the video is watched and closed the bike stands at the gate, ready to ride.
   bool Respawned() {
-    return Check(StepUntil([&] { return !BikeCrashed() && Active("Canvas/uiInGame"); }, 3), "respawn at the gate");
+    return Check(StepUntil([&] { return !BikeCrashed() && Active("Canvas/uiInGame"); }, 12), "respawn at the gate");
   }
   // The next level run has begun: the level scene with its controls live.
   bool Riding() {
@@ -102,6 +109,7 @@ class Session {
                  "a new level run");
   }
   std::string failed;
+  int adsClosed = 0;
 
  private:
   DriverProcess& game_;
@@ -120,7 +128,16 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
   std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"}}.dump();
-  DriverProcess game({"--scene", "InGame", "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "7"});
+  const std::vector<std::string> args = {"--scene", "InGame", "--data-dir", dir + "/data", "--settings",
+                                         dir + "/settings.json", "--seed", "7"};
+  {
+    // Consent is read when the ad networks start, at the game's start.
+    DriverProcess first(args);
+    ASSERT_TRUE(first.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}})["ok"]);
+    first.Send({{"cmd", "quit"}});
+    ASSERT_EQ(first.Wait(), 0);
+  }
+  DriverProcess game(args);
   Session s(game);
   ASSERT_TRUE(s.Tap("GameManager.HelpDeTween"));
   ASSERT_TRUE(s.Riding());
@@ -130,11 +147,9 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     std::function<bool(Session&)> run;  // true when the run ended in a new level run
   };
   const Kind kinds[] = {
-      {"crash, save-me watched, respawn, crash, save-me declined, retry",
+      {"crash, save-me video watched, respawn, crash, save-me declined, retry",
        [](Session& s) {
          if (!s.CrashIntoTheWall() || !s.Tap("GameManager.ContinueAtSaveMe")) return false;
-         // What a network that saw the video watched reports.
-         s.Send({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "CallBackVideo"}});
          return s.Respawned() && s.CrashIntoTheWall() && s.DeclineAndRetry();
        }},
       {"crash, save-me declined, retry",
@@ -173,8 +188,9 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     }
   }
   const double end = ResidentMb(game.pid());
-  std::printf("resident memory over %d level runs: %.1f MB at the start, %.1f MB at the end (every 50 runs:%s)\n",
-              kRuns, start, end, along.c_str());
+  std::printf("resident memory over %d level runs: %.1f MB at the start, %.1f MB at the end (every 50 runs:%s); "
+              "%d ads closed\n",
+              kRuns, start, end, along.c_str(), s.adsClosed);
   RecordProperty("rss_start_mb", std::to_string(start));
   RecordProperty("rss_end_mb", std::to_string(end));
   if (!kSanitized) EXPECT_LT(end - start, kAllowedGrowthMb) << "from " << start << " MB to " << end << " MB";
