@@ -5,6 +5,8 @@
 // resident memory must not grow (start and end are printed).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +68,12 @@ class Session {
   }
   // Records the first step of a run that did not happen.
   bool Check(bool ok, const std::string& step) {
-    if (!ok && failed.empty()) failed = step;
+    if (!ok && failed.empty()) {
+      failed = step + "; the game's last log lines:";
+      auto lines = Send({{"cmd", "log"}, {"since", 0}})["lines"];
+      for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+        failed += "\n  " + lines[i].value("text", "");
+    }
     return ok;
   }
   // Presses as a player does: once the button has slid into view, closing
@@ -108,6 +115,18 @@ class Session {
                            12),
                  "a new level run");
   }
+  // The configuration request ends off the main thread, in real time: frames
+  // go on until the controller says which document it used.
+  bool AdsConfigured() {
+    for (int i = 0; i < 1000; ++i) {
+      const nlohmann::json log = Send({{"cmd", "log"}, {"since", 0}});
+      for (const auto& l : log["lines"])
+        if (l.value("text", "").rfind("Ads: configuration", 0) == 0) return true;
+      Send({{"cmd", "step"}, {"frames", 1}});
+      usleep(10000);
+    }
+    return false;
+  }
   std::string failed;
   int adsClosed = 0;
 
@@ -127,7 +146,10 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
     {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
-  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"}}.dump();
+  // The ad configuration request is refused at once, so the packaged document
+  // decides the ads (rewarded videos on) without waiting on a name lookup.
+  std::ofstream(dir + "/settings.json")
+      << nlohmann::json{{"levelFolder", dir + "/levels"}, {"xmlUrlAndroid", "http://127.0.0.1:9/config.php"}}.dump();
   const std::vector<std::string> args = {"--scene", "InGame", "--data-dir", dir + "/data", "--settings",
                                          dir + "/settings.json", "--seed", "7"};
   {
@@ -139,6 +161,7 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
   }
   DriverProcess game(args);
   Session s(game);
+  ASSERT_TRUE(s.AdsConfigured()) << "the ad configuration was never applied";
   ASSERT_TRUE(s.Tap("GameManager.HelpDeTween"));
   ASSERT_TRUE(s.Riding());
 
