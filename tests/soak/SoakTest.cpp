@@ -146,10 +146,12 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
     {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
-  // The ad configuration request is refused at once, so the packaged document
-  // decides the ads (rewarded videos on) without waiting on a name lookup.
-  std::ofstream(dir + "/settings.json")
-      << nlohmann::json{{"levelFolder", dir + "/levels"}, {"xmlUrlAndroid", "http://127.0.0.1:9/config.php"}}.dump();
+  // The ad servers refuse at once, so the packaged document decides the ads
+  // (rewarded videos on) and no name lookup can stall a loaded machine.
+  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"},
+                                                          {"xmlUrlAndroid", "http://127.0.0.1:9/config.php"},
+                                                          {"imagePathUrl", "http://127.0.0.1:9/img/"}}
+                                               .dump();
   const std::vector<std::string> args = {"--scene", "InGame", "--data-dir", dir + "/data", "--settings",
                                          dir + "/settings.json", "--seed", "7"};
   {
