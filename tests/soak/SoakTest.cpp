@@ -1,15 +1,18 @@
 // 200 level runs of the real binary through the driver, as a long session of
-// a player: crashes, save-me respawns after a watched video, declined
-// save-mes, retries from the failure and pause pages, and round trips
-// through the menu. The process must still answer at the end and its
+// a player who gave consent to ads: crashes, save-me respawns after a
+// rewarded video shown and closed by a simulated network, declined save-mes,
+// retries from the failure and pause pages, and round trips through the menu. The process must still answer at the end and its
 // resident memory must not grow (start and end are printed).
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/DriverProcess.hpp"
 
@@ -65,28 +68,31 @@ class Session {
   }
   // Records the first step of a run that did not happen.
   bool Check(bool ok, const std::string& step) {
-    if (!ok && failed.empty()) failed = step;
+    if (!ok && failed.empty()) {
+      failed = step + "; the game's last log lines:";
+      auto lines = Send({{"cmd", "log"}, {"since", 0}})["lines"];
+      for (size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+        failed += "\n  " + lines[i].value("text", "");
+    }
     return ok;
   }
-  // Taps as a player does once the button has slid into view.
-  // A full-screen ad in the way is closed as a player closes it: with its X
-  // once it shows.
-  bool Through(const nlohmann::json& a) {
-    if (a.value("ok", false)) return true;
-    if (a.value("error", "").find("AdOverlay") != std::string::npos)
-      Send({{"cmd", "tap"}, {"binding", "AdOverlay.Close"}});
-    return false;
-  }
-  bool Tap(const char* binding) {
-    return Check(StepUntil([&] { return Through(Send({{"cmd", "tap"}, {"binding", binding}})); }, 8),
-                 std::string("tap ") + binding);
-  }
-  // Holds GAS once nothing covers it any more (a page sliding away).
-  bool Ride() {
+  // Presses as a player does: once the button has slid into view, closing
+  // an ad that covers it as soon as the ad can be closed.
+  bool Press(const char* cmd, const char* binding) {
     nlohmann::json a;
-    StepUntil([&] { return Through(a = Send({{"cmd", "press"}, {"binding", "GameManager.Accelerate"}})); }, 8);
-    return Check(a.value("ok", false), "hold GAS: " + a.dump());
+    const bool done = StepUntil(
+        [&] {
+          a = Send({{"cmd", cmd}, {"binding", binding}});
+          if (!a.value("ok", false) && a.value("error", "").find("AdOverlay") != std::string::npos &&
+              Send({{"cmd", "tap"}, {"binding", "AdOverlay.Close"}}).value("ok", false))
+            ++adsClosed;
+          return a.value("ok", false);
+        },
+        15);
+    return Check(done, std::string(cmd) + " " + binding + ": " + a.dump());
   }
+  bool Tap(const char* binding) { return Press("tap", binding); }
+  bool Ride() { return Press("press", "GameManager.Accelerate"); }
   bool BikeCrashed() {
     return Send({{"cmd", "inspect"}, {"class", "Motorcycle_Controller"}})["fields"].value("crash", false);
   }
@@ -123,9 +129,9 @@ class Session {
     return true;
   }
   bool DeclineAndRetry() { return Tap("GameManager.NoAtSaveMe") && Tap("GameManager.Retry(level failed)") && Riding(); }
-  // After a watched video the bike stands at the gate, ready to ride.
+  // After the video is watched and closed the bike stands at the gate, ready to ride.
   bool Respawned() {
-    return Check(StepUntil([&] { return !BikeCrashed() && Active("Canvas/uiInGame"); }, 3), "respawn at the gate");
+    return Check(StepUntil([&] { return !BikeCrashed() && Active("Canvas/uiInGame"); }, 12), "respawn at the gate");
   }
   // The next level run has begun: the level scene with its controls live.
   bool Riding() {
@@ -134,7 +140,20 @@ class Session {
                            12),
                  "a new level run");
   }
+  // The configuration request ends off the main thread, in real time: frames
+  // go on until the controller says which document it used.
+  bool AdsConfigured() {
+    for (int i = 0; i < 1000; ++i) {
+      const nlohmann::json log = Send({{"cmd", "log"}, {"since", 0}});
+      for (const auto& l : log["lines"])
+        if (l.value("text", "").rfind("Ads: configuration", 0) == 0) return true;
+      Send({{"cmd", "step"}, {"frames", 1}});
+      usleep(10000);
+    }
+    return false;
+  }
   std::string failed;
+  int adsClosed = 0;
 
  private:
   DriverProcess& game_;
@@ -152,29 +171,27 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
     {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
-  std::ofstream(dir + "/settings.json") << nlohmann::json{
-      // The ad servers refuse at once: no name lookup that a loaded machine could stall.
-      {"levelFolder", dir + "/levels"}, {"xmlUrlAndroid", "http://127.0.0.1:9/none"}, {"imagePathUrl", "http://127.0.0.1:9/img/"}}
+  // The ad servers refuse at once, so the packaged document decides the ads
+  // (rewarded videos on) and no name lookup can stall a loaded machine.
+  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"},
+                                                          {"xmlUrlAndroid", "http://127.0.0.1:9/config.php"},
+                                                          {"imagePathUrl", "http://127.0.0.1:9/img/"}}
                                                .dump();
-  DriverProcess game({"--scene", "InGame", "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "7"});
-  // Consent given, so the ad networks start and can serve the save-me video;
-  // the day's reward claimed, so the menu opens on its main page.
-  game.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}});
-  const nlohmann::json now = game.Send({{"cmd", "clock"}, {"advance_hours", 0}});
-  game.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
-  Session s(game);
-  // The configuration request is real network traffic (here it fails and the
-  // packaged document is used): wait for it in real time, so the networks
-  // have started and loaded their videos before the first save-me.
-  bool configured = false;
-  for (int i = 0; i < 200 && !configured; ++i) {
-    const nlohmann::json log = game.Send({{"cmd", "log"}});
-    for (auto& l : log["lines"])
-      configured = configured || l["text"].get<std::string>().find("Ads: configuration") != std::string::npos;
-    if (!configured) usleep(50000);
-    game.Send({{"cmd", "step"}, {"frames", 1}});
+  const std::vector<std::string> args = {"--scene", "InGame", "--data-dir", dir + "/data", "--settings",
+                                         dir + "/settings.json", "--seed", "7"};
+  {
+    // Consent is read when the ad networks start, at the game's start.
+    DriverProcess first(args);
+    ASSERT_TRUE(first.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}})["ok"]);
+    // The day's reward claimed, so the menu opens on its main page.
+    const nlohmann::json now = first.Send({{"cmd", "clock"}, {"advance_hours", 0}});
+    first.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
+    first.Send({{"cmd", "quit"}});
+    ASSERT_EQ(first.Wait(), 0);
   }
-  ASSERT_TRUE(configured) << "the ad configuration never arrived";
+  DriverProcess game(args);
+  Session s(game);
+  ASSERT_TRUE(s.AdsConfigured()) << "the ad configuration was never applied";
   ASSERT_TRUE(s.Tap("GameManager.HelpDeTween"));
   ASSERT_TRUE(s.Riding());
 
@@ -183,11 +200,9 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     std::function<bool(Session&)> run;  // true when the run ended in a new level run
   };
   const Kind kinds[] = {
-      {"crash, save-me watched, respawn, crash, save-me declined, retry",
+      {"crash, save-me video watched, respawn, crash, save-me declined, retry",
        [](Session& s) {
          if (!s.CrashIntoTheWall() || !s.Tap("GameManager.ContinueAtSaveMe")) return false;
-         // A simulated network plays its rewarded video to the end and pays.
-         s.Step(6);
          return s.Respawned() && s.CrashIntoTheWall() && s.DeclineAndRetry();
        }},
       {"crash, save-me declined, retry",
@@ -226,8 +241,9 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     }
   }
   const double end = ResidentMb(game.pid());
-  std::printf("resident memory over %d level runs: %.1f MB at the start, %.1f MB at the end (every 50 runs:%s)\n",
-              kRuns, start, end, along.c_str());
+  std::printf("resident memory over %d level runs: %.1f MB at the start, %.1f MB at the end (every 50 runs:%s); "
+              "%d ads closed\n",
+              kRuns, start, end, along.c_str(), s.adsClosed);
   RecordProperty("rss_start_mb", std::to_string(start));
   RecordProperty("rss_end_mb", std::to_string(end));
   if (!kSanitized) EXPECT_LT(end - start, kAllowedGrowthMb) << "from " << start << " MB to " << end << " MB";
