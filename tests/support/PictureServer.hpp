@@ -22,6 +22,9 @@ class PictureServer {
     std::vector<std::string> alsoInFlight;  // other pictures being answered when it arrived
   };
 
+  // The server goes first: its handlers use the members below.
+  ~PictureServer() { server_.Stop(); }
+
   // A solid picture of `w` x `h` in the colour (r, g, b).
   static std::string Jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     bw::Texture t;
