@@ -68,6 +68,13 @@ class PictureServer {
     return bw::Jpeg::Encode(t, 92);
   }
 
+  // `name` goes wrong as `m` says (made before Start; not in arrivals()).
+  void Misbehave(const std::string& name, LoopbackServer::Misbehaviour m) {
+    server_.Misbehave(std::string(kFolder) + name, std::move(m));
+  }
+  // The server under the folder: its gate for misbehaving names.
+  LoopbackServer& loopback() { return server_; }
+
   // Any other route: `path` answers GET and POST with this text.
   void AnswerText(const std::string& path, const std::string& text) { server_.Answer(path, 200, text); }
 
