@@ -18,9 +18,9 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const std::string* AdsPages::Find(const std::string& page) const {
   const std::pair<const char*, const std::string*> fields[] = {
-      {"menu", &menu},         {"settings", &settings}, {"levelSel", &levelSel},   {"upgrade", &upgrade},
-      {"store", &store},       {"loading", &loading},   {"modeSel", &modeSel},     {"levelCom", &levelCom},
-      {"levelFail", &levelFail}, {"gameWin", &gameWin}, {"paused", &paused},       {"other", &other}};
+      {"menu", &menu},           {"settings", &settings}, {"levelSel", &levelSel}, {"upgrade", &upgrade},
+      {"store", &store},         {"loading", &loading},   {"modeSel", &modeSel},   {"levelCom", &levelCom},
+      {"levelFail", &levelFail}, {"gameWin", &gameWin},   {"paused", &paused},     {"other", &other}};
   for (const auto& [name, field] : fields)
     if (page == name) return field;
   return nullptr;
@@ -110,12 +110,29 @@ void AdsDataHelper::Initialize(const std::string& strFull) {
 
 void AdsDataHelper::AssignStr() {
   const std::vector<std::string> sections = Split(strFull_, '#');
-  std::string* raw[kSectionsRead] = {nullptr,           nullptr,          nullptr,          nullptr,
-                                     &strAdspages_,     &strAdstiming_,   &strExitgame_,    &strFeaturegame_,
-                                     &strBigAdGame_,    &strMoreGames_,   &strRateGame_,    &strBanner_,
-                                     &strCBanner_,      &strRewardedVideo_, &strNotification_, &strShare_,
-                                     &strVisitordetail_, nullptr,         &strVersionBaseDisable_,
-                                     &strPriorityBaseDisable_};
+  // The raw text kept for each section; null for those parsed into a field at once.
+  std::string* raw[kSectionsRead] = {
+      nullptr,                   // 0
+      nullptr,                   // 1
+      nullptr,                   // 2
+      nullptr,                   // 3
+      &strAdspages_,             // 4
+      &strAdstiming_,            // 5
+      &strExitgame_,             // 6
+      &strFeaturegame_,          // 7
+      &strBigAdGame_,            // 8
+      &strMoreGames_,            // 9
+      &strRateGame_,             // 10
+      &strBanner_,               // 11
+      &strCBanner_,              // 12
+      &strRewardedVideo_,        // 13
+      &strNotification_,         // 14
+      &strShare_,                // 15
+      &strVisitordetail_,        // 16
+      nullptr,                   // 17
+      &strVersionBaseDisable_,   // 18
+      &strPriorityBaseDisable_,  // 19
+  };
   for (size_t i = 0; i < sections.size() && i < kSectionsRead; ++i) {
     const std::string& s = sections[i];
     switch (i) {
@@ -143,9 +160,9 @@ void AdsDataHelper::SetMoreGames(const std::string& str) {
 }
 
 void AdsDataHelper::SetAdsPages() {
-  std::string* fields[] = {&adsPages.menu,     &adsPages.settings, &adsPages.levelSel, &adsPages.upgrade,
-                           &adsPages.store,    &adsPages.loading,  &adsPages.modeSel,  &adsPages.levelCom,
-                           &adsPages.levelFail, &adsPages.gameWin, &adsPages.paused,   &adsPages.other};
+  std::string* fields[] = {&adsPages.menu,      &adsPages.settings, &adsPages.levelSel, &adsPages.upgrade,
+                           &adsPages.store,     &adsPages.loading,  &adsPages.modeSel,  &adsPages.levelCom,
+                           &adsPages.levelFail, &adsPages.gameWin,  &adsPages.paused,   &adsPages.other};
   const std::vector<std::string> parts = Split(Value(strAdspages_), '|');
   for (size_t k = 0; k < parts.size() && k < 12; ++k) *fields[k] = Value(parts[k]);
 }

@@ -109,7 +109,7 @@ class AdsDataHelper : public bw::Component {
   void SetAdsPriority();
 
   std::string strFull_;
-  std::string strAdspages_, strAdstiming_, strExitgame_, strFeaturegame_, strBigAdGame_, strMoreGames_,
-      strRateGame_, strBanner_, strCBanner_, strRewardedVideo_, strNotification_, strShare_, strVisitordetail_,
+  std::string strAdspages_, strAdstiming_, strExitgame_, strFeaturegame_, strBigAdGame_, strMoreGames_, strRateGame_,
+      strBanner_, strCBanner_, strRewardedVideo_, strNotification_, strShare_, strVisitordetail_,
       strVersionBaseDisable_, strPriorityBaseDisable_;
 };

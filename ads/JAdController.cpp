@@ -292,14 +292,13 @@ void JAdController::HideBanner() {
 
 // ---------------------------------------------------------------- switch words
 
-bool JAdController::Due(const char* op, int interval, float timer) {
+bool JAdController::Due(int interval, float timer) {
   currentTime = static_cast<float>(interval) - (Now() - timer);
   if (currentTime <= 0) {
-    AdDecision::Note(*this, std::string(op) + " interval " + std::to_string(interval) + " s passed");
+    AdDecision::Note(*this, "interval " + std::to_string(interval) + " s passed");
     return true;
   }
-  AdDecision::Note(*this, std::string(op) + " interval " + std::to_string(interval) + " s, " + Seconds(currentTime) +
-                              " s to wait: held");
+  AdDecision::Note(*this, "interval " + std::to_string(interval) + " s, " + Seconds(currentTime) + " s to wait: held");
   return false;
 }
 
@@ -308,56 +307,55 @@ void JAdController::Showapl() { AdDecision::Note(*this, "Showapl: nothing shown"
 
 void JAdController::Showad() {
   AdDecision d(*this, "Showad");
-  if (!adsHelper || !Due("Showad", adsHelper->adsTiming.interstitial, previousTime)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTime)) return;
   Walk(Kind::Interstitial, "Google");
   previousTime = Now();
 }
 
 void JAdController::Showc() {
   AdDecision d(*this, "Showc");
-  if (!adsHelper || !Due("Showc", adsHelper->adsTiming.interstitial, previousTimec)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimec)) return;
   Walk(Kind::Interstitial, "Chartboost");
   previousTimec = Now();
 }
 
 void JAdController::Showui() {
   AdDecision d(*this, "Showui");
-  if (!adsHelper || !Due("Showui", adsHelper->adsTiming.interstitial, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
   Walk(Kind::Interstitial, "Unity");
   previousTimeu = Now();
 }
 
 void JAdController::Showf() {
   AdDecision d(*this, "Showf");
-  if (!adsHelper || !Due("Showf", adsHelper->adsTiming.interstitial, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
   Walk(Kind::Interstitial, "Facebook");
 }
 
 void JAdController::Showu() {
   AdDecision d(*this, "Showu");
-  if (!adsHelper || !Due("Showu", adsHelper->adsTiming.video, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
   Walk(Kind::SkipVideo, "Unity");
   previousTimeu = Now();
 }
 
 void JAdController::Showmv() {
   AdDecision d(*this, "Showmv");
-  if (!adsHelper || !Due("Showmv", adsHelper->adsTiming.video, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
   Walk(Kind::SkipVideo, "Unity");
   previousTimeu = Now();
 }
 
 void JAdController::Showfr() {
   AdDecision d(*this, "Showfr");
-  if (!adsHelper || !Due("Showfr", adsHelper->adsTiming.video, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
   ShowRewardedVideoWithPriority("Facebook");
 }
 
 void JAdController::Showivr() {
   AdDecision d(*this, "Showivr step " + std::to_string(currentIVRCount));
   if (currentIVRCount == 0) currentIVRCount = 1;
-  if (currentIVRCount < 1 || currentIVRCount > 3) return AdDecision::Note(*this, "no such step: nothing shown");
-  if (!adsHelper || !Due("Showivr", adsHelper->adsTiming.interstitial, previousTimeu)) return;
+  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
   const Adstiming& t = adsHelper->adsTiming;
   if (currentIVRCount == 1) {
     Walk(Kind::Interstitial, t.priorityInt.value_or(""));
@@ -367,10 +365,12 @@ void JAdController::Showivr() {
     Walk(Kind::SkipVideo, t.priorityVideo.value_or(""));
     currentIVRCount = 3;
     previousTimeu = Now();
-  } else {
+  } else if (currentIVRCount == 3) {
     ShowRewardedVideo();
     previousTimeu = Now();
     currentIVRCount = 1;
+  } else {
+    AdDecision::Note(*this, "no such step: nothing shown");
   }
 }
 
@@ -513,7 +513,8 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
 
 bool JAdController::ClaimReward() {
   if (!rewardViewOpen_) {
-    bw::Log::Info("Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
+    bw::Log::Info(
+        "Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
     return false;
   }
   rewardViewOpen_ = false;

@@ -122,7 +122,7 @@ class JAdController : public bw::Component {
   WalkEnd Walk(Kind kind, const std::string& id, std::string* shownBy = nullptr);
   bw::Sequence BannerAfterDelay();
   // The interval gate: stores the remaining wait in currentTime; true when due.
-  bool Due(const char* op, int interval, float timer);
+  bool Due(int interval, float timer);
   bool HasConsent() const;
   float Now() const;
 

@@ -4,10 +4,16 @@
 #include <string>
 
 struct JAdsSettings {
-  enum class DialogThemes { DeviceDefaultDark = 0, DeviceDefaultLight = 1, HoloDark = 2, HoloLight = 3, Traditional = 4 };
+  enum class DialogThemes {
+    DeviceDefaultDark = 0,
+    DeviceDefaultLight = 1,
+    HoloDark = 2,
+    HoloLight = 3,
+    Traditional = 4
+  };
   std::string LocalNotificationLargeIcon;  // picture names
   std::string LocalNotificationSmallIcon;
-  std::string LocalNotificationSound;      // sound name
+  std::string LocalNotificationSound;  // sound name
   bool ShowWhenAppIsForeground = false;
   bool EnableVibrationLocal = false;
   int LocalNotificationWakeLockTimer = 2;

@@ -18,10 +18,10 @@ class JFacebookAds : public bw::Component {
   static bw::Ref<JFacebookAds> instance;
 
   std::unique_ptr<bw::AudienceAdRewardedVideo> rewardedVideoAd;
-  bool isLoaded = false;    // a rewarded video is loaded and not yet offered
-  bool didClose = false;    // the current rewarded video was closed
+  bool isLoaded = false;  // a rewarded video is loaded and not yet offered
+  bool didClose = false;  // the current rewarded video was closed
   bool isInitialize = false;
-  bool isLoading = false;   // a rewarded-video request is outstanding
+  bool isLoading = false;  // a rewarded-video request is outstanding
   bool isShownedRewarded = false;
   std::unique_ptr<bw::AudienceAdInterstitial> interstitialAd;
   bool isLoadingInt = false;

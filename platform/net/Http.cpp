@@ -200,7 +200,8 @@ HttpHandle Http::Get(const std::string& url, const HttpOptions& options, Done do
   return Send(url, false, {}, options, std::move(done));
 }
 
-HttpHandle Http::Send(const std::string& url, bool post, std::string form, const HttpOptions& options, Http::Done done) {
+HttpHandle Http::Send(const std::string& url, bool post, std::string form, const HttpOptions& options,
+                      Http::Done done) {
   auto handle = std::make_shared<HttpRequest>();
   handle->url_ = url;
   auto job = std::make_unique<Job>();

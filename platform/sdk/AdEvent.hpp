@@ -19,8 +19,8 @@ class AdEvent {
 
   // `owner` null: the handler lives as long as the event.
   void Add(const Object* owner, Handler h) {
-    handlers_.push_back({owner ? std::weak_ptr<char>(owner->LifeToken()) : std::weak_ptr<char>(), owner != nullptr,
-                         std::move(h)});
+    handlers_.push_back(
+        {owner ? std::weak_ptr<char>(owner->LifeToken()) : std::weak_ptr<char>(), owner != nullptr, std::move(h)});
   }
   // Handlers run on a copy, so one may add or clear handlers.
   void Raise(A... a) {

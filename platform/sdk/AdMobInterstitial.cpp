@@ -9,6 +9,10 @@ AdMobInterstitial::~AdMobInterstitial() {
   AdNetworks::AbandonShow(show_);
 }
 
+bool AdMobInterstitial::IsLoaded() const {
+  return loaded_ && !destroyed_ && AdNetworks::IsReady(AdNetworks::kAdMob, kind_);
+}
+
 void AdMobInterstitial::LoadAd(const AdRequest& request) {
   if (destroyed_ || load_) return;
   load_ = AdNetworks::StartLoad(AdNetworks::kAdMob, kind_, unit_, request.tagForChildDirectedTreatment,

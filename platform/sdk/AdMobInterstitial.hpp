@@ -26,7 +26,7 @@ class AdMobInterstitial {
   AdEvent<> OnAdLeavingApplication;
 
   void LoadAd(const AdRequest& request);
-  bool IsLoaded() const { return loaded_ && !destroyed_; }
+  bool IsLoaded() const;
   void Show();
   // Frees the ad; later calls do nothing.
   void Destroy();

@@ -9,6 +9,10 @@ AdMobRewardedVideo& AdMobRewardedVideo::Instance() {
   return video;
 }
 
+bool AdMobRewardedVideo::IsLoaded() const {
+  return loaded_ && AdNetworks::IsReady(AdNetworks::kAdMob, AdKind::Rewarded);
+}
+
 void AdMobRewardedVideo::LoadAd(const AdRequest& request, const std::string& unitId) {
   if (load_ || loaded_) return;
   load_ = AdNetworks::StartLoad(AdNetworks::kAdMob, AdKind::Rewarded, unitId, request.tagForChildDirectedTreatment,
@@ -21,7 +25,7 @@ void AdMobRewardedVideo::LoadAd(const AdRequest& request, const std::string& uni
 }
 
 void AdMobRewardedVideo::Show() {
-  if (!loaded_) return;
+  if (!IsLoaded()) return;
   show_ = AdNetworks::BeginShow(AdNetworks::kAdMob, AdKind::Rewarded, [this](AdShowEvent ev) {
     switch (ev) {
       case AdShowEvent::Opened: OnAdOpening.Raise(); break;

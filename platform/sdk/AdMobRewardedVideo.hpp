@@ -24,7 +24,7 @@ class AdMobRewardedVideo {
   AdEvent<> OnAdLeavingApplication;
 
   void LoadAd(const AdRequest& request, const std::string& unitId);
-  bool IsLoaded() const { return loaded_; }
+  bool IsLoaded() const;
   void Show();
 
   // Drops every subscriber and video (tests).

@@ -138,7 +138,9 @@ bool AdKindFromName(std::string_view name, AdKind& kind) {
   return false;
 }
 
-bool AdNetworks::IsNetwork(std::string_view n) { return n == kAdMob || n == kAudience || n == kVendor || n == kAppLovin; }
+bool AdNetworks::IsNetwork(std::string_view n) {
+  return n == kAdMob || n == kAudience || n == kVendor || n == kAppLovin;
+}
 
 uint64_t AdNetworks::StartLoad(const std::string& network, AdKind kind, const std::string& unit,
                                std::optional<bool> childDirected, LoadDone done) {
@@ -168,6 +170,11 @@ void AdNetworks::MarkInitialized(const std::string& network, const std::string& 
   Network& n = Net(network);
   n.state.initialized = true;
   n.state.initializedWith = with;
+}
+
+bool AdNetworks::IsReady(const std::string& network, AdKind kind) {
+  auto it = H().networks.find(network);
+  return it == H().networks.end() || it->second.state.kinds[K(kind)].ready;
 }
 
 uint64_t AdNetworks::BeginShow(const std::string& network, AdKind kind, ShowSink sink) {
@@ -219,7 +226,7 @@ void AdNetworks::SetReady(const std::string& network, AdKind kind, bool ready) {
   Net(network).state.kinds[K(kind)].ready = ready;
   for (Load& l : h.loads)
     if (l.network == network && l.kind == kind) l.due = 0;  // answers in the next pump
-  if (ready) Net(network).fillCredit[K(kind)] = 1.f;       // the next answer fills
+  if (ready) Net(network).fillCredit[K(kind)] = 1.f;        // the next answer fills
   if (network == kVendor) VendorAds::SetPlacementReady(kind, ready);
 }
 

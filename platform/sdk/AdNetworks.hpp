@@ -42,19 +42,19 @@ struct AdRequestRecord {
 };
 
 struct AdKindState {
-  int loading = 0;   // outstanding loads
-  int fills = 0;     // loads answered with an ad
-  int noFills = 0;   // loads answered with an error
-  int shows = 0;     // ads put on screen
-  bool ready = true; // false: loads answer "No fill" until set ready again
+  int loading = 0;    // outstanding loads
+  int fills = 0;      // loads answered with an ad
+  int noFills = 0;    // loads answered with an error
+  int shows = 0;      // ads put on screen
+  bool ready = true;  // false: loads answer "No fill" until set ready again
 };
 
 struct AdNetworkState {
   bool initialized = false;
-  std::string initializedWith;  // app id or game id given at initialisation
-  AdKindState kinds[4];         // by AdKind
+  std::string initializedWith;            // app id or game id given at initialisation
+  AdKindState kinds[4];                   // by AdKind
   std::vector<AdRequestRecord> requests;  // the last 200
-  std::string showing;          // kind on screen, "" when none
+  std::string showing;                    // kind on screen, "" when none
   bool bannerVisible = false;
 };
 
@@ -73,6 +73,8 @@ class AdNetworks {
                             std::optional<bool> childDirected, LoadDone done);
   static void CancelLoad(uint64_t id);
   static void MarkInitialized(const std::string& network, const std::string& with);
+  // False while the kind is set not ready: a loaded ad of it cannot be shown.
+  static bool IsReady(const std::string& network, AdKind kind);
 
   // Puts a full-screen ad up; 0 when one is already up. `sink` hears its
   // events (from the next Pump on) until it closes.
@@ -91,7 +93,8 @@ class AdNetworks {
 
   // ---- controls
   // true: outstanding loads of the kind fill now, later ones fill as usual;
-  // false: they all answer "No fill" until set ready again.
+  // false: ads of the kind already loaded cannot be shown and loads answer
+  // "No fill", until set ready again.
   static void SetReady(const std::string& network, AdKind kind, bool ready);
   // The next load of the kind answers with this error.
   static void FailNextLoad(const std::string& network, AdKind kind, const std::string& message);

@@ -35,6 +35,17 @@ void AdOverlay::OnCreate() {
   canvas_ = &root.AddComponent<Canvas>();
   canvas_->sortOrder = kSortOrder;
 
+  // The banner first: a full-screen ad covers it.
+  banner_ = &Element(root, "adBanner", {0.5f, 1}, {}, {kBannerWidth, kBannerHeight});
+  bannerRect_ = banner_->GetComponent<RectTransform>();
+  bannerRect_->pivot = {0.5f, 1};
+  auto& strip = banner_->AddComponent<Image>();
+  strip.color = {0.96f, 0.96f, 0.98f, 1};
+  strip.raycastTarget = false;  // a strip over the game's top edge must not take its touches
+  Label(*banner_, "adBannerText", {0.5f, 0.5f}, {kBannerWidth, kBannerHeight}, 22, {0.15f, 0.2f, 0.35f, 1}).text =
+      "Test banner ad";
+  banner_->SetActive(false);
+
   screen_ = &root.engine().CreateObject("adScreen", &root.transform());
   screen_->AddComponent<RectTransform>().Stretch();
   screen_->AddComponent<Image>().color = {0.04f, 0.05f, 0.08f, 1};
@@ -49,16 +60,6 @@ void AdOverlay::OnCreate() {
   Label(*close_, "Caption", {0.5f, 0.5f}, {76, 76}, 40, {0.1f, 0.1f, 0.12f, 1}).text = "X";
   close_->SetActive(false);
   screen_->SetActive(false);
-
-  banner_ = &Element(root, "adBanner", {0.5f, 1}, {}, {kBannerWidth, kBannerHeight});
-  bannerRect_ = banner_->GetComponent<RectTransform>();
-  bannerRect_->pivot = {0.5f, 1};
-  auto& strip = banner_->AddComponent<Image>();
-  strip.color = {0.96f, 0.96f, 0.98f, 1};
-  strip.raycastTarget = false;  // a strip over the game's top edge must not take its touches
-  Label(*banner_, "adBannerText", {0.5f, 0.5f}, {kBannerWidth, kBannerHeight}, 22, {0.15f, 0.2f, 0.35f, 1}).text =
-      "Test banner ad";
-  banner_->SetActive(false);
 }
 
 void AdOverlay::OnUpdate() {

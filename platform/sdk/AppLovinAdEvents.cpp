@@ -18,7 +18,9 @@ Receiver& R() {
 
 }  // namespace
 
-void AppLovinAdEvents::SetReceiver(Component& target, const std::string& method) { R() = {Ref<Component>(target), method}; }
+void AppLovinAdEvents::SetReceiver(Component& target, const std::string& method) {
+  R() = {Ref<Component>(target), method};
+}
 
 bool AppLovinAdEvents::Raise(const std::string& text) {
   Component* c = R().target.get();

@@ -19,6 +19,10 @@ AudienceAdInterstitial::~AudienceAdInterstitial() {
   AdNetworks::AbandonShow(show_);
 }
 
+bool AudienceAdInterstitial::IsValid() const {
+  return loaded_ && !disposed_ && AdNetworks::IsReady(AdNetworks::kAudience, AdKind::Interstitial);
+}
+
 void AudienceAdInterstitial::Register(GameObject&) {}
 
 void AudienceAdInterstitial::LoadAd() {

@@ -19,6 +19,10 @@ AudienceAdRewardedVideo::~AudienceAdRewardedVideo() {
   AdNetworks::AbandonShow(show_);
 }
 
+bool AudienceAdRewardedVideo::IsValid() const {
+  return loaded_ && !disposed_ && AdNetworks::IsReady(AdNetworks::kAudience, AdKind::Rewarded);
+}
+
 void AudienceAdRewardedVideo::Register(GameObject&) {}
 
 void AudienceAdRewardedVideo::LoadAd() {

@@ -29,7 +29,7 @@ class AudienceAdRewardedVideo {
 
   void Register(GameObject& owner);
   void LoadAd();
-  bool IsValid() const { return loaded_ && !disposed_; }
+  bool IsValid() const;
   bool Show();
   void Dispose();
 

@@ -16,8 +16,8 @@ struct Placement {
 struct State {
   bool initialized = false;
   std::string gameId;
-  Placement placements[3] = {{"display", AdKind::Interstitial}, {"video", AdKind::Video},
-                             {"rewardedVideo", AdKind::Rewarded}};
+  Placement placements[3] = {
+      {"display", AdKind::Interstitial}, {"video", AdKind::Video}, {"rewardedVideo", AdKind::Rewarded}};
 };
 
 State& S() {
@@ -33,12 +33,12 @@ Placement* Find(const std::string& id) {
 
 void Load(Placement& p) {
   if (p.load) return;
-  p.load = AdNetworks::StartLoad(AdNetworks::kVendor, p.kind, p.id, std::nullopt,
-                                 [&p](bool filled, const std::string&) {
-                                   p.load = 0;
-                                   p.ready = filled;
-                                   if (!filled) Load(p);  // the network keeps trying by itself
-                                 });
+  p.load =
+      AdNetworks::StartLoad(AdNetworks::kVendor, p.kind, p.id, std::nullopt, [&p](bool filled, const std::string&) {
+        p.load = 0;
+        p.ready = filled;
+        if (!filled) Load(p);  // the network keeps trying by itself
+      });
 }
 
 }  // namespace

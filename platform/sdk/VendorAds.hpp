@@ -1,8 +1,8 @@
 #pragma once
 // The simulated engine-vendor ad network: initialised once with a game id,
 // it keeps its placements loaded by itself ("display" an interstitial,
-// "video" a skippable video and the default placement, "rewardedVideo" a
-// rewarded video) and reloads each after it was shown or found no fill.
+// "video" a skippable video, "rewardedVideo" a rewarded video and the
+// default placement) and reloads each after it was shown or found no fill.
 // The setting "vendorAdsSupported" (default true) says whether this device
 // supports it. Main thread only.
 #include <functional>
@@ -21,7 +21,7 @@ class VendorAds {
     std::function<void(ShowResult)> resultCallback;
     const Object* owner = nullptr;  // when set, no result reaches a destroyed owner
   };
-  static constexpr const char* kDefaultPlacement = "video";
+  static constexpr const char* kDefaultPlacement = "rewardedVideo";
 
   static bool IsSupported();
   static void Initialize(const std::string& gameId);

@@ -15,7 +15,8 @@ struct Dispatch : AdsFixture {
     Build();
     if (!fill)
       for (const char* net : {"admob", "vendor", "audience"})
-        for (AdKind k : {AdKind::Interstitial, AdKind::Video, AdKind::Rewarded}) bw::AdNetworks::SetReady(net, k, false);
+        for (AdKind k : {AdKind::Interstitial, AdKind::Video, AdKind::Rewarded})
+          bw::AdNetworks::SetReady(net, k, false);
     Configure(AdDocument(pages, timing, priority));
     Frames(2);
   }

@@ -123,8 +123,11 @@ TEST_F(Adapters, RequestsForAChildAreTaggedAndTheAudienceNetworkStaysSilent) {
     auto admob = Net("admob").requests;
     ASSERT_GE(admob.size(), 4u);  // interstitial, rewarded, banner, skip video
     for (auto& r : admob) {
-      if (c.child) EXPECT_EQ(r.childDirected, std::optional<bool>(true)) << bw::AdKindName(r.kind);
-      else EXPECT_FALSE(r.childDirected.has_value()) << bw::AdKindName(r.kind);
+      if (c.child) {
+        EXPECT_EQ(r.childDirected, std::optional<bool>(true)) << bw::AdKindName(r.kind);
+      } else {
+        EXPECT_FALSE(r.childDirected.has_value()) << bw::AdKindName(r.kind);
+      }
     }
     EXPECT_EQ(Net("audience").initialized, !c.child);
     EXPECT_EQ(unity().gameId, c.child ? JAds::unityAndroidIdKids() : JAds::unityAndroidId());
@@ -226,8 +229,12 @@ TEST_F(Adapters, AppLovinEventTexts) {
     int reports;
   };
   const Case cases[] = {
-      {"REWARDAPPROVEDINFO:{amount:1}", 1}, {"REWARDAPPROVED", 1}, {"DISPLAYEDREWARDED", 1},
-      {"LOADEDREWARDED", 0},                {"LOADREWARDEDFAILED", 0}, {"HIDDENREWARDED", 0},
+      {"REWARDAPPROVEDINFO:{amount:1}", 1},
+      {"REWARDAPPROVED", 1},
+      {"DISPLAYEDREWARDED", 1},
+      {"LOADEDREWARDED", 0},
+      {"LOADREWARDEDFAILED", 0},
+      {"HIDDENREWARDED", 0},
       {"something else", 0},
   };
   Ready();

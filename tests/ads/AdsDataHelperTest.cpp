@@ -51,13 +51,14 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
     std::function<void(H)> expect;
   };
   const Case cases[] = {
-      {"a full document", {Doc()},
+      {"a full document",
+       {Doc()},
        [](H h) {
          EXPECT_EQ(h.sno, 3);
          EXPECT_EQ(h.comId, "maker");
          EXPECT_EQ(h.url, "https://store.example/cinderloop");
          EXPECT_EQ(h.adsPages.menu, "ad");
-         EXPECT_EQ(h.adsPages.loading, "on");  // sixth part
+         EXPECT_EQ(h.adsPages.loading, "on");   // sixth part
          EXPECT_EQ(h.adsPages.gameWin, "apl");  // before paused
          EXPECT_EQ(h.adsPages.paused, "0");
          EXPECT_EQ(h.adsPages.other, "Admob");
@@ -76,7 +77,8 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_EQ(h.adsTiming.priorityInt, "Facebook");
          EXPECT_EQ(h.adsTiming.priorityReward, "Google");
        }},
-      {"no \"#\": one section", {"7"},
+      {"no \"#\": one section",
+       {"7"},
        [](H h) {
          EXPECT_EQ(h.sno, 7);
          for (bool b : {h.showRate, h.showBanner, h.showCBanner, h.showRewardedVideo, h.showNotification, h.showShare})
@@ -92,7 +94,8 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_EQ(h.adsTiming.priorityInt, "");
          EXPECT_FALSE(h.adsTiming.priorityVideo.has_value());
        }},
-      {"no \"#\" but \";\": the visitor pieces", {"0;x;10.0.0.9;DE;Germany;Berlin;rest"},
+      {"no \"#\" but \";\": the visitor pieces",
+       {"0;x;10.0.0.9;DE;Germany;Berlin;rest"},
        [](H h) {
          EXPECT_EQ(h.sno, 0);
          EXPECT_EQ(h.visitorDetail.ipAddress, "10.0.0.9");
@@ -100,12 +103,14 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_EQ(h.visitorDetail.country, "Germany");
          EXPECT_EQ(h.visitorDetail.city, "Berlin");
        }},
-      {"two colons keep the second", {Doc({{4, "pages:menu:ad|settings:a:b"}, {1, "id:x:y"}})},
+      {"two colons keep the second",
+       {Doc({{4, "pages:menu:ad|settings:a:b"}, {1, "id:x:y"}})},
        [](H h) {
          EXPECT_EQ(h.adsPages.settings, "a:b");
          EXPECT_EQ(h.comId, "x:y");
        }},
-      {"a part without a label is its value", {Doc({{4, "pages:menu:ad|Showc"}})},
+      {"a part without a label is its value",
+       {Doc({{4, "pages:menu:ad|Showc"}})},
        [](H h) { EXPECT_EQ(h.adsPages.settings, "Showc"); }},
       {"thirteen page parts: the surplus is ignored",
        {Doc({{4, "p:menu:1|2|3|4|5|6|7|8|9|10|11|12|13"}})},
@@ -113,22 +118,26 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_EQ(h.adsPages.menu, "1");
          EXPECT_EQ(h.adsPages.other, "12");
        }},
-      {"an empty page section sets menu only", {Doc(), Doc({{4, ""}})},
+      {"an empty page section sets menu only",
+       {Doc(), Doc({{4, ""}})},
        [](H h) {
          EXPECT_EQ(h.adsPages.menu, "");
          EXPECT_EQ(h.adsPages.settings, "c");
        }},
-      {"spaced and signed timings", {Doc({{5, "t:i: 45 |v:-5"}})},
+      {"spaced and signed timings",
+       {Doc({{5, "t:i: 45 |v:-5"}})},
        [](H h) {
          EXPECT_EQ(h.adsTiming.interstitial, 45);
          EXPECT_EQ(h.adsTiming.video, -5);
        }},
-      {"timings that are not whole numbers give 30", {Doc({{5, "t:i:4 5|v:2147483648"}})},
+      {"timings that are not whole numbers give 30",
+       {Doc({{5, "t:i:4 5|v:2147483648"}})},
        [](H h) {
          EXPECT_EQ(h.adsTiming.interstitial, 30);
          EXPECT_EQ(h.adsTiming.video, 30);
        }},
-      {"plus sign and the 32-bit edge", {Doc({{5, "t:i:+7|v:-2147483648"}, {0, "sno:\t12\n"}})},
+      {"plus sign and the 32-bit edge",
+       {Doc({{5, "t:i:+7|v:-2147483648"}, {0, "sno:\t12\n"}})},
        [](H h) {
          EXPECT_EQ(h.adsTiming.interstitial, 7);
          EXPECT_EQ(h.adsTiming.video, -2147483647 - 1);
@@ -152,7 +161,8 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_EQ(h.adsTiming.priorityVideo, "Unity");
          EXPECT_EQ(h.adsTiming.priorityReward, "Google");
        }},
-      {"one priority keyword on a first parse", {Doc({{19, "p:Unity"}})},
+      {"one priority keyword on a first parse",
+       {Doc({{19, "p:Unity"}})},
        [](H h) {
          EXPECT_EQ(h.adsTiming.priorityInt, "Unity");
          EXPECT_FALSE(h.adsTiming.priorityVideo.has_value());
@@ -164,7 +174,8 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          EXPECT_FALSE(h.exitGame.showAds);
          EXPECT_EQ(h.exitGame.extraImageName, "ex");
        }},
-      {"a game entry is a new record each time", {Doc(), Doc({{8, "big:comId:only"}})},
+      {"a game entry is a new record each time",
+       {Doc(), Doc({{8, "big:comId:only"}})},
        [](H h) {
          EXPECT_EQ(h.bigAdGame.comId, "only");
          EXPECT_EQ(h.bigAdGame.appId, "");
@@ -184,7 +195,8 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
          // The version list is never emptied: it gains its pieces again.
          EXPECT_EQ(h.versionToDisable.ver, (std::vector<std::string>{"0.0.1", "0.0.2", "0.0.1", "0.0.2"}));
        }},
-      {"sections from number 20 on are ignored", {Doc() + "#extra:1#more"},
+      {"sections from number 20 on are ignored",
+       {Doc() + "#extra:1#more"},
        [](H h) { EXPECT_EQ(h.adsTiming.priorityReward, "Google"); }},
   };
   for (const Case& c : cases) {
@@ -200,7 +212,8 @@ TEST_F(Parse, ThePackagedDocumentTurnsEveryFeatureOn) {
   ASSERT_FALSE(doc.empty());
   h->Initialize(doc);
   EXPECT_EQ(AdsDataHelper::Split(doc, '#').size(), 20u);
-  for (bool b : {h->showBanner, h->showCBanner, h->showRewardedVideo, h->showNotification, h->showShare}) EXPECT_TRUE(b);
+  for (bool b : {h->showBanner, h->showCBanner, h->showRewardedVideo, h->showNotification, h->showShare})
+    EXPECT_TRUE(b);
   EXPECT_TRUE(h->exitGame.showAds && h->featureGame.showAds && h->bigAdGame.showAds);
   ASSERT_FALSE(h->moreGameList.empty());
   EXPECT_TRUE(h->moreGameList[0].showAds);

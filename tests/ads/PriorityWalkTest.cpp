@@ -14,7 +14,8 @@ struct Walks : AdsFixture {
     Build(parts);
     if (!fill)
       for (const char* net : {"admob", "vendor", "audience"})
-        for (AdKind k : {AdKind::Interstitial, AdKind::Video, AdKind::Rewarded}) bw::AdNetworks::SetReady(net, k, false);
+        for (AdKind k : {AdKind::Interstitial, AdKind::Video, AdKind::Rewarded})
+          bw::AdNetworks::SetReady(net, k, false);
     Configure(AdDocument("menu:0", "i:0|v:0", "Facebook;Unity;Google"));
     Frames(2);
   }
@@ -35,14 +36,17 @@ TEST_F(Walks, EachKeywordAsksTheNetworksInItsOrderAndStopsAtOneThatIsNotLive) {
   const AdParts noGoogle{.google = false};
   const Case cases[] = {
       {"Facebook", all, true, "from \"Facebook\", JFacebookAds shown"},
-      {"Facebook", all, false, "from \"Facebook\", JFacebookAds not ready, JGoogleAds not ready, JUnityAds not ready: none shown"},
+      {"Facebook", all, false,
+       "from \"Facebook\", JFacebookAds not ready, JGoogleAds not ready, JUnityAds not ready: none shown"},
       {"Facebook", noFacebook, true, "from \"Facebook\", JFacebookAds not live: walk ends"},
       {"Unity", all, true, "from \"Unity\", JUnityAds shown"},
-      {"Unity", noFacebook, false, "from \"Unity\", JUnityAds not ready, JGoogleAds not ready, JFacebookAds not live: walk ends"},
+      {"Unity", noFacebook, false,
+       "from \"Unity\", JUnityAds not ready, JGoogleAds not ready, JFacebookAds not live: walk ends"},
       {"Google", all, true, "from \"Google\", JGoogleAds shown"},
       {"Google", noGoogle, true, "from \"Google\", JGoogleAds not live: walk ends"},
       {"Applovin", noGoogle, true, "from \"Applovin\", JGoogleAds not live: walk ends"},
-      {"Chartboost", all, false, "from \"Chartboost\", JGoogleAds not ready, JUnityAds not ready, JFacebookAds not ready"},
+      {"Chartboost", all, false,
+       "from \"Chartboost\", JGoogleAds not ready, JUnityAds not ready, JFacebookAds not ready"},
       {"Adcolony", all, true, "from \"Adcolony\", JGoogleAds shown"},
       {"", all, true, "from \"\", JGoogleAds shown"},
       {"facebook", all, true, "from \"facebook\", JGoogleAds shown"},  // keywords are case-sensitive
@@ -54,7 +58,9 @@ TEST_F(Walks, EachKeywordAsksTheNetworksInItsOrderAndStopsAtOneThatIsNotLive) {
     const int googleRequests = Requests("admob");
     controller->ShowInterstitialWithPriority(c.keyword);
     EXPECT_NE(LastDecision().find(c.walk), std::string::npos) << LastDecision();
-    if (c.walk.find("JGoogleAds") == std::string::npos) EXPECT_EQ(Requests("admob"), googleRequests);  // never asked
+    if (c.walk.find("JGoogleAds") == std::string::npos) {
+      EXPECT_EQ(Requests("admob"), googleRequests);  // never asked
+    }
     TearDown();
   }
 }

@@ -237,6 +237,6 @@ TEST_F(AdSim, TheVendorNetworkKeepsItsPlacementsLoadedAndReportsHowAVideoEnded) 
   engine.Step(60 * 5 + 2);
   bw::VendorAds::Show("nowhere", o);
   EXPECT_EQ(results, (std::vector<bw::VendorAds::ShowResult>{bw::VendorAds::ShowResult::Skipped,
-                                                              bw::VendorAds::ShowResult::Finished,
-                                                              bw::VendorAds::ShowResult::Failed}));
+                                                             bw::VendorAds::ShowResult::Finished,
+                                                             bw::VendorAds::ShowResult::Failed}));
 }

@@ -37,8 +37,7 @@ class LoopbackServer {
   httplib::Server& routes() { return server_; }
 
   // Answers `path` (GET and POST) with `status` and `body`.
-  void Answer(const std::string& path, int status, const std::string& body,
-              const std::string& type = "text/plain") {
+  void Answer(const std::string& path, int status, const std::string& body, const std::string& type = "text/plain") {
     auto h = [status, body, type](const httplib::Request&, httplib::Response& res) {
       res.status = status;
       res.set_content(body, type.c_str());
