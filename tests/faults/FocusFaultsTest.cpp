@@ -201,3 +201,67 @@ TEST_F(FocusFaults, APausedRunStaysPausedThroughAFocusLoss) {
   EXPECT_EQ(engine->timeScale(), 1.f);
   EXPECT_GT(gm().playercontroller->body->position().x, at.x + 0.5f);
 }
+
+TEST_F(FocusFaults, ASceneLoadEndsInOneNewSceneWhereverTheFocusGoes) {
+  // Seconds after the tap that starts the loading sequence (3.65 s of game
+  // time up to the load).
+  struct Case {
+    const char* what;
+    const char* tap;
+    const char* scene;
+    float lost, back;
+  } cases[] = {
+      {"retry: lost on the loading page, back during the banner", "GameManager.Retry(pause)", "InGame", 0.2f, 2.f},
+      {"retry: lost during the loading ad, back after the load", "GameManager.Retry(pause)", "InGame", 0.5f, 6.f},
+      {"retry: lost the frame before the load, back after it", "GameManager.Retry(pause)", "InGame", 3.62f, 3.8f},
+      {"home: lost during the banner, back in the menu", "GameManager.ButtonHome", "Menu", 1.5f, 6.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GameData::SetCoins(900);
+    StartWithAds(2);
+    ASSERT_EQ(Tap("GameManager.ShowPause"), "");
+    Seconds(0.5f);
+    bw::Ref<GameManager> first = &gm();
+    ASSERT_EQ(Tap(c.tap), "");
+
+    // How many level runs the scene has had since, looked at every frame.
+    int runs = 0;
+    bw::Ref<GameManager> last = first;
+    auto frames = [&](float seconds) {
+      for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) {
+        Frames(1);
+        GameManager* now = GameManager::instance.get();
+        if (now && (!last || last.get() != now)) {
+          ++runs;
+          last = now;
+        }
+      }
+    };
+    frames(c.lost);
+    Focus(false);
+    frames(c.back - c.lost);
+    Focus(true);
+    frames(std::max(0.f, 6.f - c.back));
+
+    EXPECT_EQ(engine->ActiveSceneName(), c.scene);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(runs, std::string(c.scene) == "InGame" ? 1 : 0);
+    EXPECT_EQ(engine->timeScale(), 1.f);
+    EXPECT_EQ(GameData::GetCoins(), 900);
+    EXPECT_EQ(GameData::GetLevel(), 2);
+    // The loading page's ad closes as a player would close it, and the game goes on.
+    if (bw::AdNetworks::IsShowing()) bw::AdNetworks::CloseShowing();
+    Frames(2);
+    if (GameManager::instance) {
+      ASSERT_EQ(Press("GameManager.Accelerate"), "");
+      const float x = gm().playercontroller->body->position().x;
+      Seconds(2.f);
+      EXPECT_GT(gm().playercontroller->body->position().x, x + 1.f);
+    } else {
+      EXPECT_EQ(Tap("Menu.OnPlay"), "");
+    }
+    TearDown();
+  }
+}
