@@ -20,6 +20,7 @@
 #include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/sdk/PlatformSdk.hpp"
 
 namespace {
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   bw::Engine engine;
   auto loadStart = [&] {
     bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
+    bw::PlatformSdk::Open(dataDir);
     std::string scene = StartScene(opt);
     if (!scene.empty() && engine.LoadSceneNow(scene)) return true;
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
