@@ -1,20 +1,29 @@
 #include "app/ControlRouter.hpp"
 
+#include "platform/ui/UiFocus.hpp"
 #include "platform/ui/UiInput.hpp"
 
 namespace {
 
-// Buttons that Esc means, most specific first: close what is open, else pause.
+// Buttons that Esc means, most specific first: close what is open (an ad
+// first, as a phone's back key does), else pause.
 const std::vector<std::string> kBackBindings = {
-    "PopUpManager.PopUpBackClick", "PopUpManager.RateBackClick", "GameManager.ButtonSettingsBack",
-    "GameManager.Resume",          "GameManager.NoAtSaveMe",     "GameManager.ShowPause",
-    "Menu.OnBack",
+    "AdOverlay.Close", "PopUpManager.PopUpBackClick", "PopUpManager.RateBackClick", "PopUpManager.ButtonClose",
+    "GameManager.ButtonSettingsBack", "GameManager.Resume", "GameManager.NoAtSaveMe",
+    "GameManager.ShowPause", "Menu.BackClick",
 };
-// Buttons that Enter means.
+// Buttons that Enter means when no button has the key focus; also where the
+// focus starts on a page.
 const std::vector<std::string> kConfirmBindings = {
-    "GameManager.HelpDeTween",        "PopUpManager.PopUpButtonClick", "GameManager.ContinueAtSaveMe",
-    "GameManager.NextLevel",          "GameManager.Retry(level failed)", "Menu.OnPlay",
+    "GameManager.HelpDeTween", "PopUpManager.PopUpButtonClick", "PopUpManager.ButtonRatePopUp",
+    "PopUpManager.ButtonClose", "GameManager.ContinueAtSaveMe", "GameManager.NextLevel",
+    "GameManager.Retry(level failed)", "SignInPage.Continue", "DailyRewards.ButtonClaim(0)",
+    "DailyRewards.ButtonClaim(1)", "DailyRewards.ButtonClaim(2)", "DailyRewards.ButtonClaim(3)",
+    "DailyRewards.ButtonClaim(4)", "Menu.OnPlay", "Menu.OnBikeSelection", "Menu.OnGostSelection",
 };
+// Screen directions (y down) of the riding controls when they move the key
+// focus: throttle up, brake down, the leans left and right.
+constexpr bw::Vec2 kFocusDirections[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 }  // namespace
 
@@ -36,13 +45,22 @@ void ControlRouter::Apply() {
           held_[i] = o;
           break;
         }
+      // No riding button to hold: the page's buttons are what the keys move between.
+      if (!held_[i]) {
+        auto& focus = engine_.Service<bw::UiFocus>();
+        focus.preferred = kConfirmBindings;
+        focus.Move(kFocusDirections[i]);
+      }
     } else if (!is && was) {
       if (bw::GameObject* o = held_[i].get()) ui.Release(*o);
       held_[i].reset();
     }
   }
   if (input_.WasPressed(bw::Control::Pause)) TapFirst(kBackBindings);
-  if (input_.WasPressed(bw::Control::Confirm)) TapFirst(kConfirmBindings);
+  if (input_.WasPressed(bw::Control::Confirm)) {
+    auto& focus = engine_.Service<bw::UiFocus>();
+    if (!focus.visible() || !focus.Confirm().empty()) TapFirst(kConfirmBindings);
+  }
   previous_ = now;
 }
 

@@ -3,6 +3,9 @@
 // on-screen button that does the same, Esc taps the page's back or pause
 // button, Enter its confirm button. So every input source drives the same
 // bindings, and releasing a key lets go of exactly the button it pressed.
+// Where no riding button is on screen (menus, pages over a level), the
+// riding directions move the key focus between the buttons (UiFocus) and
+// Enter clicks the focused one.
 #include <array>
 #include <string>
 #include <vector>

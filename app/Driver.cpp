@@ -15,6 +15,7 @@
 #include "platform/sdk/PlatformReport.hpp"
 #include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
+#include "platform/ui/UiInput.hpp"
 
 using Json = nlohmann::json;
 
@@ -213,6 +214,10 @@ bw::GameObject* Driver::Target(const Json& cmd, std::string& error) const {
     auto found = DriverUi::FindByBinding(engine_, b);
     if (found.empty()) error = "no button bound to " + b;
     else {
+      // Pages that slid away stay active off screen: one a touch reaches comes first.
+      auto& ui = engine_.Service<bw::UiInput>();
+      for (bw::GameObject* o : found)
+        if (ui.WhyNotTouchable(*o).empty()) return o;
       for (bw::GameObject* o : found)
         if (o->activeInHierarchy()) return o;
       return found.front();

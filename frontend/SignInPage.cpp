@@ -1,12 +1,34 @@
 #include "frontend/SignInPage.hpp"
 
+#include "ads/JAdController.hpp"
+#include "ads/JAllCalls.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/device/Config.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/prefs/Prefs.hpp"
 
 bw::Ref<SignInPage> SignInPage::instance;
+
+namespace {
+
+std::string PublisherPage(const char* setting, const char* path) {
+  return bw::Config::Get(setting, bw::Config::Get("publisherSite", "https://www.brindlewisp.games") + path);
+}
+
+void SetShown(const bw::Ref<bw::GameObject>& o, bool on) {
+  if (bw::GameObject* g = o.get()) g->SetActive(on);
+}
+
+}  // namespace
+
+std::string SignInPage::TermsOfUseUrl() { return PublisherPage("termsOfUseUrl", "/termsofuse.html"); }
+std::string SignInPage::PrivacyPolicyUrl() { return PublisherPage("privacyPolicyUrl", "/privacy.html"); }
 
 void SignInPage::OnCreate() {
   instance = this;
   JReceivers::signIn.Set(*this, *this);
+  if (bw::Prefs::GetString("IsPrivacyAccept", "") == "true") Continue();
 }
 
 void SignInPage::OnDestroy() {
@@ -14,6 +36,59 @@ void SignInPage::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void SignInPage::OnCallBackSignWithGoogle() { bw::Log::Info("SignInPage: OnCallBackSignWithGoogle"); }
+void SignInPage::ShowLoading() {
+  SetShown(otherLoadingObj, true);
+  SetShown(loadingObj, true);
+}
 
-BW_REFLECT(SignInPage) { r.Method<&SignInPage::OnCallBackSignWithGoogle>("OnCallBackSignWithGoogle"); }
+void SignInPage::Continue() {
+  bw::Prefs::SetString("IsPrivacyAccept", "true");
+  bw::Prefs::SetInt("IsAccepted", 1);
+  SetShown(privacyPage, false);
+  SetShown(signInPage, false);
+  ShowLoading();
+  StartSequence(LoadScene());
+  // Consent given: the ad networks may start now.
+  if (JAdController* ads = JAdController::instance.get()) ads->InitializeAdsAfterAgeSelection();
+}
+
+bw::Sequence SignInPage::LoadScene() {
+  // One way out, however many buttons asked for it.
+  if (leaving_) co_return;
+  leaving_ = true;
+  co_await bw::WaitSeconds(kSecondsToMenu);
+  gameObject().engine().LoadScene("Menu");
+}
+
+void SignInPage::TermsOfUse() { bw::Device::OpenURL(TermsOfUseUrl()); }
+void SignInPage::PrivacyPolicy() { bw::Device::OpenURL(PrivacyPolicyUrl()); }
+
+void SignInPage::Close() { bw::Device::RequestQuit(); }
+
+void SignInPage::onSigIn() { JAllCalls::SignInGoogle(); }
+
+void SignInPage::OnGuest() {
+  ShowLoading();
+  SetShown(signInPage, false);
+  StartSequence(LoadScene());
+}
+
+void SignInPage::OnCallBackSignWithGoogle() {
+  bw::Log::Info("SignInPage: OnCallBackSignWithGoogle");
+  OnGuest();
+}
+
+BW_REFLECT(SignInPage) {
+  r.Method<&SignInPage::Continue>("Continue")
+      .Method<&SignInPage::TermsOfUse>("TermsOfUse")
+      .Method<&SignInPage::PrivacyPolicy>("PrivacyPolicy")
+      .Method<&SignInPage::Close>("Close")
+      .Method<&SignInPage::onSigIn>("onSigIn")
+      .Method<&SignInPage::OnGuest>("OnGuest")
+      .Method<&SignInPage::OnCallBackSignWithGoogle>("OnCallBackSignWithGoogle")
+      .Field<&SignInPage::loadingObj>("loadingObj")
+      .Field<&SignInPage::signInPage>("signInPage")
+      .Field<&SignInPage::otherLoadingObj>("otherLoadingObj")
+      .Field<&SignInPage::privacyPage>("privacyPage")
+      .Field<&SignInPage::instance>("instance");
+}

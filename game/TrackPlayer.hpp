@@ -5,6 +5,7 @@
 // player's touches take. Created before the bike, so each step's controls are
 // set before the bike reads them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/InputTrack.hpp"
@@ -21,7 +22,15 @@ class TrackPlayer : public bw::Component {
 
   void OnPhysicsStep() override;
 
+  // Rides the track recorded beside level `level` in the live level run,
+  // from its next physics step (scripts call it while the help page holds
+  // the run, before the bike has moved). False, with one log line, when no
+  // level run is live or the track does not load.
+  static bool RideRecordedTrack(int level);
+
  private:
   void Hold(uint8_t controls);
   uint8_t held_ = 0;
+  std::shared_ptr<const InputTrack> owned_;  // a track this player loaded itself
+  bool afterBike_ = false;                   // made after the bike it rides
 };

@@ -127,12 +127,17 @@ void BuildSettings(Engine& e, GameManager& gm, Settings& settings, Transform* ca
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "SETTINGS", 48, UiKit::kAccent, true);
   UiKit::Label(e, "MusicCaption", p, {kCenter, {-110, 70}, {200, 60}}, "Music", 34);
   UiKit::Label(e, "SoundCaption", p, {kCenter, {-110, -30}, {200, 60}}, "Sound", 34);
-  auto& music = UiKit::ButtonAt(e, "musicImg", p, {kCenter, {110, 70}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+  // The switches' pictures: light when on, dark when off, as in the menu.
+  settings.onImage = "switch_on";
+  settings.offImage = "switch_off";
+  const Color switchTint{0.62f, 0.90f, 0.50f, 1};
+  auto& music = UiKit::ButtonAt(e, "musicImg", p, {kCenter, {110, 70}, {160, 70}}, "ON", switchTint, settings,
                                 "OnBtnClick", {std::string("music")});
-  auto& sound = UiKit::ButtonAt(e, "soundImg", p, {kCenter, {110, -30}, {160, 70}}, "ON", UiKit::kNeutral, settings,
+  auto& sound = UiKit::ButtonAt(e, "soundImg", p, {kCenter, {110, -30}, {160, 70}}, "ON", switchTint, settings,
                                 "OnBtnClick", {std::string("sound")});
   settings.musicImg = music.GetComponent<bw::Image>();
   settings.soundImg = sound.GetComponent<bw::Image>();
+  settings.musicImg->cornerRadius = settings.soundImg->cornerRadius = 0;
   UiKit::ButtonAt(e, "backBtn", p, {{0.5f, 0}, {0, 70}, {300, 76}}, "BACK", UiKit::kMuted, gm, "ButtonSettingsBack");
 }
 

@@ -10,6 +10,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "frontend/TweenDirection.hpp"
+
+class PageTween;
 
 class UiKit {
  public:
@@ -19,7 +22,9 @@ class UiKit {
     bw::Vec2 size{100, 100};
   };
 
-  static bw::GameObject& Canvas(bw::Engine& e, const std::string& name, int sortOrder);
+  // `matchHeight` 1 keeps 720 units top to bottom on every screen (wider
+  // screens get more units across), as a landscape phone game lays out.
+  static bw::GameObject& Canvas(bw::Engine& e, const std::string& name, int sortOrder, float matchHeight = 0.5f);
   // A full-size element with no picture (page roots and groups).
   static bw::GameObject& Group(bw::Engine& e, const std::string& name, bw::Transform* parent);
   static bw::GameObject& Panel(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,
@@ -33,6 +38,27 @@ class UiKit {
   static bw::Button& ButtonAt(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,
                               const std::string& caption, bw::Color color, bw::Component& target,
                               const std::string& method, std::vector<bw::Value> args = {});
+  // A button showing a built-in icon (see platform/render/Icons.hpp) left of
+  // its caption, or alone when the caption is empty.
+  static bw::Button& IconButton(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,
+                                const std::string& icon, const std::string& caption, bw::Color color,
+                                bw::Component& target, const std::string& method, std::vector<bw::Value> args = {});
+  // A built-in icon; it takes no touches.
+  static bw::Image& Icon(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,
+                         const std::string& sprite, bw::Color color);
+
+  // A page shown and hidden by its PageTween: a full-screen root (inactive
+  // until first shown) with an optional shade that fades in behind, and a
+  // full-screen group `content` that slides in from `from`. Build the page
+  // inside `content`.
+  struct PageParts {
+    PageTween* tween = nullptr;
+    bw::GameObject* root = nullptr;
+    bw::GameObject* content = nullptr;
+  };
+  static PageParts Page(bw::Engine& e, const std::string& name, bw::Transform* parent, TweenDirection from,
+                        bool shade, float seconds = 0.35f);
+
   // A hold button (riding controls): press and release bindings, no click.
   static bw::Button& HoldButton(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,
                                 const std::string& caption, bw::Color color, bw::Component& target,
@@ -46,4 +72,7 @@ class UiKit {
   static constexpr bw::Color kNeutral{0.26f, 0.40f, 0.68f, 1};
   static constexpr bw::Color kMuted{0.34f, 0.36f, 0.42f, 1};
   static constexpr bw::Color kText{1, 1, 1, 1};
+  static constexpr bw::Color kSoftText{0.80f, 0.84f, 0.92f, 1};
+  static constexpr bw::Color kGold{1.00f, 0.80f, 0.22f, 1};
+  static constexpr bw::Color kCard{0.17f, 0.20f, 0.28f, 1};
 };

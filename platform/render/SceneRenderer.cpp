@@ -9,11 +9,13 @@
 #include "platform/render/ShapeVisual.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
+#include "platform/render/Icons.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiFocus.hpp"
 
 namespace bw {
 namespace {
@@ -38,6 +40,7 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [k, id] : capsules_) renderer_.DestroyMesh(id);
   for (auto& [k, id] : byKey_) renderer_.DestroyMesh(id);
   for (auto& [k, p] : pictures_) renderer_.DestroyTexture(p.texture);
+  for (TextureId t : iconTextures_) renderer_.DestroyTexture(t);
 }
 
 MeshId SceneRenderer::Primitive(int shape, Vec3 size) {
@@ -101,10 +104,16 @@ TextureId SceneRenderer::PictureFor(const std::shared_ptr<const Texture>& pixels
 }
 
 TextureId SceneRenderer::SpriteFor(const std::string& name) {
-  if (name.empty() || !spriteResolver_) return 0;
+  if (name.empty() || !renderer_.ready()) return 0;
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second;
-  TextureId t = spriteResolver_(name);
+  TextureId t = spriteResolver_ ? spriteResolver_(name) : 0;
+  // The built-in icons serve every name the resolver does not know.
+  if (!t && Icons::Has(name)) {
+    constexpr int kIconPixels = 128;
+    t = renderer_.CreateTexture(Icons::Rasterize(name, kIconPixels), kIconPixels, kIconPixels);
+    iconTextures_.push_back(t);
+  }
   sprites_.emplace(name, t);
   return t;
 }
@@ -181,8 +190,19 @@ void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int heig
 }
 
 void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
+  UiFocus* focus = engine.FindService<UiFocus>();
+  const GameObject* focused = focus && focus->visible() ? focus->focused() : nullptr;
   for (const UiNode& n : layout_.Build(engine)) {
     Rect r{n.screen.x, n.screen.y, n.screen.w, n.screen.h};
+    if (focused && n.object == focused) {
+      // The key focus: a bright ring just outside the button, drawn under it.
+      const float ring = std::max(4.f, 6.f * n.pixelsPerUnit);
+      float radius = n.image ? n.image->cornerRadius * n.pixelsPerUnit : 0;
+      if (radius <= 0) radius = std::min(r.w, r.h) * 0.18f;
+      UiDraw& d = frame.AddQuad({r.x - ring, r.y - ring, r.w + 2 * ring, r.h + 2 * ring}, {1, 0.93f, 0.45f, 1},
+                                n.sortOrder);
+      d.cornerRadius = radius + ring;
+    }
     if (n.image && n.image->color.a > 0) {
       const Image& img = *n.image;
       UiDraw& d = frame.AddQuad(r, img.color, n.sortOrder);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderFrame.hpp"
 #include "platform/ui/RawImage.hpp"
@@ -38,6 +39,7 @@ class SceneRenderer {
   void Fill(Engine& engine, RenderFrame& frame, int width, int height);
 
   // Texture for an Image's picture name (asked once per name; 0: none).
+  // Names it leaves unknown fall back to the built-in icons (Icons.hpp).
   void SetSpriteResolver(std::function<TextureId(const std::string&)> resolver) {
     spriteResolver_ = std::move(resolver);
   }
@@ -66,6 +68,7 @@ class SceneRenderer {
   };
   std::unordered_map<const Texture*, Picture> pictures_;
   std::unordered_map<std::string, TextureId> sprites_;
+  std::vector<TextureId> iconTextures_;  // built-in icons made here
   std::function<TextureId(const std::string&)> spriteResolver_;
   UiLayout layout_;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
+#include "platform/ui/UiFocus.hpp"
 
 namespace bw {
 
@@ -135,6 +136,8 @@ void UiInput::PointerDown(int id, Vec2 p) {
     fingers_.erase(old);
     Lift(f, false);
   }
+  // A finger on the screen takes over from the keys: the focus ring goes.
+  if (UiFocus* focus = engine_.FindService<UiFocus>()) focus->Hide();
   Hit h = HitTest(p);
   Finger f{id, false, nullptr, p};
   if (h.button && Touchable(*h.button)) f.button = Ref<Button>(h.button);

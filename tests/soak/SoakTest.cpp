@@ -97,6 +97,31 @@ class Session {
     Step(2.5);
     return true;
   }
+  bool Touchable(const char* binding) {
+    auto a = Send({{"cmd", "get"}, {"binding", binding}});
+    return a.value("ok", false) && a.value("touchable", false);
+  }
+  // The tips, rating offer and ads the menu may greet a player with, closed
+  // as a player closes them.
+  void PutPopUpsAway() {
+    for (int i = 0; i < 8; ++i) {
+      Step(0.5);
+      const char* open = nullptr;
+      for (const char* b : {"AdOverlay.Close", "PopUpManager.ButtonClose", "PopUpManager.RateBackClick"})
+        if (!open && Touchable(b)) open = b;
+      if (!open && !Active("AdOverlay/adScreen")) return;
+      if (open) Send({{"cmd", "tap"}, {"binding", open}});
+    }
+  }
+  // From the menu's main page through the garage into the level.
+  bool PlayFromTheMenu() {
+    PutPopUpsAway();
+    for (const char* b : {"Menu.OnPlay", "Menu.OnLevelClick(0)", "Menu.OnBikeSelection", "Menu.OnGostSelection"}) {
+      if (!Tap(b)) return false;
+      Step(1);
+    }
+    return true;
+  }
   bool DeclineAndRetry() { return Tap("GameManager.NoAtSaveMe") && Tap("GameManager.Retry(level failed)") && Riding(); }
   // After a watched video the bike stands at the gate, ready to ride.
   bool Respawned() {
@@ -129,8 +154,11 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
   std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"}}.dump();
   DriverProcess game({"--scene", "InGame", "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "7"});
-  // Consent given, so the ad networks start and can serve the save-me video.
+  // Consent given, so the ad networks start and can serve the save-me video;
+  // the day's reward claimed, so the menu opens on its main page.
   game.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}});
+  const nlohmann::json now = game.Send({{"cmd", "clock"}, {"advance_hours", 0}});
+  game.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
   Session s(game);
   // The configuration request is real network traffic (here it fails and the
   // packaged document is used): wait for it in real time, so the networks
@@ -175,7 +203,7 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
          s.Step(1);
          if (!s.Tap("GameManager.ShowPause") || !s.Tap("GameManager.ButtonHome")) return false;
          if (!s.Check(s.StepUntil([&] { return s.Scene() == "Menu"; }, 12), "the menu")) return false;
-         return s.Tap("Menu.OnPlay") && s.Riding();
+         return s.PlayFromTheMenu() && s.Riding();
        }},
   };
   const int kinds_n = static_cast<int>(std::size(kinds));

@@ -1,0 +1,139 @@
+#include "frontend/DailyRewards.hpp"
+
+#include <string>
+
+#include "frontend/Menu.hpp"
+#include "frontend/PageTween.hpp"
+#include "frontend/PopUpManager.hpp"
+#include "frontend/Settings.hpp"
+#include "frontend/SoundNames.hpp"
+#include "game/progress/GameData.hpp"
+#include "platform/device/Clock.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/ui/Animator.hpp"
+#include "platform/ui/Button.hpp"
+#include "services/JNotification.hpp"
+
+namespace {
+
+constexpr const char* kIndexKey = "Next_Reward_Index";
+constexpr const char* kTimeKey = "claimedRewardTime";
+
+PageTween* RewardPage() {
+  Menu* m = Menu::instance.get();
+  return m ? m->dailyRewardsPage.get() : nullptr;
+}
+
+// The reminder for tomorrow, through the notification component when one is live.
+void ScheduleReminder() {
+  JNotification* n = JNotification::instance.get();
+  if (!n) return;
+  bw::Prefs::SetInt("IsNotificationSet", 0);
+  if (!bw::CallByName(*n, "SetEngagementNotification", {}))
+    bw::Log::Warning("the notifications have no SetEngagementNotification");
+  const bw::Value args[] = {24, 0, 0, std::string("Today Reward!"),
+                            std::string("Daily reward is available, Tap To Claim"), std::string("game_reward")};
+  if (!bw::CallByName(*n, "SetNotification", args)) bw::Log::Warning("the notifications have no SetNotification");
+}
+
+}  // namespace
+
+void DailyRewards::OnEnable() {
+  if (initialized_) return;
+  initialized_ = true;
+  Initialize();
+}
+
+void DailyRewards::Initialize() {
+  nextRewardIndex = bw::Prefs::GetInt(kIndexKey, 0);
+  CheckForReward();
+  Menu* menu = Menu::instance.get();
+  if (bw::Prefs::GetString(kTimeKey, "").empty()) {
+    if (menu) menu->DeTweenMenu();
+    if (PageTween* p = RewardPage()) p->TweenPage();
+    ActivateReward();
+    return;
+  }
+  if (menu) {
+    menu->TweenMenu();
+    menu->TryShowingPopUp();
+  }
+}
+
+void DailyRewards::CheckForReward() {
+  const auto now = bw::Clock::UtcNow();
+  const std::string text = bw::Prefs::GetString(kTimeKey, bw::Clock::FormatUtc(now));
+  bool due;
+  if (auto last = bw::Clock::ParseUtc(text)) {
+    claimedRewardTime = *last;
+    const double hours = std::chrono::duration<double, std::ratio<3600>>(now - *last).count();
+    due = hours >= nextRewardDelay;
+  } else {
+    bw::Log::Warning("claimedRewardTime \"" + text + "\" is not a moment; the reward counts as due");
+    due = true;
+  }
+  PageTween* page = RewardPage();
+  if (due) {
+    if (page) page->TweenPage();
+    ActivateReward();
+  } else if (page) {
+    page->DeTweenPage();
+  }
+}
+
+void DailyRewards::ActivateReward() {
+  const int k = bw::Prefs::GetInt(kIndexKey, 0);
+  for (int i = 0; i < static_cast<int>(claimText.size()); ++i) {
+    bw::Text* label = claimText[i].get();
+    if (!label) continue;
+    bw::Button* button = label->gameObject().GetComponentInParent<bw::Button>();
+    bw::Animator* animator = label->gameObject().GetComponentInParent<bw::Animator>();
+    if (i < k) {
+      if (button) button->interactable = false;
+      label->SetText("CLAIMED");
+      if (animator) animator->SetEnabled(false);
+    } else if (i == k) {
+      label->SetText("CLAIM");
+      if (animator) animator->SetEnabled(true);
+    } else {
+      if (button) button->interactable = false;
+      if (animator) animator->SetEnabled(false);
+    }
+  }
+}
+
+void DailyRewards::ButtonClaim(int day) {
+  ScheduleReminder();
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kDailyClaim);
+  Menu* menu = Menu::instance.get();
+  if (day >= 0 && day < static_cast<int>(std::size(kCoins))) {
+    GameData::SetCoins(GameData::GetCoins() + kCoins[day]);
+    if (day < static_cast<int>(claimText.size()) && claimText[day]) claimText[day]->SetText("Claimed");
+    if (PopUpManager* pm = PopUpManager::instance.get())
+      pm->PopUpContent("Reward Claimd", std::to_string(kCoins[day]) + " Coins Added To The Game",
+                       "Comeback Again Tomorrow To Claim Next Day's Rewards", "OK");
+    if (PageTween* p = RewardPage()) p->DeTweenPage();
+    if (menu) menu->UpdateCurrency();
+  }
+  claimedRewardTime = bw::Clock::UtcNow();
+  bw::Prefs::SetString(kTimeKey, bw::Clock::FormatUtc(claimedRewardTime));
+  if (menu) {
+    menu->TweenMenu();
+    menu->TryShowingPopUp();
+  }
+  ++nextRewardIndex;
+  if (nextRewardIndex >= static_cast<int>(claimText.size())) nextRewardIndex = 0;
+  bw::Prefs::SetInt(kIndexKey, nextRewardIndex);
+  ActivateReward();
+}
+
+BW_REFLECT(DailyRewards) {
+  r.Method<&DailyRewards::Initialize>("Initialize")
+      .Method<&DailyRewards::CheckForReward>("CheckForReward")
+      .Method<&DailyRewards::ActivateReward>("ActivateReward")
+      .Method<&DailyRewards::ButtonClaim>("ButtonClaim")
+      .Field<&DailyRewards::nextRewardDelay>("nextRewardDelay")
+      .Field<&DailyRewards::nextRewardIndex>("nextRewardIndex")
+      .Field<&DailyRewards::claimText>("claimText");
+}
