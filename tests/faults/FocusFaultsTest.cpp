@@ -260,7 +260,11 @@ TEST_F(FocusFaults, ASceneLoadEndsInOneNewSceneWhereverTheFocusGoes) {
       Seconds(2.f);
       EXPECT_GT(gm().playercontroller->body->position().x, x + 1.f);
     } else {
-      EXPECT_EQ(Tap("Menu.OnPlay"), "");
+      // The menu opens on its main page or, with a reward due, on the calendar.
+      auto& ui = engine->Service<bw::UiInput>();
+      bw::GameObject* play = Button("Menu.OnPlay");
+      bw::GameObject* claim = Button("DailyRewards.ButtonClaim(0)");
+      EXPECT_TRUE((play && ui.WhyNotTouchable(*play).empty()) || (claim && ui.WhyNotTouchable(*claim).empty()));
     }
     TearDown();
   }

@@ -65,11 +65,17 @@ TEST(NetworkFaultsDriver, TheGameFallsBackAndEveryStepReturnsWhileTheServersHold
                                                           {"adConfigTimeoutSeconds", 30},
                                                           {"pictureTimeoutSeconds", 1.5}}
                                                .dump();
+  {
+    // A player past the first start: the menu stays the menu.
+    DriverProcess first({"--data-dir", dir + "/data"});
+    for (const char* key : {"First Time", "IsAccepted"})
+      ASSERT_TRUE(first.Send({{"cmd", "set_pref"}, {"key", key}, {"type", "int"}, {"value", 1}})["ok"]);
+    ASSERT_TRUE(first.Send({{"cmd", "set_pref"}, {"key", "Coins"}, {"type", "int"}, {"value", 2500}})["ok"]);
+    ASSERT_TRUE(first.Send({{"cmd", "quit"}})["ok"]);
+    ASSERT_EQ(first.Wait(), 0);
+  }
   DriverProcess process({"--scene", "Menu", "--data-dir", dir + "/data", "--settings", dir + "/settings.json"});
   Game g{process};
-  ASSERT_TRUE(process.Send({{"cmd", "set_pref"}, {"key", "Coins"}, {"type", "int"}, {"value", 2500}})["ok"]);
-  // Not a first start: the menu stays.
-  ASSERT_TRUE(process.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}})["ok"]);
 
   // The configuration request is out and the server has sent half its answer.
   ASSERT_TRUE(g.StepUntil([&] { return config.reachedGate() == 1; }));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +45,11 @@ class PlatformOverlayWindow : public ::testing::Test {
       // A returning player: the menu stays up and game time runs.
       DriverProcess first({"--data-dir", dir_, "--scene", "Menu", "--settings", settings});
       first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});
+      // Today's reward taken: the menu opens on its main page, not the calendar.
+      char now[32];
+      const std::time_t t = std::time(nullptr);
+      std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+      first.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now}});
       first.Send({{"cmd", "quit"}});
       first.Wait();
     }
@@ -94,7 +100,7 @@ class PlatformOverlayWindow : public ::testing::Test {
 
 TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   ASSERT_NO_FATAL_FAILURE(WaitForServices());
-  Ok({{"cmd", "step"}, {"frames", 10}});
+  Ok({{"cmd", "step"}, {"seconds", 3}});  // the menu's pages have moved in
   // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its text.
   const double x = 0.27, y = 1.0 - 96.0 / 720.0;
   const auto before = PixelAt(Shot("before.png"), x, y);
@@ -103,7 +109,9 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   const auto shown = PixelAt(Shot("shown.png"), x, y);
   // The toast's dark grey, whatever was there before.
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(shown[k], 46, 12) << k;
-  EXPECT_GT(std::abs(before[1] - shown[1]), 20);
+  // ... which was not there before (the menu's meadow is dark too, but green).
+  EXPECT_TRUE(std::abs(before[0] - 46) > 12 || std::abs(before[1] - 46) > 12 || std::abs(before[2] - 46) > 12)
+      << before[0] << " " << before[1] << " " << before[2];
   Ok({{"cmd", "step"}, {"seconds", 2.2}});
   const auto gone = PixelAt(Shot("gone.png"), x, y);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(gone[k], before[k], 6) << k;
@@ -111,7 +119,7 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
 
 TEST_F(PlatformOverlayWindow, AnOpenedAddressLeavesTheGameAndComingBackIsJudged) {
   ASSERT_NO_FATAL_FAILURE(WaitForServices());
-  Ok({{"cmd", "step"}, {"frames", 10}});
+  Ok({{"cmd", "step"}, {"seconds", 3}});  // the menu's pages have moved in
   const int coins = Coins();
   Ok({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "OnYoutubeSubscribeClick"}});
   Json p = Ok({{"cmd", "platform"}});
