@@ -30,11 +30,8 @@ void ScheduleReminder() {
   JNotification* n = JNotification::instance.get();
   if (!n) return;
   bw::Prefs::SetInt("IsNotificationSet", 0);
-  if (!bw::CallByName(*n, "SetEngagementNotification", {}))
-    bw::Log::Warning("the notifications have no SetEngagementNotification");
-  const bw::Value args[] = {24, 0, 0, std::string("Today Reward!"),
-                            std::string("Daily reward is available, Tap To Claim"), std::string("game_reward")};
-  if (!bw::CallByName(*n, "SetNotification", args)) bw::Log::Warning("the notifications have no SetNotification");
+  n->SetEngagementNotification();
+  n->SetNotification(24, 0, 0, "Today Reward!", "Daily reward is available, Tap To Claim", JNotification::rewardID);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
+#include "game/RunClock.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
@@ -210,6 +211,7 @@ void GameManager::ReSpawn() {
   CreateBike(gate ? gate->position() : spawn);
   if (ghostSelected) ghostSelected->SetPosition();
   Motorcycle_Controller::score = Checkpoint::scoreAtLastPoint;
+  if (RunClock* clock = runClock.get()) clock->Respawned();
 }
 
 void GameManager::CreateBike(bw::Vec3 position) {
@@ -251,6 +253,11 @@ void GameManager::LevelCompleteByTime() {
   Music(sound_names::kLevelComplete, true);
   LoadFx();
   RewardPlayer();
+  if (RunClock* clock = runClock.get()) {
+    const RunClock::Result r = clock->Finish(Motorcycle_Controller::score);
+    if (levelCompleteTimeText) levelCompleteTimeText->SetText(RunClock::Format(r.seconds));
+    if (bestTimeText) bestTimeText->SetText(r.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(r.best));
+  }
   Invoke("LevelCompleted", 3.f);
   SetShown(uiInGame, false);
 }
@@ -452,6 +459,9 @@ BW_REFLECT(GameManager) {
       .Field<&GameManager::bikeBody>("bikeBody")
       .Field<&GameManager::rewardType>("rewardType")
       .Field<&GameManager::rewardCoins>("rewardCoins")
+      .Field<&GameManager::runClock>("runClock")
+      .Field<&GameManager::levelCompleteTimeText>("levelCompleteTimeText")
+      .Field<&GameManager::bestTimeText>("bestTimeText")
       .Method<&GameManager::Accelerate>("Accelerate")
       .Method<&GameManager::StopAcceleration>("StopAcceleration")
       .Method<&GameManager::StartBreak>("StartBreak")

@@ -19,6 +19,7 @@
 class Motorcycle_Controller;
 class GostController;
 class PageTween;
+class RunClock;
 namespace bw {
 class Image;
 class Text;
@@ -59,6 +60,10 @@ class GameManager : public bw::Component, public JRewardReceiver {
   bw::SequenceHandle routineSaveMeTimer;
   std::string rewardType;  // "SaveMe", "Claim2X" or empty
   int rewardCoins = 0;
+  // The run clock with the best results, and the completion page's lines for them.
+  bw::Ref<RunClock> runClock;
+  bw::Ref<bw::Text> levelCompleteTimeText;  // this run's time
+  bw::Ref<bw::Text> bestTimeText;           // "NEW BEST!" or the best time to beat
 
   void OnCreate() override;
   void OnStart() override;

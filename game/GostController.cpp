@@ -22,9 +22,13 @@ void GostController::SetPosition() {
     bw::Log::Warning("GostController.SetPosition: no live bike");
     return;
   }
+  AttachTo(*frame);
+  bw::Log::Info("body" + frame->gameObject().name());
+}
+
+void GostController::AttachTo(bw::RigidBody& frame) {
   for (bw::Joint* j : {static_cast<bw::Joint*>(hips.get()), static_cast<bw::Joint*>(leftHand.get()),
                        static_cast<bw::Joint*>(rightHand.get()), static_cast<bw::Joint*>(leftFoot.get()),
                        static_cast<bw::Joint*>(rightFoot.get())})
-    if (j) j->SetConnectedBody(frame);
-  bw::Log::Info("body" + frame->gameObject().name());
+    if (j) j->SetConnectedBody(&frame);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/physics/FlexJoint.hpp"
 #include "platform/physics/Hinge.hpp"
+#include "platform/physics/RigidBody.hpp"
 
 class GostController : public bw::Component {
   BW_CLASS(GostController)
@@ -13,4 +14,6 @@ class GostController : public bw::Component {
 
   // Needs a live bike: reads it through the level run's instance.
   void SetPosition();
+  // Holds the figure to `frame` (what SetPosition does with the live bike's).
+  void AttachTo(bw::RigidBody& frame);
 };

@@ -1,7 +1,11 @@
 #include "game/LevelBuilder.hpp"
 
+#include <algorithm>
+
 #include "game/Checkpoint.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/Hinge.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/render/ShapeVisual.hpp"
 
 namespace {
@@ -13,6 +17,18 @@ using bw::Vec3;
 constexpr float kPostWidth = 0.25f;    // metres
 constexpr float kBannerHeight = 0.6f;  // metres
 const Color kPostColor = Color::FromBytes(0x3a, 0x3a, 0x44);
+// A gate counts a bike passing at any height it can jump to, not only
+// between its posts: its volume reaches this high above its base.
+constexpr float kGateReach = 40.f;     // metres
+// Drivable ground reads apart from the meadow: a tread in the piece's own
+// colour over a darker body, and a light lip along the edge facing the camera.
+constexpr float kTread = 0.14f;        // metres
+constexpr float kLip = 0.07f;          // metres
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Towards(Color c, Color to, float t) {
+  return {c.r + (to.r - c.r) * t, c.g + (to.g - c.g) * t, c.b + (to.b - c.b) * t, c.a};
+}
 
 bw::ShapeVisual& AddVisual(GameObject& o, bw::VisualShape shape, Vec3 size, Color color, Vec3 offset = {}) {
   auto& v = o.AddComponent<bw::ShapeVisual>();
@@ -42,7 +58,8 @@ void AddSolid(GameObject& o, const LevelPiece& p) {
 void BuildGate(bw::Engine& e, GameObject& gate, const LevelPiece& p) {
   const float lift = LevelBuilder::kBikeLift;
   gate.transform().SetLocalPosition(p.position + Vec3{0, lift, 0});
-  auto& volume = bw::Collider::AddBox(gate, p.size, {0, p.size.y / 2 - lift, 0});
+  const float reach = std::max(p.size.y, kGateReach);
+  auto& volume = bw::Collider::AddBox(gate, {p.size.x, reach, p.size.z}, {0, reach / 2 - lift, 0});
   volume.isTrigger = true;
 
   const float halfDepth = p.size.z / 2;
@@ -55,6 +72,29 @@ void BuildGate(bw::Engine& e, GameObject& gate, const LevelPiece& p) {
   banner.transform().SetLocalPosition({0, p.size.y - kBannerHeight / 2 - lift, 0});
   bw::ShapeVisual& look = AddVisual(banner, bw::VisualShape::Box, {kPostWidth, kBannerHeight, p.size.z}, p.color);
   if (p.tag == "Checkpoint") gate.AddComponent<Checkpoint>().objectToChangeColor = &look;
+}
+
+void AddGroundLook(GameObject& o, const LevelPiece& p) {
+  const float tread = std::min(kTread, p.size.y / 2);
+  AddVisual(o, bw::VisualShape::Box, p.size, Shade(p.color, 0.55f));
+  AddVisual(o, bw::VisualShape::Box, {p.size.x, tread, p.size.z + 0.02f}, p.color, {0, (p.size.y - tread) / 2 + 0.005f, 0});
+  AddVisual(o, bw::VisualShape::Box, {p.size.x, kLip, kLip}, Towards(p.color, {1, 1, 1, 1}, 0.6f),
+            {0, p.size.y / 2 - kLip / 2 + 0.01f, p.size.z / 2 + 0.01f});
+}
+
+// A plank on a hinge at its centre, held to the world; it turns `swing`
+// degrees either side of level and starts at its own angle.
+void MakeSeesaw(GameObject& o, const LevelPiece& p) {
+  auto& body = o.AddComponent<bw::RigidBody>();
+  body.mass = p.mass;
+  body.angularDrag = 0.5f;
+  body.SetFreeze({false, false, true}, {true, true, false});
+  auto& hinge = o.AddComponent<bw::Hinge>();
+  hinge.axis = {0, 0, 1};
+  hinge.useLimits = true;
+  // Limits count from the pose it is built in, the world's turn relative to the plank's.
+  hinge.minAngle = p.angle - p.swing;
+  hinge.maxAngle = p.angle + p.swing;
 }
 
 }  // namespace
@@ -75,8 +115,10 @@ GameObject& LevelBuilder::Build(bw::Engine& e, const LevelData& level) {
       continue;
     }
     o.transform().SetLocalPosition(p.position);
-    AddVisual(o, p.shape, p.size, p.color);
+    if (p.tag == "Ground" && p.shape == bw::VisualShape::Box) AddGroundLook(o, p);
+    else AddVisual(o, p.shape, p.size, p.color);
     if (p.tag != "Untagged") AddSolid(o, p);
+    if (p.mass > 0 && p.tag != "Untagged") MakeSeesaw(o, p);
   }
   return root;
 }

@@ -1,5 +1,7 @@
 #include "game/LevelCheck.hpp"
 
+#include <algorithm>
+
 #include "game/BodyTrigger.hpp"
 #include "game/progress/GameData.hpp"
 #include "game/GameManager.hpp"
@@ -11,7 +13,7 @@
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;  // the driver's and the window's frame
-constexpr float kSpeedCaps[] = {12, 10, 9, 11, 8, 7};  // m/s; the first that finishes wins
+constexpr float kSpeedCaps[] = {12, 10, 9, 11, 8, 7, 13, 14};  // m/s; the first that finishes wins
 }  // namespace
 
 LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputTrack* track, const TrackBot& bot) {
@@ -19,6 +21,8 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
   GameData::SetBikeNo(bike);
   GameData::SetPlayerNo(ghost);
   bw::Prefs::SetInt("First Time", 1);
+  // Each run rides alone: no shadow of an earlier one.
+  GameData::SetBestRun(level, "");
 
   // A run in this process must not see the end of the one before.
   BodyTrigger::finish = false;
@@ -27,17 +31,21 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
 
   Outcome out;
   bw::Engine engine;
+  TrackPlayer* player = &TrackPlayer::Create(engine);
+  player->track = track;
+  player->bot = bot;
   if (!engine.LoadSceneNow("InGame")) return out;
-  TrackPlayer* player = nullptr;
-  {
-    bw::Engine::ConstructionScope scope(engine);
-    player = &engine.CreateObject("TrackPlayer").AddComponent<TrackPlayer>();
-    player->track = track;
-    player->bot = bot;
-  }
-  const int maxFrames = static_cast<int>(kTimeLimit / kFrame);
+  auto frame = [&]() -> bw::RigidBody* {
+    GameManager* gm = GameManager::instance.get();
+    return gm && gm->playercontroller ? gm->playercontroller->body.get() : nullptr;
+  };
+  const int maxFrames = static_cast<int>(kTimeLimit / kFrame), stallFrames = static_cast<int>(kStallTime / kFrame);
+  float bestX = -1e9f;
+  int lastProgress = 0;
   for (int f = 0; f < maxFrames; ++f) {
     engine.Frame(kFrame);
+    if (watch && GameManager::instance && GameManager::instance->playercontroller)
+      watch(*GameManager::instance->playercontroller, f);
     if (BodyTrigger::finish) {
       out.finished = true;
       break;
@@ -46,15 +54,34 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
       out.crashed = true;
       break;
     }
+    if (bw::RigidBody* b = frame(); b && b->position().x > bestX + 1.f) {
+      bestX = b->position().x;
+      lastProgress = f;
+    }
+    if (f - lastProgress > stallFrames) {
+      out.stalled = true;
+      break;
+    }
   }
   out.steps = player->step;
-  if (GameManager* gm = GameManager::instance.get())
-    if (gm->playercontroller && gm->playercontroller->body) out.x = gm->playercontroller->body->position().x;
   out.score = Motorcycle_Controller::score;
+  if (bw::RigidBody* b = frame()) out.x = b->position().x;
+  out.track.steps = player->recorded;
+  if (out.finished) {
+    // The run-out: the bike rolls on uncontrolled until the completion page.
+    const float finishY = frame() ? frame()->position().y : 0.f;
+    float lowest = finishY;
+    for (int f = 0, n = static_cast<int>(kRunOut / kFrame); f < n; ++f) {
+      engine.Frame(kFrame);
+      if (bw::RigidBody* b = frame()) lowest = std::min(lowest, b->position().y);
+    }
+    out.calm = !Motorcycle_Controller::crash && lowest > finishY - 1.5f;
+    if (bw::RigidBody* b = frame()) out.endSpeed = b->velocity().Length();
+    out.track.steps.resize(static_cast<size_t>(out.steps));
+  }
   out.track.level = level;
   out.track.bike = bike;
   out.track.ghost = ghost;
-  out.track.steps = player->recorded;
   out.track.levelHash = InputTrack::HashFile(LevelLibrary::PathOf(level));
   out.track.templateHash = InputTrack::HashTemplates(bike);
   out.track.finishStep = out.finished ? out.steps : -1;
@@ -80,6 +107,39 @@ LevelCheck::Outcome LevelCheck::RecordBest(int level, int bike, int ghost) {
   return best;
 }
 
+LevelCheck::Outcome LevelCheck::HoldGas(int level, int bike) {
+  InputTrack gas;
+  gas.level = level;
+  gas.bike = bike;
+  gas.steps.assign(static_cast<size_t>(kTimeLimit / bw::Engine::kFixedStep), InputTrack::kAccelerate);
+  return Play(gas);
+}
+
+LevelCheck::Outcome LevelCheck::AtEveryCap(int level, int bike, const TrackBot& like) {
+  Outcome best;
+  best.x = -1e9f;
+  for (float cap : kSpeedCaps) {
+    TrackBot bot = like;
+    bot.maxSpeed = cap;
+    Outcome o = Record(level, bot, bike);
+    if (o.finished) return o;
+    if (o.x > best.x) best = std::move(o);
+  }
+  return best;
+}
+
+LevelCheck::Outcome LevelCheck::NoLean(int level, int bike) {
+  TrackBot bot;
+  bot.lean = false;
+  return AtEveryCap(level, bike, bot);
+}
+
+LevelCheck::Outcome LevelCheck::NoAirControl(int level, int bike) {
+  TrackBot bot;
+  bot.airControl = false;
+  return AtEveryCap(level, bike, bot);
+}
+
 LevelCheck::Verdict LevelCheck::Verify(int level) {
   Verdict v;
   v.stale = true;
@@ -97,7 +157,8 @@ LevelCheck::Verdict LevelCheck::Verify(int level) {
   if (track.levelHash != InputTrack::HashFile(LevelLibrary::PathOf(level))) changed = "the level file changed";
   else if (track.templateHash != InputTrack::HashTemplates(track.bike)) changed = "the bike or rider templates changed";
   const std::string why = changed.empty() ? "physics changed" : changed;
-  Outcome o = Play(track);
+  v.ride = Play(track);
+  const Outcome& o = v.ride;
   v.finishes = o.finished;
   if (!o.finished) {
     v.message = std::string(o.crashed ? "crashes" : "stops") + " at step " + std::to_string(o.steps) + " of " +

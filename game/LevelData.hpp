@@ -20,6 +20,11 @@ struct LevelPiece {
   bw::Vec3 size{1, 1, 1};  // full size; cylinders lie along z with x as diameter
   float angle = 0.f;    // degrees about z, counter-clockwise
   bw::Color color{0.5f, 0.5f, 0.5f, 1.f};
+  // A plank that turns about a hinge at its centre (a see-saw) instead of
+  // standing still: its mass in kilograms and how far it turns either side
+  // of level, in degrees. 0 kg: a fixed piece.
+  float mass = 0.f;
+  float swing = 0.f;
 };
 
 struct LevelData {

@@ -1,5 +1,6 @@
 #include "game/LevelLibrary.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +126,153 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
   return p;
 }
 
+// ---------------------------------------------------------------- kinds
+// Building blocks made of several pieces, written as one entry with a "kind".
+
+const std::set<std::string> kKinds = {"steps", "kickers", "seesaw", "ceiling"};
+constexpr Range kCount{1, 50, "must be from 1 to 50"};
+constexpr Range kRise{-50, 50, "must be from -50 to 50 m"};
+constexpr Range kMassRange{1, 1000, "must be from 1 to 1000 kg"};
+constexpr Range kSwing{1, 60, "must be from 1 to 60 degrees"};
+
+struct KindReader {
+  const json& j;
+  std::string at;
+  KindReader(const json& jj, std::string a, const std::set<std::string>& keys) : j(jj), at(std::move(a)) {
+    CheckKeys(j, keys, at + ".");
+  }
+  float Number(const char* key, const Range& r, float fallback) const {
+    return j.contains(key) ? ReadNumber(j[key], at + "." + key, r) : fallback;
+  }
+  float Need(const char* key, const Range& r) const {
+    if (!j.contains(key)) throw Problem{at + "." + key, "is missing"};
+    return ReadNumber(j[key], at + "." + key, r);
+  }
+  bw::Vec3 Point(const char* key) const {
+    if (!j.contains(key)) throw Problem{at + "." + key, "is missing"};
+    float v[2] = {};
+    ReadVec(j[key], at + "." + key, 2, 2, kReach, v);
+    return {v[0], v[1], 0};
+  }
+  bw::Color Color(bw::Color fallback) const { return j.contains("color") ? ReadColor(j["color"], at + ".color") : fallback; }
+};
+
+// A box whose top face runs from a to b, `thickness` deep below it.
+LevelPiece Slab(const std::string& tag, bw::Vec3 a, bw::Vec3 b, float thickness, float depth, bw::Color c) {
+  LevelPiece p;
+  p.tag = tag;
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float ang = std::atan2(dy, dx);
+  const bw::Vec3 down{std::sin(ang), -std::cos(ang), 0};
+  p.position = (a + b) * 0.5f + down * (thickness / 2);
+  p.size = {std::sqrt(dx * dx + dy * dy), thickness, depth};
+  p.angle = ang * bw::kRad2Deg;
+  p.color = c;
+  return p;
+}
+
+LevelPiece Block(const std::string& tag, bw::Vec3 centre, bw::Vec3 size, bw::Color c) {
+  LevelPiece p;
+  p.tag = tag;
+  p.position = centre;
+  p.size = size;
+  p.color = c;
+  return p;
+}
+
+const bw::Color kTrack = bw::Color::FromBytes(0xc9, 0xa2, 0x62);
+const bw::Color kRamp = bw::Color::FromBytes(0xd0, 0x7a, 0x32);
+const bw::Color kHazard = bw::Color::FromBytes(0xb8, 0x32, 0x28);
+const bw::Color kTimber = bw::Color::FromBytes(0x6b, 0x4a, 0x2a);
+
+void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out) {
+  if (!j["kind"].is_string()) throw Problem{at + ".kind", "must be a string"};
+  const std::string kind = j["kind"].get<std::string>();
+  if (!kKinds.count(kind)) throw Problem{at + ".kind", "unknown kind \"" + kind + "\" (steps, kickers, seesaw, ceiling)"};
+  if (kind == "steps") {
+    // Treads of `run` metres, each `rise` above the last (below, when negative),
+    // starting at `from`; solid down to a metre under the lowest one.
+    KindReader r(j, at, {"kind", "from", "count", "rise", "run", "depth", "color"});
+    const bw::Vec3 from = r.Point("from");
+    const int count = static_cast<int>(r.Need("count", kCount));
+    const float rise = r.Need("rise", kRise), run = r.Need("run", kExtent), depth = r.Number("depth", kExtent, 6);
+    const bw::Color c = r.Color(kTrack);
+    const float floor = std::min(from.y, from.y + rise * count) - 1.f;
+    for (int i = 1; i <= count; ++i) {
+      const float top = from.y + rise * i, x0 = from.x + run * (i - 1);
+      out.push_back(Slab("Ground", {x0, top, 0}, {x0 + run, top, 0}, top - floor, depth, c));
+    }
+  } else if (kind == "kickers") {
+    // A row of ramps on flat ground at `from`: each `length` long and `height`
+    // high at its lip, one every `spacing` metres, with a block under the lip.
+    KindReader r(j, at, {"kind", "from", "count", "length", "height", "spacing", "depth", "color"});
+    const bw::Vec3 from = r.Point("from");
+    const int count = static_cast<int>(r.Need("count", kCount));
+    const float length = r.Need("length", kExtent), height = r.Need("height", kExtent);
+    const float spacing = r.Number("spacing", kExtent, length * 3), depth = r.Number("depth", kExtent, 6);
+    const bw::Color c = r.Color(kRamp);
+    constexpr float kLip = 0.4f;  // metres of the block under the lip
+    for (int i = 0; i < count; ++i) {
+      const float x = from.x + spacing * i;
+      // A toe at half the pitch, so a bike is lifted rather than slammed.
+      const bw::Vec3 toe{x + length * 0.4f, from.y + height * 0.2f, 0};
+      out.push_back(Slab("Ground", {x, from.y, 0}, toe, 0.3f, depth, c));
+      out.push_back(Slab("Ground", toe, {x + length, from.y + height, 0}, 0.3f, depth, c));
+      out.push_back(Block("Ground", {x + length - kLip / 2, from.y + height / 2 - 0.15f, 0}, {kLip, height - 0.3f + 0.01f, depth},
+                          c));
+    }
+  } else if (kind == "seesaw") {
+    // A plank that turns about its centre, on a stand rising `height` from
+    // `position` (by default just high enough for an end to touch the
+    // ground at full swing). It starts at `tilt` degrees, by default with its
+    // near end down, so a bike rides up it and tips it over; a wedge leads
+    // onto the end that rests down.
+    KindReader r(j, at, {"kind", "position", "length", "thickness", "height", "tilt", "swing", "mass", "depth", "color"});
+    const bw::Vec3 foot = r.Point("position");
+    const float length = r.Need("length", kExtent), thickness = r.Number("thickness", kExtent, 0.3f);
+    LevelPiece plank;
+    plank.tag = "Ground";
+    plank.swing = r.Number("swing", kSwing, 15);
+    const float height = r.Number("height", kExtent, length / 2 * std::sin(plank.swing * bw::kDeg2Rad) + thickness / 2);
+    plank.position = foot + bw::Vec3{0, height, 0};
+    plank.size = {length, thickness, r.Number("depth", kExtent, 4)};
+    plank.angle = r.Number("tilt", kTurn, plank.swing);
+    if (std::fabs(plank.angle) > plank.swing) throw Problem{at + ".tilt", "must lie within the swing"};
+    plank.mass = r.Number("mass", kMassRange, 25);
+    plank.color = r.Color(kTimber);
+    out.push_back(Block("Untagged", foot + bw::Vec3{0, height / 2, 0}, {0.5f, height, 1.2f}, kTimber));
+    out.push_back(plank);
+    // A wedge up to the top of the end that rests down, so a bike rolls onto it.
+    const float a = plank.angle * bw::kDeg2Rad, side = plank.angle >= 0 ? -1.f : 1.f;
+    const bw::Vec3 end = plank.position + bw::Vec3{std::cos(a), std::sin(a), 0} * (side * length / 2) +
+                         bw::Vec3{-std::sin(a), std::cos(a), 0} * (thickness / 2);
+    // It stops short of the plank, which swings toward it on its way over.
+    const bw::Vec3 top = end + bw::Vec3{side * 0.2f, -0.04f, 0};
+    if (top.y > foot.y + 0.01f) {
+      const bw::Vec3 toe{top.x + side * 1.5f, foot.y, 0};
+      out.push_back(side < 0 ? Slab("Ground", toe, top, 0.2f, plank.size.z, plank.color)
+                             : Slab("Ground", top, toe, 0.2f, plank.size.z, plank.color));
+    }
+  } else {
+    // A deadly beam whose underside runs along `under`, held by posts behind
+    // the track that stand on `ground` (a height, default 0).
+    KindReader r(j, at, {"kind", "under", "thickness", "ground", "depth", "color"});
+    if (!j.contains("under") || !j["under"].is_array() || j["under"].size() != 2)
+      throw Problem{at + ".under", "must be two points [[x, y], [x, y]]"};
+    float a[2] = {}, b[2] = {};
+    ReadVec(j["under"][0], at + ".under[0]", 2, 2, kReach, a);
+    ReadVec(j["under"][1], at + ".under[1]", 2, 2, kReach, b);
+    const float t = r.Number("thickness", kExtent, 0.5f), depth = r.Number("depth", kExtent, 6);
+    const bw::Color c = r.Color(kHazard);
+    out.push_back(Slab("Obstacles", {a[0], a[1] + t, 0}, {b[0], b[1] + t, 0}, t, depth, c));
+    const float ground = r.Number("ground", kReach, 0);  // where the posts stand
+    for (int end = 0; end < 2; ++end) {
+      const float x = end ? b[0] : a[0], top = (end ? b[1] : a[1]) + t;
+      if (top > ground) out.push_back(Block("Untagged", {x, (top + ground) / 2, -depth / 2 - 0.3f}, {0.3f, top - ground, 0.3f}, kTimber));
+    }
+  }
+}
+
 }  // namespace
 
 std::string LevelLibrary::Folder() { return bw::Config::Get("levelFolder", std::string(BW_ASSET_DIR) + "/levels"); }
@@ -156,7 +304,11 @@ bool LevelLibrary::Parse(const std::string& text, const std::string& fileName, L
     level.name = doc["name"].get<std::string>();
     if (!doc.contains("pieces") || !doc["pieces"].is_array()) throw Problem{"pieces", "must be an array"};
     const json& pieces = doc["pieces"];
-    for (size_t i = 0; i < pieces.size(); ++i) level.pieces.push_back(ReadPiece(pieces[i], "pieces[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const std::string at = "pieces[" + std::to_string(i) + "]";
+      if (pieces[i].is_object() && pieces[i].contains("kind")) ReadKind(pieces[i], at, level.pieces);
+      else level.pieces.push_back(ReadPiece(pieces[i], at));
+    }
     if (level.Count("Finish") == 0) throw Problem{"pieces", "has no piece tagged \"Finish\""};
     if (level.Count("FinalPlane") == 0) throw Problem{"pieces", "has no piece tagged \"FinalPlane\""};
     if (level.Count("Ground") == 0) throw Problem{"pieces", "has no piece tagged \"Ground\""};

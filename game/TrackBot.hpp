@@ -13,6 +13,8 @@ class TrackBot {
   float brakeMargin = 4.f;     // m/s above the cap at which it brakes
   float deadBand = 6.f;        // degrees of attitude error it leaves alone
   float spinWeight = 0.25f;    // degrees of error per degree/s of spin (damping)
+  bool airControl = true;      // false: it leans only with a wheel on the ground
+  bool lean = true;            // false: it never leans, only holds its speed
 
   // The controls to hold for the next physics step.
   uint8_t Decide(const Motorcycle_Controller& bike) const;

@@ -19,6 +19,13 @@ void TrackPlayer::OnPhysicsStep() {
   ++step;
 }
 
+TrackPlayer& TrackPlayer::Create(bw::Engine& e) {
+  bw::Engine::ConstructionScope scope(e);
+  bw::GameObject& o = e.CreateObject("TrackPlayer");
+  o.KeepAcrossLoads();
+  return o.AddComponent<TrackPlayer>();
+}
+
 void TrackPlayer::Hold(uint8_t c) {
   GameManager& gm = *GameManager::instance;
   const uint8_t changed = c ^ held_;

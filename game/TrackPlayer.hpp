@@ -2,8 +2,9 @@
 // Holds the riding controls for a level run, one physics step at a time:
 // either from a recorded track, or from the riding bot while recording one.
 // It goes through the level controller's button operations, the same path a
-// player's touches take. Created before the bike, so each step's controls are
-// set before the bike reads them.
+// player's touches take. Made with Create before the game scene loads: its
+// step then comes before every step of the scene (the run clock reads each
+// step's controls as a player's touches leave them) and of the bike.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/InputTrack.hpp"
 #include "game/TrackBot.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Engine.hpp"
 
 class TrackPlayer : public bw::Component {
   BW_CLASS(TrackPlayer)
@@ -22,6 +24,8 @@ class TrackPlayer : public bw::Component {
 
   void OnPhysicsStep() override;
 
+  // An object that outlasts the scene load that follows.
+  static TrackPlayer& Create(bw::Engine& e);
   // Rides the track recorded beside level `level` in the live level run,
   // from its next physics step (scripts call it while the help page holds
   // the run, before the bike has moved). False, with one log line, when no

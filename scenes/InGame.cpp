@@ -11,6 +11,9 @@
 #include "game/GameManager.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
+#include "game/EngineNote.hpp"
+#include "game/RunClock.hpp"
+#include "game/ShadowBike.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/ParticleEmitter.hpp"
@@ -86,6 +89,11 @@ void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
   gm.scoreText = &UiKit::Label(e, "scoreText", h, {{0, 1}, {190, -40}, {340, 60}}, "Score: 0", 34, UiKit::kText, true,
                                bw::Text::Align::MiddleLeft);
   gm.levelText = &UiKit::Label(e, "levelText", h, {{0.5f, 1}, {0, -40}, {300, 60}}, "Level 1", 36, UiKit::kAccent, true);
+  if (RunClock* clock = gm.runClock.get()) {
+    clock->clockText = &UiKit::Label(e, "runClockText", h, {{0.5f, 1}, {300, -40}, {220, 60}}, "0:00.00", 34,
+                                     UiKit::kText, true, bw::Text::Align::MiddleLeft);
+    clock->splitText = &UiKit::Label(e, "splitText", h, {{0.5f, 1}, {0, -115}, {700, 56}}, "", 32, UiKit::kText, true);
+  }
   UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
 
   const Color lean{0.30f, 0.33f, 0.42f, 0.85f};
@@ -163,24 +171,25 @@ void BuildComplete(Engine& e, GameManager& gm, Transform* canvas) {
   page.SetActive(false);
   gm.levelCompletePage = &page;
   UiKit::Shade(e, &page.transform());
-  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {640, 600}}, UiKit::kPanel, 28);
+  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {640, 640}}, UiKit::kPanel, 28);
   Transform* p = &panel.transform();
-  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {600, 70}}, "LEVEL COMPLETE", 50, UiKit::kAccent, true);
-  const char* rows[] = {"Score", "Reward", "Total"};
-  bw::Ref<bw::Text>* fields[] = {&gm.levelCompleteScoreText, &gm.rewardText, &gm.totalText};
-  const char* names[] = {"levelCompleteScoreText", "rewardText", "totalText"};
-  for (int i = 0; i < 3; ++i) {
-    const float y = 150.f - 62.f * i;
-    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-120, y}, {220, 56}}, rows[i], 34);
-    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {220, 56}}, "0", 36, UiKit::kAccent, true);
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -55}, {600, 70}}, "LEVEL COMPLETE", 50, UiKit::kAccent, true);
+  const char* rows[] = {"Time", "Score", "Reward", "Total"};
+  bw::Ref<bw::Text>* fields[] = {&gm.levelCompleteTimeText, &gm.levelCompleteScoreText, &gm.rewardText, &gm.totalText};
+  const char* names[] = {"levelCompleteTimeText", "levelCompleteScoreText", "rewardText", "totalText"};
+  for (int i = 0; i < 4; ++i) {
+    const float y = 200.f - 56.f * i;
+    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-120, y}, {220, 52}}, rows[i], 34);
+    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {240, 52}}, "0", 36, UiKit::kAccent, true);
   }
-  gm.claim2xBtn = &UiKit::ButtonAt(e, "claim2xBtn", p, {kCenter, {0, -55}, {380, 84}}, "CLAIM 2X", UiKit::kAccent, gm,
+  gm.bestTimeText = &UiKit::Label(e, "bestTimeText", p, {kCenter, {0, -30}, {560, 56}}, "", 38, UiKit::kGo, true);
+  gm.claim2xBtn = &UiKit::ButtonAt(e, "claim2xBtn", p, {kCenter, {0, -110}, {380, 84}}, "CLAIM 2X", UiKit::kAccent, gm,
                                    "ButtonClaim2x").gameObject();
-  gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -55}, {380, 84}}, "NEXT", UiKit::kGo, gm,
+  gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -110}, {380, 84}}, "NEXT", UiKit::kGo, gm,
                                      "NextLevel").gameObject();
-  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -190}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -225}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
                   {std::string("level complete")});
-  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -190}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -225}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
 }
 
 void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
@@ -271,8 +280,13 @@ void InGame::Build(Engine& e) {
   view.fieldOfView = 50;
   view.farClip = 600;
   auto& follow = camera.AddComponent<SmoothFollow>();
-  follow.distance = 11;
-  follow.height = 2.5f;
+  // From a little above and looking a little ahead, so ramps and gaps are
+  // on screen a second before the bike reaches them.
+  follow.distance = 15;
+  follow.height = 4.f;
+  follow.heightDamping = 2.5f;
+  follow.lookAhead = 0.6f;
+  follow.maxLookAhead = 7.f;
 
   GameObject& sun = e.CreateObject("Sun");
   sun.transform().SetRotation(bw::Quat::Euler(-50, -30, 0));
@@ -282,8 +296,16 @@ void InGame::Build(Engine& e) {
   GameObject& spawn = e.CreateObject("spawnPointForMotorCycle");
   spawn.transform().SetPosition({0, LevelBuilder::kBikeLift, 0});
 
+  // Before any bike: the clock samples each step's controls ahead of the bike's own step.
+  GameObject& clockObject = e.CreateObject("RunClock");
+  RunClock& clock = clockObject.AddComponent<RunClock>();
+  e.CreateObject("EngineNote").AddComponent<EngineNote>();
+  GameObject& shadowObject = e.CreateObject("ShadowBike");
+  shadowObject.AddComponent<ShadowBike>().clock = &clock;
+
   GameObject& gmObject = e.CreateObject("GameManager");
   GameManager& gm = gmObject.AddComponent<GameManager>();
+  gm.runClock = &clock;
   gm.spawnPointForMotorCycle = &spawn;
   for (int i = 0, n = LevelLibrary::Count(); i < n; ++i) gm.levels.push_back(LevelBuilder::LevelPrefab(i));
   gm.motorCycles.emplace_back();  // bike numbers start at 1

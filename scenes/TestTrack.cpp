@@ -129,12 +129,12 @@ void TestTrack::Build(Engine& e) {
   AddGround(e, -20, 260);
   AddFinalPlane(e);
   AddGate(e, "Checkpoint A", kGateA);
-  // Kicker in two pitches so the bike is lifted, not slammed: 10 then 24 degrees, 3 m high.
+  // Kicker in two pitches so the bike is lifted, not slammed: 10 then 30 degrees, 4 m high.
   AddSlope(e, "Ramp Toe", kRampStart, 0, 4.f, 10);
   const float toeX = kRampStart + 4.f * std::cos(10 * kDeg2Rad), toeY = 4.f * std::sin(10 * kDeg2Rad);
-  AddSlope(e, "Ramp", toeX, toeY, kKickerLength, 24);
-  const float lipX = toeX + kKickerLength * std::cos(24 * kDeg2Rad);
-  const float lipY = toeY + kKickerLength * std::sin(24 * kDeg2Rad);
+  AddSlope(e, "Ramp", toeX, toeY, kKickerLength, kKickerAngle);
+  const float lipX = toeX + kKickerLength * std::cos(kKickerAngle * kDeg2Rad);
+  const float lipY = toeY + kKickerLength * std::sin(kKickerAngle * kDeg2Rad);
   // Fills under the lip, kept below the riding surface.
   Block(e, "Ramp Base", "Ground", {lipX - 0.3f, (lipY - 0.6f) / 2, 0}, {0.6f, lipY - 0.6f, 6}, kDirt);
   // Landing: a long gentle slope down from a table under its top end.

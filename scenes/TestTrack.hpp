@@ -11,8 +11,9 @@ class TestTrack {
   // Layout along x, metres from the start.
   static constexpr float kGateA = 30.f;
   static constexpr float kRampStart = 55.f;
-  static constexpr float kKickerLength = 5.8f;
-  static constexpr float kLandingGap = 20.f;     // lip to the top of the landing
+  static constexpr float kKickerLength = 6.6f;
+  static constexpr float kKickerAngle = 30.f;    // degrees of the kicker's second pitch
+  static constexpr float kLandingGap = 12.f;     // lip to the top of the landing
   static constexpr float kLandingHeight = 1.6f;
   static constexpr float kLandingAngle = 8.f;
   static constexpr float kGateB = 125.f;

@@ -9,6 +9,9 @@ namespace {
 const char* const kLevelUnlockPrefix = "IsLevelUnlock";
 const char* const kBikeUnlockPrefix = "IsCarUnlock";
 const char* const kGhostUnlockPrefix = "IsGostUnlock";
+const char* const kBestTimePrefix = "BestTime";
+const char* const kBestScorePrefix = "BestScore";
+const char* const kBestRunPrefix = "BestRun";
 
 bool IsTrue(const std::string& key) { return bw::Prefs::GetString(key) == "true"; }
 
@@ -54,6 +57,18 @@ void GameData::SetGostUnlockTo(int player, const std::string& toVal) {
   bw::Prefs::SetString(Key(kGhostUnlockPrefix, player), toVal);
 }
 
+float GameData::GetBestTime(int levelNo) { return bw::Prefs::GetFloat(Key(kBestTimePrefix, levelNo), 0.f); }
+
+void GameData::SetBestTime(int levelNo, float seconds) { bw::Prefs::SetFloat(Key(kBestTimePrefix, levelNo), seconds); }
+
+int GameData::GetBestScore(int levelNo) { return bw::Prefs::GetInt(Key(kBestScorePrefix, levelNo), 0); }
+
+void GameData::SetBestScore(int levelNo, int score) { bw::Prefs::SetInt(Key(kBestScorePrefix, levelNo), score); }
+
+std::string GameData::GetBestRun(int levelNo) { return bw::Prefs::GetString(Key(kBestRunPrefix, levelNo)); }
+
+void GameData::SetBestRun(int levelNo, const std::string& run) { bw::Prefs::SetString(Key(kBestRunPrefix, levelNo), run); }
+
 BW_REFLECT_STATIC(GameData) {
   r.Method<&GameData::GetCoins>("GetCoins")
       .Method<&GameData::SetCoins>("SetCoins")
@@ -68,5 +83,11 @@ BW_REFLECT_STATIC(GameData) {
       .Method<&GameData::IsBikeUnlock>("IsBikeUnlock")
       .Method<&GameData::SetBikeUnlockTo>("SetBikeUnlockTo")
       .Method<&GameData::IsGostUnlock>("IsGostUnlock")
-      .Method<&GameData::SetGostUnlockTo>("SetGostUnlockTo");
+      .Method<&GameData::SetGostUnlockTo>("SetGostUnlockTo")
+      .Method<&GameData::GetBestTime>("GetBestTime")
+      .Method<&GameData::SetBestTime>("SetBestTime")
+      .Method<&GameData::GetBestScore>("GetBestScore")
+      .Method<&GameData::SetBestScore>("SetBestScore")
+      .Method<&GameData::GetBestRun>("GetBestRun")
+      .Method<&GameData::SetBestRun>("SetBestRun");
 }

@@ -33,4 +33,15 @@ class GameData {
   // Ghost 1 is always owned.
   static bool IsGostUnlock(int player);
   static void SetGostUnlockTo(int player, const std::string& toVal);
+
+  // The best finished run of each level: "BestTime" + level (float, seconds
+  // of game time; 0 or missing: none yet), "BestScore" + level (int, the
+  // highest score at a finish) and "BestRun" + level (string: the controls of
+  // the fastest run, replayed as its shadow; empty: none).
+  static float GetBestTime(int levelNo);
+  static void SetBestTime(int levelNo, float seconds);
+  static int GetBestScore(int levelNo);
+  static void SetBestScore(int levelNo, int score);
+  static std::string GetBestRun(int levelNo);
+  static void SetBestRun(int levelNo, const std::string& run);
 };

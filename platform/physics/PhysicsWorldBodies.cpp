@@ -41,6 +41,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyRec& b) {
     }
   }
   b.compound->recalculateLocalAabb();
+  // Bullet keeps one friction per body: its first solid collider's (a wheel's tyre).
+  b.rb->setFriction(b.solids.empty() ? 0.6f : colliders[b.solids.front() - 1].friction);
   UpdateMassProps(b);
   if (b.rb->getBroadphaseHandle()) {
     world->updateSingleAabb(b.rb.get());
@@ -292,6 +294,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& d) {
   c.alive = true;
   c.trigger = d.isTrigger;
   c.layer = std::clamp(d.layer, 0, 31);
+  c.friction = d.friction;
   c.user = d.user;
   c.localPosition = d.localPosition;
   c.localRotation = d.localRotation;

@@ -40,6 +40,7 @@ struct ColliderRec {
   Quat localRotation{};
   bool trigger = false;
   int layer = 0;
+  float friction = 0.6f;
   void* user = nullptr;
   // Static colliders and triggers are objects of their own; a body's solid
   // colliders are children of its compound shape.

@@ -16,7 +16,15 @@ using Json = nlohmann::json;
 
 class GameLoop : public ::testing::Test {
  protected:
-  void SetUp() override { game_ = std::make_unique<DriverProcess>(std::vector<std::string>{"--data-dir", MakeTempDir("loop"), "--seed", "11"}); }
+  void SetUp() override {
+    const std::string dir = MakeTempDir("loop");
+    // Ad servers that refuse at once: the packaged ad document is used
+    // without waiting on a name lookup, so the services start on time.
+    std::ofstream(dir + "/settings.json")
+        << R"({"xmlUrlAndroid": "http://127.0.0.1:9/none", "imagePathUrl": "http://127.0.0.1:9/img/"})";
+    game_ = std::make_unique<DriverProcess>(std::vector<std::string>{
+        "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "11"});
+  }
   void TearDown() override {
     if (game_) Send({{"cmd", "quit"}});
   }
@@ -85,6 +93,7 @@ TEST_F(GameLoop, FromAFreshStartThroughTheFirstLevelTheRewardAndTheGarageIntoLev
   Step(3.5);
   Tap("GameManager.ButtonHome", 4);
   ASSERT_EQ(Scene(), "Menu");
+  ASSERT_TRUE(player::WaitForServices(*game_)) << "the services never started";
   Step(1);
   EXPECT_FALSE(Touchable("Menu.OnPlay"));
   ASSERT_TRUE(Touchable("DailyRewards.ButtonClaim(0)"));
@@ -92,6 +101,12 @@ TEST_F(GameLoop, FromAFreshStartThroughTheFirstLevelTheRewardAndTheGarageIntoLev
   EXPECT_EQ(Text("Canvas/popUpPage/popUpPageContent/Panel/topContent"), "100 Coins Added To The Game");
   EXPECT_EQ(Coins(), earned + 100);
   EXPECT_EQ(Pref("Next_Reward_Index"), 1);
+  // The claim leaves a reminder for tomorrow's reward.
+  bool reminded = false;
+  const Json notifications = Ok({{"cmd", "platform"}})["notifications"];
+  for (const Json& n : notifications)
+    reminded = reminded || (n["title"] == "Today Reward!" && n["channel"] == "game_reward" && n["state"] == "scheduled");
+  EXPECT_TRUE(reminded) << notifications.dump();
   PutPopUpsAway();
 
   // The garage: level 2, then the bikes.

@@ -139,17 +139,17 @@ TEST_F(Rewards, StoredTextThatIsNoMomentCountsAsARewardDueAndTheClaimRepairsIt) 
   }
 }
 
-TEST_F(Rewards, AClaimSchedulesTheReminderWhenNotificationsAreLiveAndPaysWithoutThem) {
-  OpenAt(kNow);
-  bw::Prefs::SetInt("IsNotificationSet", 1);
-  Claim(0);
-  EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(bw::Prefs::GetInt("IsNotificationSet"), 1);  // nothing to schedule with
-
-  bw::Prefs::DeleteAll();
-  OpenAt(kNow);
-  engine->CreateObject("Notifications").AddComponent<JNotification>();
-  Claim(0);
-  EXPECT_EQ(GameData::GetCoins(), 100);
-  EXPECT_EQ(bw::Prefs::GetInt("IsNotificationSet", -1), 0);
+// Whether or not a notification component is live (the reminder itself is
+// shown through the binary, GameLoop), a claim pays and records.
+TEST_F(Rewards, AClaimPaysAndRecordsWithOrWithoutNotifications) {
+  for (bool notifications : {false, true}) {
+    SCOPED_TRACE(notifications ? "with notifications" : "without");
+    bw::Prefs::DeleteAll();
+    OpenAt(kNow);
+    if (notifications) engine->CreateObject("Notifications").AddComponent<JNotification>();
+    Claim(0);
+    EXPECT_EQ(GameData::GetCoins(), 100);
+    EXPECT_EQ(bw::Prefs::GetInt("Next_Reward_Index"), 1);
+    EXPECT_TRUE(bw::Prefs::HasKey("claimedRewardTime"));
+  }
 }

@@ -140,3 +140,77 @@ TEST(LevelFiles, ASurfacePieceLaysItsTopFaceBetweenItsTwoPoints) {
   EXPECT_NEAR(ramp.position.x, 2.3f, 1e-4f);
   EXPECT_NEAR(ramp.position.y, 1.1f, 1e-4f);
 }
+
+TEST(LevelFiles, BuildingBlocksExpandIntoTheirPieces) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LevelLibrary::Parse(R"({"name": "k", "pieces": [
+      {"tag": "Ground", "surface": [[0, 0], [100, 0]], "thickness": 2},
+      {"kind": "steps", "from": [10, 0], "count": 3, "rise": 0.25, "run": 4},
+      {"kind": "kickers", "from": [30, 0], "count": 2, "length": 5, "height": 1.5, "spacing": 12},
+      {"kind": "seesaw", "position": [60, 0], "length": 8, "swing": 12, "mass": 30},
+      {"kind": "ceiling", "under": [[70, 2.8], [85, 2.8]], "thickness": 0.5},
+      {"tag": "Finish", "position": [95, 0], "size": [1, 4]},
+      {"tag": "FinalPlane", "position": [0, -30], "size": [300, 1]}]})",
+                                  "k.json", &level, &error))
+      << error;
+  // Top face of a piece (boxes turned about z): centre plus half the height along its up.
+  auto top = [](const LevelPiece& p, float along) {
+    const float a = p.angle * bw::kDeg2Rad;
+    return p.position.y + std::cos(a) * p.size.y / 2 + std::sin(a) * along;
+  };
+  std::vector<const LevelPiece*> ground, obstacles, scenery;
+  for (const LevelPiece& p : level.pieces) {
+    if (p.tag == "Ground") ground.push_back(&p);
+    if (p.tag == "Obstacles") obstacles.push_back(&p);
+    if (p.tag == "Untagged") scenery.push_back(&p);
+  }
+  // 1 plain ground + 3 treads + 2 kickers of 3 pieces + the plank and its wedge.
+  ASSERT_EQ(ground.size(), 1u + 3u + 6u + 2u);
+  for (int i = 0; i < 3; ++i) {
+    const LevelPiece& tread = *ground[1 + i];
+    EXPECT_NEAR(top(tread, 0), 0.25f * (i + 1), 1e-4f) << "tread " << i;
+    EXPECT_NEAR(tread.position.x, 12.f + 4.f * i, 1e-4f);
+  }
+  // Each kicker's second slab ends at its lip, `height` up at `length` along.
+  for (int k = 0; k < 2; ++k) {
+    const LevelPiece& upper = *ground[4 + 3 * k + 1];
+    const float lipX = 30.f + 12.f * k + 5.f;
+    const float a = upper.angle * bw::kDeg2Rad;
+    const bw::Vec3 topCentre{upper.position.x - std::sin(a) * upper.size.y / 2,
+                             upper.position.y + std::cos(a) * upper.size.y / 2, 0};
+    EXPECT_NEAR(topCentre.x + std::cos(a) * upper.size.x / 2, lipX, 1e-3f);
+    EXPECT_NEAR(topCentre.y + std::sin(a) * upper.size.x / 2, 1.5f, 1e-3f);
+  }
+  const LevelPiece& plank = *ground[ground.size() - 2];
+  EXPECT_FLOAT_EQ(plank.mass, 30.f);
+  EXPECT_FLOAT_EQ(plank.swing, 12.f);
+  EXPECT_FLOAT_EQ(plank.angle, 12.f) << "starts with its near end down";
+  // The stand is just high enough for the low end to touch the ground.
+  EXPECT_NEAR(plank.position.y - 4.f * std::sin(12.f * bw::kDeg2Rad) - plank.size.y / 2, 0.f, 1e-4f);
+  ASSERT_EQ(obstacles.size(), 1u);
+  EXPECT_NEAR(obstacles[0]->position.y - obstacles[0]->size.y / 2, 2.8f, 1e-4f) << "the beam's underside";
+  EXPECT_EQ(scenery.size(), 3u);  // the see-saw's stand and the beam's two posts
+
+  struct Case {
+    std::string piece, field;
+  };
+  const Case bad[] = {
+      {R"({"kind": "ramp", "from": [0, 0]})", "pieces[0].kind: unknown kind \"ramp\""},
+      {R"({"kind": "steps", "from": [0, 0], "count": 3, "run": 2})", "pieces[0].rise: is missing"},
+      {R"({"kind": "steps", "from": [0, 0], "count": 0, "rise": 1, "run": 2})", "pieces[0].count"},
+      {R"({"kind": "kickers", "from": [0, 0], "count": 1, "length": 3, "height": 1, "angle": 4})",
+       "pieces[0].angle: unknown field"},
+      {R"({"kind": "seesaw", "position": [0, 0], "length": 8, "swing": 10, "tilt": 20})",
+       "pieces[0].tilt: must lie within the swing"},
+      {R"({"kind": "seesaw", "position": [0, 0], "length": 8, "mass": 0})", "pieces[0].mass"},
+      {R"({"kind": "ceiling", "under": [[0, 3]]})", "pieces[0].under"},
+  };
+  const std::string rest = R"(, {"tag": "Ground", "surface": [[0, 0], [10, 0]]},
+      {"tag": "Finish", "position": [8, 0], "size": [1, 4]}, {"tag": "FinalPlane", "position": [0, -30], "size": [100, 1]}]})";
+  for (const Case& c : bad) {
+    EXPECT_FALSE(LevelLibrary::Parse("{\"name\": \"x\", \"pieces\": [" + c.piece + rest, "level07.json", &level, &error))
+        << c.piece;
+    EXPECT_NE(error.find("level07.json: " + c.field), std::string::npos) << error;
+  }
+}

@@ -107,4 +107,37 @@ TEST(GameDataTest, ProgressSurvivesARestart) {
   std::filesystem::remove_all(pattern);
 }
 
+TEST(GameDataTest, BestResultsKeepTheirOwnKeysPerLevel) {
+  Prefs::DeleteAll();
+  // None yet: zero time, zero score, no run.
+  EXPECT_EQ(GameData::GetBestTime(3), 0.f);
+  EXPECT_EQ(GameData::GetBestScore(3), 0);
+  EXPECT_EQ(GameData::GetBestRun(3), "");
+  GameData::SetCoins(40);
+  GameData::SetBestTime(3, 23.46f);
+  GameData::SetBestScore(3, 350);
+  GameData::SetBestRun(3, "{\"version\": 1}");
+  // New keys of their own kind, the level's number right after the prefix.
+  struct Key {
+    const char* key;
+    bw::PrefType type;
+  };
+  for (Key k : {Key{"BestTime3", bw::PrefType::Float}, Key{"BestScore3", bw::PrefType::Int},
+                Key{"BestRun3", bw::PrefType::String}}) {
+    bool found = false;
+    for (const bw::PrefEntry& e : Prefs::All())
+      if (e.key == k.key) found = e.type == k.type;
+    EXPECT_TRUE(found) << k.key;
+  }
+  EXPECT_FLOAT_EQ(GameData::GetBestTime(3), 23.46f);
+  EXPECT_EQ(GameData::GetBestScore(3), 350);
+  // Another level and the existing progress are untouched.
+  EXPECT_EQ(GameData::GetBestTime(4), 0.f);
+  EXPECT_EQ(GameData::GetBestScore(30), 0);
+  EXPECT_EQ(GameData::GetCoins(), 40);
+  EXPECT_FALSE(GameData::IsLevelUnlock(3));
+  EXPECT_EQ(Prefs::All().size(), 4u);
+  Prefs::DeleteAll();
+}
+
 }  // namespace

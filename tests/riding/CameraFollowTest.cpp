@@ -78,3 +78,34 @@ TEST(CameraFollow, TwoDimensionalFollowNeverChangesDepth) {
     EXPECT_EQ(s.cam->position(), (Vec3{p.x, p.y, -12}));
   }
 }
+
+TEST(CameraFollow, SmoothFollowLooksAheadOfAMovingTargetOnlyWhenAskedTo) {
+  struct Case {
+    float lookAhead;   // seconds
+    float speed;       // m/s along x
+    float expectAhead; // metres the camera's focus settles ahead of the target
+  };
+  const Case cases[] = {
+      {0.f, 10.f, 0.f},  // the plain chase camera
+      {0.5f, 10.f, 5.f},
+      {0.5f, 30.f, 8.f},  // held at maxLookAhead
+      {0.5f, -10.f, -5.f},
+  };
+  for (const Case& c : cases) {
+    Cameras s;
+    auto& follow = s.Make<SmoothFollow>();
+    follow.lookAhead = c.lookAhead;
+    follow.maxLookAhead = 8.f;
+    follow.height = 2.f;
+    for (int f = 0; f < 600; ++f) {
+      s.target->SetPosition({c.speed * f / 60.f, 1, 0});
+      s.engine.Step(1);
+    }
+    // Straight behind the focus, looking at it.
+    const Vec3 target = s.target->position();
+    const float ahead = s.cam->position().x - target.x;
+    EXPECT_NEAR(ahead, c.expectAhead, 0.05f) << c.lookAhead << " s at " << c.speed << " m/s";
+    const Vec3 focus = target + Vec3{ahead, 0, 0};
+    EXPECT_GT(s.cam->forward().Dot((focus - s.cam->position()).Normalized()), 0.999f);
+  }
+}

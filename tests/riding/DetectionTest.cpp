@@ -132,8 +132,9 @@ TEST(Detection, CrashOffersSaveMeOnlyAfterAGateOfThisScene) {
       if (c.gate) TestTrack::AddGate(e, "Gate", 4);
       TestTrack::AddObstacle(e, 9, 1.5f);
     }, {0, 0.02f, 0}, 1, true);
+    s.Ride(1.f / 60);  // the new bike's start clears the last case's crash
     s.bike->Accelerate();
-    s.Ride(3.5f);
+    for (int f = 0; f < 60 * 4 && !Motorcycle_Controller::crash; ++f) s.Ride(1.f / 60);
     ASSERT_TRUE(Motorcycle_Controller::crash);
     EXPECT_TRUE(GameManager::instance->IsInvoking(c.expected)) << c.expected;
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "RideScene.hpp"
+#include "game/InputTrack.hpp"
+#include "game/TrackBot.hpp"
 #include "platform/input/InputState.hpp"
 #include "platform/render/ParticleEmitter.hpp"
 
@@ -61,6 +63,9 @@ TEST(MotorcycleController, LeaningInTheAirTurnsTheNose) {
 
 TEST(MotorcycleController, LeanPoseFollowsOnlyWhileALeanInputIsActive) {
   RideScene s;
+  // Only the pose is looked at: without the ground lean torque a long lean
+  // cannot tip the bike over backwards.
+  s.bike->groundedWeightFactor = 0;
   s.Ride(0.2f);
   FlexJoint& hips = *s.bike->hips;
   const Vec3 back = s.bike->leanBackwardTargetPosition;
@@ -143,14 +148,21 @@ TEST(MotorcycleController, BackFlipOffTheRampScoresOnce) {
   ASSERT_TRUE(engine.LoadSceneNow(TestTrack::kSceneName));
   auto* bike = engine.FindComponent<Motorcycle_Controller>();
   ASSERT_TRUE(bike);
-  // Full throttle; lean back once airborne off the kicker, let go before landing.
+  // Full throttle; off the kicker, lean back over the top, then balance for
+  // the landing as the riding bot does (leaning against the spin to stop it).
+  TrackBot balance;
+  bool overTheTop = false;
   for (int f = 0; f < 60 * 10; ++f) {
     bike->Accelerate();
     float z = bike->body->rotation().EulerAngles().z;
     float x = bike->body->position().x;
     bool flying = bike->inAir && x > TestTrack::kRampStart + 8 && x < TestTrack::kGateB;
-    if (flying && z < 280.f) bike->LeftRot();
+    overTheTop = overTheTop || (flying && z > 230.f && z < 300.f);
+    uint8_t lean = flying && !overTheTop ? InputTrack::kLeanBack : balance.Decide(*bike);
+    if (lean & InputTrack::kLeanBack) bike->LeftRot();
     else bike->StopLeftRot();
+    if (lean & InputTrack::kLeanForward) bike->RightRot();
+    else bike->StopRightRot();
     engine.Step(1);
   }
   auto* back = engine.Find("backflip particle")->GetComponent<ParticleEmitter>();

@@ -2,6 +2,8 @@
 // What a player does between the steps a test cares about: closing a
 // full-screen ad once its close control shows, and the tips and messages a
 // menu greets them with. Through the driver, so only what a touch could do.
+#include <unistd.h>
+
 #include <string>
 
 #include "support/DriverProcess.hpp"
@@ -35,6 +37,21 @@ inline nlohmann::json Tap(DriverProcess& game, const std::string& binding) {
     CloseAds(game);
   }
   return a;
+}
+
+// The ad configuration request is real network traffic; the services it
+// starts (ads, notifications) wait for its answer. Waits, in real time and a
+// frame at a time as a player's seconds would pass, until the notification
+// channels are registered.
+inline bool WaitForServices(DriverProcess& game) {
+  for (int i = 0; i < 200; ++i) {
+    const nlohmann::json platform = game.Send({{"cmd", "platform"}});
+    for (const auto& c : platform["channels"])
+      if (c.value("id", "") == "game_reward") return true;
+    usleep(50000);
+    game.Send({{"cmd", "step"}, {"frames", 1}});
+  }
+  return false;
 }
 
 // Closes the message pop-up, the rotating tips and the rating offer.

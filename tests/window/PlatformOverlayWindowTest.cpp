@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "e2e/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/Xvfb.hpp"
 
@@ -45,11 +45,9 @@ class PlatformOverlayWindow : public ::testing::Test {
       // A returning player: the menu stays up and game time runs.
       DriverProcess first({"--data-dir", dir_, "--scene", "Menu", "--settings", settings});
       first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});
-      // Today's reward taken: the menu opens on its main page, not the calendar.
-      char now[32];
-      const std::time_t t = std::time(nullptr);
-      std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
-      first.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now}});
+      // The day's reward claimed: the menu opens on its main page.
+      const Json now = first.Send({{"cmd", "clock"}, {"advance_hours", 0}});
+      first.Send({{"cmd", "set_pref"}, {"key", "claimedRewardTime"}, {"type", "string"}, {"value", now["utc"]}});
       first.Send({{"cmd", "quit"}});
       first.Wait();
     }
@@ -100,7 +98,10 @@ class PlatformOverlayWindow : public ::testing::Test {
 
 TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   ASSERT_NO_FATAL_FAILURE(WaitForServices());
-  Ok({{"cmd", "step"}, {"seconds", 3}});  // the menu's pages have moved in
+  // The tips the menu opens with have slid in; closed, their shade goes.
+  Ok({{"cmd", "step"}, {"seconds", 1}});
+  player::PutPopUpsAway(*game_);
+  Ok({{"cmd", "step"}, {"seconds", 1}});
   // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its text.
   const double x = 0.27, y = 1.0 - 96.0 / 720.0;
   const auto before = PixelAt(Shot("before.png"), x, y);
@@ -109,9 +110,7 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   const auto shown = PixelAt(Shot("shown.png"), x, y);
   // The toast's dark grey, whatever was there before.
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(shown[k], 46, 12) << k;
-  // ... which was not there before (the menu's meadow is dark too, but green).
-  EXPECT_TRUE(std::abs(before[0] - 46) > 12 || std::abs(before[1] - 46) > 12 || std::abs(before[2] - 46) > 12)
-      << before[0] << " " << before[1] << " " << before[2];
+  EXPECT_GT(std::abs(before[1] - shown[1]), 20);
   Ok({{"cmd", "step"}, {"seconds", 2.2}});
   const auto gone = PixelAt(Shot("gone.png"), x, y);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(gone[k], before[k], 6) << k;
@@ -119,7 +118,7 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
 
 TEST_F(PlatformOverlayWindow, AnOpenedAddressLeavesTheGameAndComingBackIsJudged) {
   ASSERT_NO_FATAL_FAILURE(WaitForServices());
-  Ok({{"cmd", "step"}, {"seconds", 3}});  // the menu's pages have moved in
+  Ok({{"cmd", "step"}, {"frames", 10}});
   const int coins = Coins();
   Ok({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "OnYoutubeSubscribeClick"}});
   Json p = Ok({{"cmd", "platform"}});
