@@ -71,6 +71,7 @@ std::string JAds::googleIOSInterestitialVideoId() {
 }
 
 float JAds::configTimeoutSeconds() { return bw::Config::GetFloat("adConfigTimeoutSeconds", 10.f); }
+float JAds::pictureTimeoutSeconds() { return bw::Config::GetFloat("pictureTimeoutSeconds", 30.f); }
 
 std::string JAds::defaultServerDataFile() {
   return S("defaultServerDataFile", std::string(BW_ASSET_DIR) + "/ads/defaultServerData.txt");

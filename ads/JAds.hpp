@@ -49,6 +49,10 @@ class JAds {
   // "adConfigTimeoutSeconds"): a server that never answers falls back to the
   // packaged document after this long.
   static float configTimeoutSeconds();
+  // Transport limit of one house-ad picture, seconds (setting
+  // "pictureTimeoutSeconds"): past it the picture counts as failed, so its
+  // fallback is asked and the list moves on to its next picture.
+  static float pictureTimeoutSeconds();
   // The packaged fallback document's file (setting "defaultServerDataFile").
   static std::string defaultServerDataFile();
 };

@@ -1,6 +1,7 @@
 #include "houseads/JMoreGameList.hpp"
 
 #include "ads/JAdController.hpp"
+#include "ads/JAds.hpp"
 #include "houseads/SmallAd2017.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Engine.hpp"
@@ -14,6 +15,13 @@ namespace {
 
 // Slot 4 on, list games reach the icons only.
 constexpr int kExitPage2Slots = 4;
+
+// A silent picture server must not hold the list sequence for good.
+bw::PictureLimits Limits() {
+  bw::PictureLimits limits;
+  limits.timeoutSeconds = JAds::pictureTimeoutSeconds();
+  return limits;
+}
 
 void AddOpen(bw::Image* image, JMoreGameList& list, const std::string& url) {
   if (!image) return;
@@ -77,20 +85,20 @@ bw::Sequence JMoreGameList::ListPictures() {
 }
 
 bw::Sequence JMoreGameList::LoadTexture(bw::Ref<bw::PictureHolder> holder, std::string address) {
-  auto pic = bw::Picture::Get(address);
+  auto pic = bw::Picture::Get(address, Limits());
   co_await bw::Picture::Wait(pic);
   if (pic->ok() && holder) holder->texture = pic->texture();
 }
 
 bw::Sequence JMoreGameList::LoadTextureSpecial(bw::Ref<bw::PictureHolder> holder, std::string first,
                                                std::string fallback) {
-  auto pic = bw::Picture::Get(first);
+  auto pic = bw::Picture::Get(first, Limits());
   co_await bw::Picture::Wait(pic);
   if (pic->ok()) {
     if (holder) holder->texture = pic->texture();
     co_return;
   }
-  pic = bw::Picture::Get(fallback);
+  pic = bw::Picture::Get(fallback, Limits());
   co_await bw::Picture::Wait(pic);
   if (pic->ok() && holder) holder->texture = pic->texture();
 }

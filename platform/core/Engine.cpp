@@ -310,6 +310,7 @@ void Engine::RunStarts() {
 
 void Engine::SetFocus(bool focused) {
   focused_ = focused;
+  for (EngineService* s : serviceOrder_) s->OnFocus(focused);
   // Components added by a focus callback hear of it next time; a scene
   // loaded by one shortens the list.
   size_t n = components_.size();

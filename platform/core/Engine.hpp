@@ -36,6 +36,8 @@ class EngineService {
   virtual void OnFrameEnd() {}
   // Before the objects of the old scene are destroyed.
   virtual void OnSceneUnload() {}
+  // The application lost or gained focus; before the components hear of it.
+  virtual void OnFocus(bool /*focused*/) {}
 };
 
 using SceneBuilder = std::function<void(Engine&)>;

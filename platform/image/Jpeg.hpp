@@ -14,6 +14,8 @@ namespace bw {
 
 struct PictureLimits {
   size_t maxBytes = 4u << 20;    // the encoded file
+  // The whole download, seconds; a server that never answers ends it. 0: none.
+  float timeoutSeconds = 30.f;
   int maxSide = 4096;            // pixels, either way
   long maxPixels = 2048L * 2048; // width * height; 16 MB once decoded
   int maxScans = 64;             // progressive scans; a real picture has about 10

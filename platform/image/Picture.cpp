@@ -89,6 +89,7 @@ PictureHandle Picture::Get(const std::string& url, const PictureLimits& limits) 
   pic->url_ = url;
   HttpOptions options;
   options.maxBytes = limits.maxBytes;
+  options.timeoutSeconds = limits.timeoutSeconds;
   std::weak_ptr<PictureRequest> weak = pic;
   Http::Get(url, options, [weak, limits](const HttpRequest& r) {
     auto p = weak.lock();

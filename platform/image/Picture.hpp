@@ -8,8 +8,9 @@
 //   if (pic->ok()) holder->texture = pic->texture();
 //
 // The outcome is read on the main thread only. An HTTP error, a refused
-// connection and bytes that are not a whole JPEG within the limits all end
-// the request without a texture (the decoder logs its one line).
+// connection, a server silent past the time limit and bytes that are not a
+// whole JPEG within the limits all end the request without a texture (the
+// decoder logs its one line).
 #include <memory>
 #include <string>
 

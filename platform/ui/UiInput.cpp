@@ -1,6 +1,7 @@
 #include "platform/ui/UiInput.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/device/Device.hpp"
 #include "platform/ui/Button.hpp"
@@ -186,5 +187,11 @@ void UiInput::OnRender() {
 }
 
 void UiInput::OnSceneUnload() { fingers_.clear(); }
+
+void UiInput::OnFocus(bool focused) {
+  if (focused) return;
+  // Release bindings may run game code; it sees no finger left.
+  for (const Finger& f : std::exchange(fingers_, {})) Lift(f, false);
+}
 
 }  // namespace bw

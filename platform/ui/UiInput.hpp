@@ -12,7 +12,8 @@
 // Each finger holds the button it went down on; a click fires when it lifts
 // over the same button. A held button that becomes inactive or
 // non-interactable is let go (release bindings, no click) at the end of the
-// frame's update.
+// frame's update, and so is every held button when the application loses
+// focus (no finger stays on a screen that another app has).
 //
 // The automation driver taps buttons through exactly the same test, at the
 // button's centre, and gets the reason when a touch there would not click it.
@@ -64,6 +65,7 @@ class UiInput : public EngineService {
 
   void OnRender() override;
   void OnSceneUnload() override;
+  void OnFocus(bool focused) override;
 
  private:
   struct Finger {

@@ -7,7 +7,7 @@
 
 #include "ads/JAdController.hpp"
 #include "ads/JReceivers.hpp"
-#include "level/LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 #include "platform/sdk/AdMobAds.hpp"
 #include "platform/sdk/AdMobRewardedVideo.hpp"
 #include "platform/sdk/AdNetworks.hpp"

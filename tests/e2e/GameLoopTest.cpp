@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // an ad once it may be closed), from the consent page to the garage.
 #include <gtest/gtest.h>
 
-#include "PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // From a fresh start into a level, home to the menu and back, through the driver.
 #include <gtest/gtest.h>
 
-#include "PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 TEST(MenuRoundTrip, FirstStartRidesAtOnceAndHomeLeadsBackToAPlayableMenu) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {

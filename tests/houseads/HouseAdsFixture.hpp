@@ -16,7 +16,7 @@
 #include "houseads/JAdsHandler.hpp"
 #include "houseads/JMoreGameList.hpp"
 #include "houseads/SmallAd2017.hpp"
-#include "houseads/PictureServer.hpp"
+#include "support/PictureServer.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"

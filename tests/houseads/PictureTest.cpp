@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "houseads/PictureServer.hpp"
+#include "support/PictureServer.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/image/Jpeg.hpp"

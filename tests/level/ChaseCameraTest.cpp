@@ -2,7 +2,7 @@
 // bike gets there: ramps, gaps and gates of a shipped level, ridden by its
 // recorded track, are inside the picture (below the HUD's top bar) one
 // second of riding before the bike reaches them.
-#include "LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 
 #include "game/InputTrack.hpp"
 #include "game/TrackPlayer.hpp"

@@ -1,6 +1,6 @@
 // The engine's note follows the rear wheel and the throttle, heard through
 // the real sound table in a level run.
-#include "LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 
 #include "frontend/SoundNames.hpp"
 #include "game/EngineNote.hpp"

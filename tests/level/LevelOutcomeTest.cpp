@@ -1,6 +1,6 @@
 // Completion, failure and the save-me offer, from the detectors' reports (or
 // a real crash into a wall) to the pages, the coins and the respawn.
-#include "LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 
 #include "frontend/PopUpManager.hpp"
 #include "frontend/SoundNames.hpp"

@@ -1,5 +1,5 @@
 // The level run's set-up, help, pause and loading, driven through its buttons.
-#include "LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 
 #include <sys/stat.h>
 

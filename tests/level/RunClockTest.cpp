@@ -1,6 +1,6 @@
 // The run clock, the best results it keeps and the shadow of the best run,
 // on shipped levels ridden by their recorded tracks in the real game scene.
-#include "LevelRunFixture.hpp"
+#include "support/LevelRunFixture.hpp"
 
 #include <cstring>
 

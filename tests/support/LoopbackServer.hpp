@@ -2,11 +2,15 @@
 // A real HTTP server on 127.0.0.1 for tests of the game's HTTP client: routes
 // are cpp-httplib handlers, every request's body is recorded. A route made
 // with Hang() answers only once the test releases it (or the server stops).
+// A route made with Misbehave() goes wrong the way real servers do and stops
+// at a gate in the middle of its fault until the test opens the gate, so the
+// test can run frames while the server is provably mid-fault.
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -59,6 +63,73 @@ class LoopbackServer {
     released_.notify_all();
   }
 
+  // How a misbehaving route goes wrong. "At the gate" it waits for OpenGate().
+  enum class Fault {
+    Silent,      // accepts the request and never sends a byte
+    Status,      // at the gate, then answers `status` with `body`
+    CutMidBody,  // promises the whole body, sends half, at the gate, then drops the connection
+    Trickle,     // sends the first piece, at the gate, then the rest a piece every `pauseMs`
+    Stall,       // sends the first piece and stays at the gate: the body never ends
+  };
+  struct Misbehaviour {
+    Fault fault = Fault::Silent;
+    std::string body;
+    int status = 200;
+    std::string type = "text/plain";
+    size_t piece = 64;  // bytes a trickle sends at a time
+    int pauseMs = 5;    // between two of them
+  };
+  // `path` (GET and POST) goes wrong as `m` says. Silent and Stall routes
+  // end only when the client gives up or the server stops.
+  void Misbehave(const std::string& path, Misbehaviour m) {
+    auto h = [this, m](const httplib::Request&, httplib::Response& res) {
+      if (m.fault == Fault::Silent) {
+        AtGate(true);
+        res.status = 204;
+        return;
+      }
+      if (m.fault == Fault::Status) {
+        AtGate(false);
+        res.status = m.status;
+        res.set_content(m.body, m.type.c_str());
+        return;
+      }
+      res.status = m.status;
+      const size_t first = m.fault == Fault::CutMidBody ? m.body.size() / 2 : std::min(m.piece, m.body.size());
+      res.set_content_provider(m.body.size(), m.type.c_str(),
+                               [this, m, first](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(m.body.data(), first);
+        if (offset == first) {
+          if (!AtGate(m.fault == Fault::Stall) || m.fault == Fault::CutMidBody) return false;
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(m.pauseMs));
+        }
+        if (Stopping()) return false;
+        return sink.write(m.body.data() + offset, std::min(m.piece, m.body.size() - offset));
+      });
+    };
+    server_.Get(path, h);
+    server_.Post(path, h);
+  }
+  // Lets every request at the gate, and every later one, go on.
+  void OpenGate() {
+    {
+      std::lock_guard lock(mutex_);
+      gateOpen_ = true;
+    }
+    released_.notify_all();
+  }
+  // Requests stopped at the gate right now.
+  int atGate() const {
+    std::lock_guard lock(mutex_);
+    return atGate_;
+  }
+  // Requests that reached the gate so far.
+  int reachedGate() const {
+    std::lock_guard lock(mutex_);
+    return reachedGate_;
+  }
+
   // Binds to a free port and serves on a thread.
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -66,6 +137,10 @@ class LoopbackServer {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
     Release();
     if (thread_.joinable()) {
       server_.stop();
@@ -100,4 +175,20 @@ class LoopbackServer {
   std::condition_variable released_;
   bool release_ = false;
   std::vector<Seen> seen_;
+  bool gateOpen_ = false, stopping_ = false;
+  int atGate_ = 0, reachedGate_ = 0;
+
+  // Waits at the gate (for good when `forever`); false when the server stops.
+  bool AtGate(bool forever) {
+    std::unique_lock lock(mutex_);
+    ++atGate_;
+    ++reachedGate_;
+    released_.wait(lock, [&] { return stopping_ || (gateOpen_ && !forever); });
+    --atGate_;
+    return !stopping_;
+  }
+  bool Stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
 };

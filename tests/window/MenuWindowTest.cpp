@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/Xvfb.hpp"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "e2e/PlayerSteps.hpp"
+#include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/Xvfb.hpp"
 

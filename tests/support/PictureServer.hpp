@@ -22,6 +22,9 @@ class PictureServer {
     std::vector<std::string> alsoInFlight;  // other pictures being answered when it arrived
   };
 
+  // The server goes first: its handlers use the members below.
+  ~PictureServer() { server_.Stop(); }
+
   // A solid picture of `w` x `h` in the colour (r, g, b).
   static std::string Jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     bw::Texture t;
@@ -64,6 +67,13 @@ class PictureServer {
       }
     return bw::Jpeg::Encode(t, 92);
   }
+
+  // `name` goes wrong as `m` says (made before Start; not in arrivals()).
+  void Misbehave(const std::string& name, LoopbackServer::Misbehaviour m) {
+    server_.Misbehave(std::string(kFolder) + name, std::move(m));
+  }
+  // The server under the folder: its gate for misbehaving names.
+  LoopbackServer& loopback() { return server_; }
 
   // Any other route: `path` answers GET and POST with this text.
   void AnswerText(const std::string& path, const std::string& text) { server_.Answer(path, 200, text); }
