@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "UiFixture.hpp"
+#include "support/UiFixture.hpp"
 #include "platform/ui/Ease.hpp"
 #include "platform/ui/Tween.hpp"
 

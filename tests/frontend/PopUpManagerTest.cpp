@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.hpp"
+#include "support/UiFixture.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "platform/prefs/Prefs.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.hpp"
+#include "support/UiFixture.hpp"
 #include "platform/render/Icons.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"

@@ -2,7 +2,7 @@
 // elements switch, and which clocks drive motions and fades.
 #include <gtest/gtest.h>
 
-#include "UiFixture.hpp"
+#include "support/UiFixture.hpp"
 #include "frontend/PageTween.hpp"
 #include "frontend/TweenFade.hpp"
 #include "platform/ui/Animator.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.hpp"
+#include "support/UiFixture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
