@@ -1,27 +1,136 @@
 #pragma once
-// The ad controller: fetches the ad configuration, gates page ads by interval
-// and dispatches them to the networks. This build only declares the
-// operations the service facade forwards to; each logs what it was asked.
+// The ad controller. At start-up it fetches the ad configuration (falling
+// back to the packaged document), decides whether this device gets ads, wakes
+// the network adapters and the services, and starts the networks once the
+// user has consented. From then on it turns a page's request for an ad into
+// the operation the page's switch word names, gates it by its interval timer
+// and walks the networks in the configured order until one shows the ad.
+//
+// Every ad decision writes one debug line beginning "Ads:" that says why:
+// page and switch word, the gate that held or passed (version, operating
+// system, consent, interval), and the networks tried with their answers.
+//
+// Index: start-up; page dispatch and banner; switch-word operations;
+// rewarded, loading and direct ads; priority walks; one reward per view.
 #include <string>
 
+#include "ads/AdsDataHelper.hpp"
+#include "ads/JAdsSettings.hpp"
 #include "platform/core/Component.hpp"
 
 class JAdController : public bw::Component {
   BW_CLASS(JAdController)
  public:
   static bw::Ref<JAdController> instance;
+
+  JAdsSettings settings;
   // Ads switched off for this app version by the configuration's version rule.
   static bool IsAdsdisable;
-  // Game time of the last shown ad; the shared interval timer starts here.
-  float previousTimeu = 0.f;
+  bw::Ref<AdsDataHelper> adsHelper;
+  // Base address of the house-ad pictures, copied from JAds at start-up.
+  std::string imagePathUrl;
+  // The packaged fallback configuration document (its text).
+  std::string defaultServerData;
+  // Ads are enabled on this device (the Android version gate passed).
+  static bool shouldEnableAds;
+  // Android versions up to and including this one get no ads.
+  float lowestAndroidVersion = 5;
+  // Step of the interstitial / skip-video / rewarded cycle, 1 to 3.
+  int currentIVRCount = 1;
+  // Remaining wait computed by the last interval gate, seconds.
+  float currentTime = 0;
+  // Interval timers: game time of the last ad of each, seconds.
+  float previousTime = 0;   // Showad (and ShowChartBoost)
+  float previousTimec = 0;  // Showc
+  float previousTimeu = 0;  // Showui, Showf, Showu, Showmv, Showfr, the cycle
 
   void OnCreate() override;
+  // Runs the start-up sequence.
+  void OnStart() override;
+  void OnDestroy() override;
 
-  // Waits a random delay in [xval, yval] seconds, then asks for the page ad.
-  bw::Sequence ShowAdWith(std::string page, float xval, float yval);
+  // ---- start-up
+  bw::Sequence StartUp();
+  // The Android version gate: false for Android versions up to
+  // lowestAndroidVersion; true for anything it cannot read.
+  bool ShouldEnableAds();
+  // Starts the networks once ads are enabled and the user has consented.
+  void InitializeAds();
+  // The consent page's call after the user accepted.
+  void InitializeAdsAfterAgeSelection();
+  void CreateBanner();
+  void SetIVRTimer();
+  void AddPushWoosh();
+
+  // ---- page ads
+  // Waits a random delay in [xval, yval] seconds of game time, then ShowAd(at).
+  bw::Sequence ShowAdWith(std::string at, float xval, float yval);
+  void ShowAd(const std::string& at, float xval, float yval);
+  // The page dispatch by the page's switch word.
+  void ShowAd(const std::string& at);
   void ShowBanner();
   void HideBanner();
+
+  // ---- switch-word operations ("Show" + the word)
+  void Show0();
+  void Showad();
+  void Showc();
+  void Showui();
+  void Showf();
+  void Showu();
+  void Showmv();
+  void Showfr();
+  void Showivr();
+  void Showapl();
+  void ShowAdmob();
+  void ShowChartBoost();
+  void ShowAdColony();
+
+  // ---- rewarded, loading and direct ads
+  void ShowRewardedVideo();
   void ShowLoadingAds();
   void ShowDirectAds();
-  void ShowRewardedVideo();
+
+  // ---- priority walks from a network keyword
+  void ShowInterstitialWithPriority(const std::string& id);
+  void ShowSkipVideoWithPriority(const std::string& id);
+  void ShowRewardedVideoWithPriority(const std::string& id);
+
+  // ---- one reward per view
+  // A network reports a watched video: true (and the view is paid) only for
+  // the first report of a rewarded video this controller put on screen.
+  bool ClaimReward();
+  // A network's rewarded video left the screen; later reports pay nothing.
+  void RewardedViewEnded(const std::string& network);
+  bool rewardViewOpen() const { return rewardViewOpen_; }
+
+  // The switch-word table: the operation a word selects, or null.
+  using Operation = void (JAdController::*)();
+  static Operation OperationFor(const std::string& word);
+
+  // The packaged fallback document read from its file (JAds), "" when
+  // unreadable (one error line).
+  static std::string PackagedDocument();
+  // Static state back to its start values (tests; the game never resets it).
+  static void ResetStatics();
+
+ private:
+  enum class Kind { Interstitial, SkipVideo, Rewarded };
+  enum class WalkEnd { Shown, Declined, Stopped };
+  // Walks the networks for one ad kind in the keyword's order: shown, every
+  // network declined, or stopped at an adapter that is not live.
+  WalkEnd Walk(Kind kind, const std::string& id, std::string* shownBy = nullptr);
+  bw::Sequence BannerAfterDelay();
+  // The interval gate: stores the remaining wait in currentTime; true when due.
+  bool Due(int interval, float timer);
+  bool HasConsent() const;
+  float Now() const;
+
+  // The decision line being built; written when the outermost decision ends.
+  friend class AdDecision;
+  std::string decision_;
+  int decisionDepth_ = 0;
+
+  bool rewardViewOpen_ = false;
+  std::string rewardViewNetwork_;
 };

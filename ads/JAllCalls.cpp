@@ -1,6 +1,7 @@
 #include "ads/JAllCalls.hpp"
 
 #include "ads/JAdController.hpp"
+#include "ads/JAds.hpp"
 #include "ads/JReceivers.hpp"
 #include "game/progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
@@ -23,6 +24,8 @@ JReceiver<JHouseAdsReceiver> JReceivers::houseAds;
 JReceiver<JGameServicesReceiver> JReceivers::gameServices;
 JReceiver<JFacebookReceiver> JReceivers::facebook;
 JReceiver<JToastReceiver> JReceivers::toast;
+JReceiver<JAdsStartReceiver> JReceivers::adsStart;
+JReceiver<JNotificationReceiver> JReceivers::notification;
 
 namespace {
 
@@ -72,8 +75,13 @@ void JAllCalls::ShowRewardedVideo() {
   if (JAdController* c = JAdController::instance.get()) c->ShowRewardedVideo();
 }
 
+// One view pays at most one reward: the controller answers whether this
+// report is the first of a rewarded video it put on screen.
 void JAllCalls::CallBackVideo() {
-  if (JAdController* c = JAdController::instance.get()) c->previousTimeu = GameTime();
+  if (JAdController* c = JAdController::instance.get()) {
+    if (!c->ClaimReward()) return;
+    c->previousTimeu = GameTime();
+  }
   if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackRewardByDelay();
   if (JRewardReceiver* m = JReceivers::menu.get()) m->CallBackRewardByDelay();
 }
@@ -230,7 +238,7 @@ bw::Object* JAllCalls::GetFbProfileImage() {
 }
 
 void JAllCalls::LikeFBPage() {
-  bw::Device::OpenURL(bw::Config::Get("facebookPage", "https://www.facebook.com/brindlewisp.games"));
+  bw::Device::OpenURL(JAds::facebookPage());
 }
 
 void JAllCalls::GetFriendList() {}
@@ -291,13 +299,13 @@ void JAllCalls::WhatsAppGroupShareToGetCoins() {
 void JAllCalls::OnYoutubeSubscribeClick() {
   nativeOutTime = GameTime();
   freeCreditType = "YouTube";
-  bw::Device::OpenURL(bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"));
+  bw::Device::OpenURL(JAds::youTubeSubUrl());
 }
 
 void JAllCalls::OnYoutubeSubscribeBy() {
   nativeOutTime = GameTime();
   freeCreditType = "YouTubeBy";
-  bw::Device::OpenURL(bw::Config::Get("youTubeSubUrl", "https://www.youtube.com/@brindlewisp"));
+  bw::Device::OpenURL(JAds::youTubeSubUrl());
 }
 
 void JAllCalls::SetSubscriptionOnOverCount() { SetIsSubscribeChannelTo("true"); }

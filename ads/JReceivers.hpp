@@ -92,6 +92,31 @@ class JToastReceiver {
   virtual void ToastMessage(const std::string& msg) = 0;
 };
 
+// The house-ad presenter's part in the ad controller's start-up: it starts
+// the big house ad and the games catalogue, and holds the scene objects the
+// controller wakes once ads are enabled on this device (absent ones are null).
+class JAdsStartReceiver {
+ public:
+  struct Objects {
+    bw::GameObject* adsParent = nullptr;  // parent of the ad network adapters
+    bw::GameObject* gameServices = nullptr;
+    bw::GameObject* notifcation = nullptr;
+    bw::GameObject* firebaseManager = nullptr;
+    bw::GameObject* jFacebook = nullptr;
+  };
+  virtual ~JAdsStartReceiver() = default;
+  // The big house ad, then the games catalogue.
+  virtual void InitializeHouseAds() = 0;
+  virtual Objects StartObjects() = 0;
+};
+
+// The local-notification component, started by the ad controller.
+class JNotificationReceiver {
+ public:
+  virtual ~JNotificationReceiver() = default;
+  virtual void InitializeNotification() = 0;
+};
+
 // The slots, filled by each implementer when it is created and emptied when
 // it is destroyed. Rewards go to the level run first, then the menu.
 struct JReceivers {
@@ -102,4 +127,6 @@ struct JReceivers {
   static JReceiver<JGameServicesReceiver> gameServices;
   static JReceiver<JFacebookReceiver> facebook;
   static JReceiver<JToastReceiver> toast;
+  static JReceiver<JAdsStartReceiver> adsStart;
+  static JReceiver<JNotificationReceiver> notification;
 };

@@ -12,6 +12,7 @@
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
 
 using Json = nlohmann::json;
@@ -46,7 +47,7 @@ std::invalid_argument Refuse(const char* field, const std::string& what, const J
 
 std::string Range(double lo, double hi) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "from %.9g to %.9g", lo, hi);
+  std::snprintf(buf, sizeof buf, "from %.10g to %.10g", lo, hi);
   return buf;
 }
 
@@ -105,6 +106,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"log", bind(&Driver::Log)},
       {"focus", bind(&Driver::Focus)},
       {"clock", bind(&Driver::Clock)},
+      {"network", [](const Json& j) { return DriverNetwork::Handle(j); }},
       {"quit", bind(&Driver::Quit)},
   };
   stepper = [this](int frames) { engine_.Step(frames); };

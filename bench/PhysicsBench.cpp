@@ -2,35 +2,34 @@
 // through our physics service, against the same bodies and joints copied
 // into a plain Bullet world. Both run in the same loop, so the ratio
 // (ours / raw, budget 1.3) compares like with like. A second run adds fixed
-// colliders beside the track, to show how our share grows with them.
+// colliders beside the track, to show how our share grows with them; a third
+// does the same on every shipped level, as a level run builds it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "game/progress/GameData.hpp"
+#include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/physics/BulletMirror.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
+#include "platform/prefs/Prefs.hpp"
 #include "scenes/TestTrack.hpp"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// `extraFixed` static boxes in rows beside the track, clear of the bike.
-void StepTestTrackAgainstRawBullet(benchmark::State& state, int extraFixed) {
-  bw::Log::SetEcho(false);
-  bw::Engine engine;
-  engine.LoadSceneNow(TestTrack::kSceneName);
-  for (int i = 0; i < extraFixed; ++i) {
-    bw::GameObject& post = engine.CreateObject("post");
-    post.transform().SetPosition({static_cast<float>(i % 128) * 2.f, 1.f, -6.f - static_cast<float>(i / 128) * 2.f});
-    bw::Collider::AddBox(post, {0.5f, 2.f, 0.5f});
-  }
-  engine.Step(30);  // the bike settles and its start-up runs
+// Steps the engine's physics and its raw copy side by side, riding the bike.
+void StepAgainstRawBullet(benchmark::State& state, bw::Engine& engine) {
   auto* bike = engine.FindComponent<Motorcycle_Controller>();
+  if (!bike || !bike->rearWheel) {
+    state.SkipWithError("no bike in the scene");
+    return;
+  }
   bw::PhysicsService& physics = bw::PhysicsService::Of(engine);
   bw::BulletMirror raw(physics.world());
   const bw::BodyId wheel = bike->rearWheel->id();
@@ -49,6 +48,8 @@ void StepTestTrackAgainstRawBullet(benchmark::State& state, int extraFixed) {
     ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
     plain += std::chrono::duration<double, std::micro>(t2 - t1).count();
   }
+  int colliders = 0;
+  for (auto& o : engine.objects()) colliders += static_cast<int>(o->GetComponents<bw::Collider>().size());
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_us"] = ours / n;
   state.counters["raw_us"] = plain / n;
@@ -56,6 +57,21 @@ void StepTestTrackAgainstRawBullet(benchmark::State& state, int extraFixed) {
   state.counters["overhead_us"] = (ours - plain) / n;
   state.counters["bodies"] = raw.BodyCount();
   state.counters["joints"] = raw.JointCount();
+  state.counters["colliders"] = colliders;
+}
+
+// `extraFixed` static boxes in rows beside the track, clear of the bike.
+void StepTestTrackAgainstRawBullet(benchmark::State& state, int extraFixed) {
+  bw::Log::SetEcho(false);
+  bw::Engine engine;
+  engine.LoadSceneNow(TestTrack::kSceneName);
+  for (int i = 0; i < extraFixed; ++i) {
+    bw::GameObject& post = engine.CreateObject("post");
+    post.transform().SetPosition({static_cast<float>(i % 128) * 2.f, 1.f, -6.f - static_cast<float>(i / 128) * 2.f});
+    bw::Collider::AddBox(post, {0.5f, 2.f, 0.5f});
+  }
+  engine.Step(30);  // the bike settles and its start-up runs
+  StepAgainstRawBullet(state, engine);
   state.counters["extra_fixed"] = extraFixed;
 }
 
@@ -64,9 +80,31 @@ void BM_PhysicsStepWithFixedColliders(benchmark::State& state) {
   StepTestTrackAgainstRawBullet(state, static_cast<int>(state.range(0)));
 }
 
+// A shipped level as the level run builds it, for a returning player.
+void BM_PhysicsStepLevelVsRawBullet(benchmark::State& state) {
+  bw::Log::SetEcho(false);
+  bw::Prefs::DeleteAll();
+  bw::Prefs::SetInt("First Time", 1);
+  GameData::SetLevel(static_cast<int>(state.range(0)));
+  bw::Engine engine;
+  if (!engine.LoadSceneNow("InGame")) {
+    state.SkipWithError("no InGame scene");
+    return;
+  }
+  engine.Step(60);  // the level is built and the bike has settled
+  StepAgainstRawBullet(state, engine);
+  state.counters["level"] = static_cast<double>(state.range(0));
+}
+
 }  // namespace
 
 // A few seconds of riding per run: the bike travels the flat and reaches the ramp.
 BENCHMARK(BM_PhysicsStepTestTrackVsRawBullet)->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_PhysicsStepWithFixedColliders)
     ->Arg(0)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(250)->Repetitions(3)->ReportAggregatesOnly(true);
+// Every level file present when the program starts (levels are data).
+BENCHMARK(BM_PhysicsStepLevelVsRawBullet)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int i = 0; i < LevelLibrary::Count(); ++i) b->Arg(i);
+    })
+    ->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 #include "scenes/Services.hpp"
 
 #include "ads/JAllCalls.hpp"
+#include "scenes/AdObjects.hpp"
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
 
@@ -10,6 +11,7 @@ void BuildPersistentServices(bw::Engine& e) {
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
   }
+  BuildAdObjects(e);
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
     s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();

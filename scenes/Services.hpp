@@ -1,6 +1,7 @@
 #pragma once
 // Objects that live for the whole run, made by whichever scene comes first:
-// the service facade and the sound manager (the first one wins).
+// the service facade, the ad framework and the sound manager (the first one
+// wins).
 namespace bw {
 class Engine;
 }

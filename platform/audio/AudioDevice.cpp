@@ -21,6 +21,7 @@ struct DeviceState {
   bool driverChosen = false;
   bool fallback = false;
   unsigned generation = 0;
+  float masterVolume = 1.f;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
 };
@@ -107,7 +108,7 @@ bool AudioDevice::Open() {
   }
   // Sounds are heard as they are, not placed in space.
   alDistanceModel(AL_NONE);
-  alListenerf(AL_GAIN, kMixGain);
+  alListenerf(AL_GAIN, kMixGain * s.masterVolume);
   // Closed at exit, so a WAV-file output finishes its file and the driver
   // finds nothing left open.
   static const bool atExit = std::atexit(&AudioDevice::Close) == 0;
@@ -148,5 +149,13 @@ void AudioDevice::Close() {
 }
 
 unsigned AudioDevice::GetGeneration() { return State().generation; }
+
+void AudioDevice::SetMasterVolume(float volume) {
+  DeviceState& s = State();
+  s.masterVolume = volume < 0.f ? 0.f : (volume > 1.f ? 1.f : volume);
+  if (s.context) alListenerf(AL_GAIN, kMixGain * s.masterVolume);
+}
+
+float AudioDevice::GetMasterVolume() { return State().masterVolume; }
 
 }  // namespace bw

@@ -38,6 +38,12 @@ class AudioDevice {
   // Counts successful opens; handles made under an older generation are gone.
   static unsigned GetGeneration();
 
+  // Gain over every player (0..1, clamped, on top of the fixed mix level),
+  // e.g. lowered while a full-screen ad is up. Kept while closed and applied
+  // on every open.
+  static void SetMasterVolume(float volume);
+  static float GetMasterVolume();
+
  private:
   static bool ProbeDefaultDevice();
 };

@@ -36,6 +36,7 @@ DataDirLock::Result DataDirLock::Acquire(const std::string& dir, std::string& wh
   const std::string file = (std::filesystem::path(dir) / "brindlewisp.lock").string();
   // Close-on-exec: a program this process starts must not keep the folder.
   int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only disk still locks
   if (fd < 0) {
     why = "cannot make the lock file " + file + ": " + std::strerror(errno);
     return Result::Unavailable;

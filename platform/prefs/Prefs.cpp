@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -44,7 +45,6 @@ struct Store {
   std::set<std::string, std::less<>> unsaved;
   bool clearOwed = false;
   std::string lastError;
-  std::chrono::steady_clock::time_point lastReopen{};
 };
 
 Store& TheStore() {
@@ -128,9 +128,27 @@ Prefs::PrefEntry ReadRow(sqlite3_stmt* stmt, bool& valid) {
 // Opens the file, checks it is a sound store, loads every value into `out`
 // and prepares the write statements. Read-only, it only loads and closes.
 // On failure the database is closed again.
-OpenResult OpenDb(Store& s, const std::string& path, std::string& reason, Values& out, bool readOnly = false) {
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr);
+// `immutable`: read the main file as it is, with no locks and no journal
+// (for a read-only disk, where SQLite cannot make the WAL file it expects).
+OpenResult OpenDb(Store& s, const std::string& path, std::string& reason, Values& out, bool readOnly = false,
+                  bool immutable = false) {
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = path;
+  if (immutable) {
+    flags |= SQLITE_OPEN_URI;
+    name = "file:";
+    for (const char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        name += hex;
+      } else {
+        name += c;
+      }
+    }
+    name += "?immutable=1";
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &s.db, flags, nullptr);
   if (rc != SQLITE_OK) return Fail(s, rc, reason);
   sqlite3_extended_result_codes(s.db, 1);
   sqlite3_busy_timeout(s.db, 2000);
@@ -280,15 +298,11 @@ bool Flush(Store& s) {
   return true;
 }
 
-// A store that could not be opened for writing tries again, at most once a
-// second so a burst of writes on a full disk stays cheap. The file is only
-// ever changed by this process, so it holds what memory held when it was
-// read, except what is owed.
+// A store that could not be opened for writing tries again with each write
+// (the game writes on events, not every frame). The file is only ever
+// changed by this process, so it holds what memory held when it was read,
+// except what is owed.
 bool Reopen(Store& s) {
-  const auto now = std::chrono::steady_clock::now();
-  if (s.lastReopen != std::chrono::steady_clock::time_point{} && now - s.lastReopen < std::chrono::seconds(1))
-    return false;
-  s.lastReopen = now;
   Values stored;
   std::string reason;
   if (OpenDb(s, s.path, reason, stored) != OpenResult::Ok) {
@@ -312,7 +326,10 @@ bool Reopen(Store& s) {
 bool Save(Store& s, const std::string& key) {
   if (s.path.empty()) return true;  // a store in memory by design
   s.unsaved.insert(key);
-  if (!s.db && !Reopen(s)) return false;
+  if (!s.db && !Reopen(s)) {
+    Log::Error("Prefs: could not save \"" + key + "\": " + s.lastError + "; kept in memory and tried again later");
+    return false;
+  }
   if (s.clearOwed) return Flush(s);
   if (!Persist(s, key)) return false;
   s.unsaved.erase(key);
@@ -344,21 +361,22 @@ bool Prefs::Open(const std::string& file) {
   s.unsaved.clear();
   s.clearOwed = false;
   s.lastError.clear();
-  s.lastReopen = {};
-  s.path.clear();
+  // From here on the store is meant to be on disk: a write that misses it says so.
+  s.path = file;
 
   std::error_code ec;
   const fs::path path(file);
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
-      Log::Error("Prefs: cannot create folder " + path.parent_path().string() + ": " + ec.message() +
-                 "; progress is kept in memory only");
+      s.lastError = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
+      Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
       return false;
     }
   }
   if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-    Log::Error("Prefs: " + file + " is not a regular file; progress is kept in memory only");
+    s.lastError = file + " is not a regular file";
+    Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
     return false;
   }
 
@@ -376,6 +394,7 @@ bool Prefs::Open(const std::string& file) {
   if (result == OpenResult::Corrupt) {
     const std::string aside = MoveAside(file);
     if (aside.empty()) {
+      s.lastError = "the file is damaged and cannot be moved aside";
       Log::Error("Prefs: " + file + " is not a valid preference store (" + reason +
                  ") and cannot be moved aside; progress is kept in memory only");
       return false;
@@ -384,20 +403,18 @@ bool Prefs::Open(const std::string& file) {
                  " and started a fresh store");
     result = OpenDb(s, file, reason, s.values);
   }
-  if (result == OpenResult::Ok) {
-    s.path = file;
-    return true;
-  }
+  if (result == OpenResult::Ok) return true;
   // A full disk or a read-only file: what is stored still shows, and
   // writes are tried again until the file takes them.
   s.values.clear();
   s.lastError = reason;
-  s.path = file;
-  s.lastReopen = std::chrono::steady_clock::now();
   std::string readReason;
-  const bool read = fs::exists(path, ec) && OpenDb(s, file, readReason, s.values, true) == OpenResult::Ok;
+  bool read = fs::exists(path, ec) && OpenDb(s, file, readReason, s.values, true) == OpenResult::Ok;
+  // Without a WAL file the main file holds everything committed, so reading it as it is loses nothing.
+  if (!read && fs::exists(path, ec) && !fs::exists(file + "-wal", ec))
+    read = OpenDb(s, file, readReason, s.values, true, true) == OpenResult::Ok;
   Log::Error("Prefs: cannot open " + file + " for writing (" + reason + "); " +
-             (read ? "its " + std::to_string(s.values.size()) + " values are read, " : std::string("")) +
+             (read ? "its " + std::to_string(s.values.size()) + " values are read, " : "not read either (" + readReason + "), ") +
              "new progress is kept in memory and saved once the file takes writes");
   return false;
 }
@@ -406,7 +423,6 @@ void Prefs::Close() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   if (!s.path.empty() && (s.clearOwed || !s.unsaved.empty())) {
-    if (!s.db) s.lastReopen = {};
     if ((s.db || Reopen(s)) && Flush(s)) {
       Log::Info("Prefs: saved what was owed before closing");
     } else {

@@ -87,18 +87,16 @@ MeshId SceneRenderer::MeshFor(const MeshRenderer& m) {
   }
 }
 
-TextureId SceneRenderer::PictureFor(const RawImage& img) {
-  if (img.textureId) return img.textureId;
-  if (!renderer_.ready() || !img.pixels || img.pixels->width <= 0 || img.pixels->height <= 0) return 0;
-  auto it = pictures_.find(img.pixels.get());
+TextureId SceneRenderer::PictureFor(const std::shared_ptr<const Texture>& pixels) {
+  if (!renderer_.ready() || !pixels || pixels->Empty()) return 0;
+  auto it = pictures_.find(pixels.get());
   if (it != pictures_.end() && !it->second.pixels.expired()) return it->second.texture;
   if (it != pictures_.end()) {  // same address, new picture
     renderer_.DestroyTexture(it->second.texture);
     pictures_.erase(it);
   }
-  const RawImage::Pixels& p = *img.pixels;
-  TextureId t = renderer_.CreateTexture(p.rgba, p.width, p.height);
-  pictures_[img.pixels.get()] = {img.pixels, t};
+  TextureId t = renderer_.CreateTexture(pixels->rgba, pixels->width, pixels->height);
+  pictures_[pixels.get()] = {pixels, t};
   return t;
 }
 
@@ -189,7 +187,14 @@ void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
       const Image& img = *n.image;
       UiDraw& d = frame.AddQuad(r, img.color, n.sortOrder);
       d.color.a *= n.alpha;
-      d.texture = img.spriteId ? img.spriteId : SpriteFor(img.sprite);
+      if (img.picture && img.picture->texture && !img.picture->texture->Empty()) {
+        const Sprite& sp = *img.picture;
+        const Texture& tex = *sp.texture;
+        d.texture = PictureFor(sp.texture);
+        d.uv = {sp.x / tex.width, sp.y / tex.height, sp.width / tex.width, sp.height / tex.height};
+      } else {
+        d.texture = img.spriteId ? img.spriteId : SpriteFor(img.sprite);
+      }
       d.cornerRadius = img.cornerRadius * n.pixelsPerUnit;
       d.fill = img.fillMethod == Image::Fill::Horizontal ? FillMethod::Horizontal
                : img.fillMethod == Image::Fill::Radial   ? FillMethod::Radial360
@@ -197,12 +202,14 @@ void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
       d.fillAmount = img.fillAmount();
       if (n.button) {
         // Buttons read as raised: a soft top light, rounded corners, and a
-        // darker, sunken look while held or when they cannot be used.
+        // darker, sunken look while held or when they cannot be used. A
+        // picture (a promoted game) keeps its own colours.
+        bool plain = !img.picture;
         if (d.texture == 0 && d.cornerRadius <= 0) d.cornerRadius = std::min(r.w, r.h) * 0.18f;
-        d.shade = 0.35f;
+        d.shade = plain ? 0.35f : 0.f;
         if (n.button->pressed()) {
           d.color = Tint(d.color, 0.8f);
-          d.shade = -0.35f;
+          d.shade = plain ? -0.35f : 0.f;
         }
         if (!n.button->interactable || !n.interactable) {
           d.color = Tint(d.color, 0.75f);
@@ -211,7 +218,7 @@ void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
       }
     }
     if (n.rawImage && n.rawImage->color.a > 0) {
-      TextureId t = PictureFor(*n.rawImage);
+      TextureId t = n.rawImage->textureId ? n.rawImage->textureId : PictureFor(n.rawImage->pixels);
       if (t) {
         UiDraw& d = frame.AddQuad(r, n.rawImage->color, n.sortOrder);
         d.color.a *= n.alpha;

@@ -5,8 +5,9 @@
 // renderer, particle emitters, and the widgets of every canvas.
 //
 // Shared meshes (unit primitives, capsules by size, outlines and triangle
-// data by content) and textures of raw images are made on first use and
-// kept; a picture's texture goes when its pixels are dropped.
+// data by content) and textures of raw images and of images showing a sprite
+// made by code are made on first use and kept; a picture's texture goes when
+// its pixels are dropped.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,7 +51,7 @@ class SceneRenderer {
  private:
   MeshId MeshFor(const MeshRenderer& m);
   MeshId Primitive(int shape, Vec3 size);
-  TextureId PictureFor(const RawImage& img);
+  TextureId PictureFor(const std::shared_ptr<const Texture>& pixels);
   TextureId SpriteFor(const std::string& name);
   void AddUi(Engine& engine, RenderFrame& frame);
   void DropUnusedPictures();
@@ -60,10 +61,10 @@ class SceneRenderer {
   std::map<uint64_t, MeshId> capsules_;  // by size in millimetres
   std::unordered_map<uint64_t, MeshId> byKey_;
   struct Picture {
-    std::weak_ptr<const RawImage::Pixels> pixels;
+    std::weak_ptr<const Texture> pixels;
     TextureId texture = 0;
   };
-  std::unordered_map<const RawImage::Pixels*, Picture> pictures_;
+  std::unordered_map<const Texture*, Picture> pictures_;
   std::unordered_map<std::string, TextureId> sprites_;
   std::function<TextureId(const std::string&)> spriteResolver_;
   UiLayout layout_;

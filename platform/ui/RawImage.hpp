@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/ui/Texture.hpp"
 
 namespace bw {
 
@@ -14,11 +15,7 @@ class RawImage : public Component {
   BW_CLASS(RawImage)
  public:
   // Pixels in rows from the top, 4 bytes (r, g, b, a) each.
-  struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes
-  };
+  using Pixels = Texture;
 
   uint32_t textureId = 0;  // the renderer's texture; 0: use `pixels`
   // Shared and never changed in place: a new picture is a new handle, which

@@ -30,6 +30,9 @@
 
 struct LevelRun : ::testing::Test {
   std::unique_ptr<bw::Engine> engine;
+  // Keep the scene's ad framework (the simulated networks answer) rather
+  // than answering for the networks in the test.
+  bool keepAdFramework = false;
 
   void SetUp() override {
     bw::Log::SetEcho(false);
@@ -51,6 +54,13 @@ struct LevelRun : ::testing::Test {
     if (!firstTime) bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
+    // These tests answer for the ad networks themselves (JAllCalls::CallBackVideo
+    // and CallBackVideoFailed), so the scene's ad framework is taken out.
+    bw::GameObject* ads = keepAdFramework ? nullptr : engine->Find("JAdController");
+    if (ads) {
+      ads->SetActive(false);
+      engine->Destroy(*ads);
+    }
     engine->Step(2);
     ASSERT_TRUE(GameManager::instance);
   }

@@ -62,20 +62,22 @@ TEST_F(Facade, WithoutServicesEveryCallIsSkippedAndQueriesAnswerFalse) {
 
 TEST_F(Facade, PresentServicesAreReached) {
   auto& ads = Add<JAdController>("Ads");
-  Add<JAdsHandler>("HouseAds");
+  auto& house = Add<JAdsHandler>("HouseAds");
   JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   engine.Step(20);
-  EXPECT_FALSE(Logged("page ad levelFail"));
+  EXPECT_FALSE(Logged("Ads: page levelFail"));
   engine.Step(10);
-  EXPECT_TRUE(Logged("JAdController: page ad levelFail"));
+  EXPECT_TRUE(Logged("Ads: page levelFail"));
   JAllCalls::HideAll();
-  EXPECT_TRUE(Logged("JAdsHandler: HideAll"));
+  EXPECT_TRUE(house.IsInvoking("ResetIsShowing"));  // the presenter's release of its pages
   JAdController::IsAdsdisable = true;
   EXPECT_TRUE(JAllCalls::IsAdsDisable());
-  // A watched video restarts the shared ad interval.
+  // A report of a watched video that the controller never put on screen pays
+  // nothing and leaves the shared ad interval alone.
   engine.Step(30);
   JAllCalls::CallBackVideo();
-  EXPECT_FLOAT_EQ(ads.previousTimeu, static_cast<float>(engine.time()));
+  EXPECT_FLOAT_EQ(ads.previousTimeu, 0.f);
+  EXPECT_TRUE(Logged("Ads: reward report ignored"));
 }
 
 TEST_F(Facade, TheBigAdFallbackPaysTheLiveRewardRoutes) {

@@ -227,8 +227,11 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemoryAndTouchesNothing) {
   ASSERT_EQ(Warnings().size(), 1u);
   EXPECT_EQ(Warnings()[0].level, LogLevel::Error);
 
-  Prefs::SetInt("Coins", 4);
+  // The game goes on with the value, but it is not taken for stored.
+  EXPECT_FALSE(Prefs::SetInt("Coins", 4));
   EXPECT_EQ(Prefs::GetInt("Coins"), 4);
+  EXPECT_EQ(Prefs::Unsaved(), std::vector<std::string>{"Coins"});
+  EXPECT_EQ(ReadAll(blocker), "not a folder");
 }
 
 TEST_F(PrefsTest, DefaultPathFollowsDataDirThenXdgThenHome) {

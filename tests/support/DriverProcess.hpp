@@ -20,8 +20,11 @@ class DriverProcess {
  public:
   explicit DriverProcess(std::vector<std::string> args) : DriverProcess(std::move(args), {}) {}
   // `env` entries ("NAME=value") are added to this process's environment for
-  // the child, replacing a variable of the same name.
-  DriverProcess(std::vector<std::string> args, const std::vector<std::string>& env) {
+  // the child, replacing a variable of the same name. A `launcher` (a
+  // program and its arguments, found on PATH) runs the game, e.g. inside
+  // another mount namespace.
+  DriverProcess(std::vector<std::string> args, const std::vector<std::string>& env,
+                const std::vector<std::string>& launcher = {}) {
     // A child that died reads as "no answer" rather than killing the test.
     signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
@@ -33,6 +36,7 @@ class DriverProcess {
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     args.insert(args.begin(), {BW_TEST_BINARY, "--drive"});
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -47,7 +51,7 @@ class DriverProcess {
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, BW_TEST_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0)
       throw std::runtime_error("spawn");
     posix_spawn_file_actions_destroy(&fa);
     close(in[0]);
@@ -68,8 +72,10 @@ class DriverProcess {
     }
   }
   // Sends one command and returns its answer.
-  nlohmann::json Send(const nlohmann::json& cmd) {
-    std::string line = cmd.dump() + "\n";
+  nlohmann::json Send(const nlohmann::json& cmd) { return SendLine(cmd.dump()); }
+  // Sends one line as it is and returns its answer.
+  nlohmann::json SendLine(const std::string& text) {
+    std::string line = text + "\n";
     fputs(line.c_str(), to_);
     fflush(to_);
     std::string answer;
@@ -78,6 +84,16 @@ class DriverProcess {
     if (answer.empty()) return {{"ok", false}, {"error", "no answer"}};
     return nlohmann::json::parse(answer);
   }
+  // Ends the child as a crash would: no clean-up of its own runs.
+  void Kill() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  // The child's process id (its memory can be read under /proc), -1 once it ended.
+  pid_t pid() const { return pid_; }
   // Waits for the child to end after a quit; returns its exit status.
   int Wait() {
     int status = 0;

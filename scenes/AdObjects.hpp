@@ -1,0 +1,11 @@
+#pragma once
+// The ad framework's objects, made once by whichever scene comes first and
+// kept for the whole run: the ad controller with the configuration holder,
+// the network adapters under "adsParent" (inactive until ads are enabled on
+// this device), and the house-ad presenter that holds the objects the
+// controller wakes.
+namespace bw {
+class Engine;
+}
+
+void BuildAdObjects(bw::Engine& e);

@@ -1,0 +1,3 @@
+#include "ads/AdsFixture.hpp"
+
+BW_REFLECT(AdRecorder) {}

@@ -1,0 +1,108 @@
+// The rewarded video end to end in the real level scene with the real ad
+// framework and the simulated networks: the save-me button, the video on
+// screen, the respawn; and when no network fills, "Reward Unavailable" and the
+// countdown going on.
+#include <chrono>
+#include <thread>
+
+#include "ads/JAdController.hpp"
+#include "ads/JReceivers.hpp"
+#include "level/LevelRunFixture.hpp"
+#include "platform/sdk/AdMobAds.hpp"
+#include "platform/sdk/AdMobRewardedVideo.hpp"
+#include "platform/sdk/AdNetworks.hpp"
+#include "platform/sdk/AudienceAds.hpp"
+#include "support/LoopbackServer.hpp"
+
+namespace {
+
+// Stands for the notification component's toasts.
+class ToastRecorder : public bw::Component, public JToastReceiver {
+  BW_CLASS(ToastRecorder)
+ public:
+  std::vector<std::string> toasts;
+  void OnCreate() override { JReceivers::toast.Set(*this, *this); }
+  void OnDestroy() override { JReceivers::toast.Clear(*this); }
+  void ToastMessage(const std::string& msg) override { toasts.push_back(msg); }
+};
+
+struct RewardedPath : LevelRun {
+  ToastRecorder* toasts = nullptr;
+
+  void SetUp() override {
+    LevelRun::SetUp();
+    keepAdFramework = true;
+    bw::AdNetworks::Reset();
+    bw::AdMobAds::Reset();
+    bw::AudienceAds::Reset();
+    bw::AdMobRewardedVideo::Instance().Reset();
+    JAdController::ResetStatics();
+    bw::Config::Set("adLoadSeconds", 0.0);
+    // No configuration server: the packaged document decides.
+    bw::Config::Set("xmlUrlAndroid", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x.php");
+    bw::Prefs::SetInt("IsAccepted", 1);
+  }
+  void TearDown() override {
+    LevelRun::TearDown();
+    bw::AdNetworks::Reset();
+  }
+  // Into the wall past the gate, then the save-me page.
+  void CrashAfterTheGate() {
+    UseWallLevel();
+    Start();
+    bw::GameObject& o = engine->CreateObject("Toasts");
+    toasts = &o.AddComponent<ToastRecorder>();
+    bool configured = false;
+    for (int i = 0; i < 2000 && !configured; ++i) {
+      Frames(1);
+      for (const bw::LogLine& l : bw::Log::Since(0))
+        configured = configured || l.text.rfind("Ads: configuration", 0) == 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(configured);
+    Frames(2);  // the networks have loaded
+    RideIntoTheWall();
+    Seconds(2.f);
+    ASSERT_TRUE(gm().saveMePage && gm().saveMePage->gameObject().activeInHierarchy());
+  }
+};
+
+}  // namespace
+
+BW_REFLECT(ToastRecorder) {}
+
+TEST_F(RewardedPath, AWatchedSaveMeVideoRespawnsTheBikeAtTheGate) {
+  CrashAfterTheGate();
+  bw::Ref<Motorcycle_Controller> crashed = gm().playercontroller;
+  ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
+  ASSERT_TRUE(bw::AdNetworks::IsShowing());  // the packaged document asks the Audience Network first
+  EXPECT_EQ(bw::AdNetworks::State("audience").showing, "rewarded");
+  const float stoppedAt = Fill();
+  Seconds(4.f);
+  EXPECT_EQ(Fill(), stoppedAt);  // the countdown waits for the video
+  EXPECT_TRUE(crashed);
+  Seconds(1.5f);  // the video ends, the reward is paid 0.25 s later
+  EXPECT_FALSE(bw::AdNetworks::IsShowing());
+  EXPECT_FALSE(crashed);
+  ASSERT_TRUE(gm().playercontroller);
+  EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
+  EXPECT_TRUE(Shown(gm().uiInGame));
+  EXPECT_TRUE(toasts->toasts.empty());
+  // The watched video restarted the shared ad interval.
+  EXPECT_NEAR(JAdController::instance->previousTimeu, static_cast<float>(engine->time()) - 0.5f, 0.1f);
+}
+
+TEST_F(RewardedPath, WhenNoNetworkFillsTheRewardIsUnavailableAndTheCountdownGoesOn) {
+  for (const char* net : {"admob", "vendor", "audience"}) bw::AdNetworks::SetReady(net, bw::AdKind::Rewarded, false);
+  CrashAfterTheGate();
+  bw::Ref<Motorcycle_Controller> crashed = gm().playercontroller;
+  const float before = Fill();
+  ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
+  EXPECT_FALSE(bw::AdNetworks::IsShowing());
+  EXPECT_EQ(toasts->toasts, std::vector<std::string>{"Reward Unavailable"});
+  Frames(6);
+  EXPECT_LT(Fill(), before);  // resumed
+  Seconds(4.f);
+  EXPECT_TRUE(Shown(gm().levelFailedPage));  // ran out: no respawn
+  EXPECT_TRUE(crashed);
+}
