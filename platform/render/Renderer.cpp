@@ -117,6 +117,7 @@ struct UiProgram {
 
 struct Renderer::Programs {
   GLuint depth = 0, sky = 0, particle = 0;
+  bool depthTried = false, skyTried = false, particleTried = false;
   MeshProgram mesh[8];
   bool meshTried[8] = {};
   UiProgram ui[16];
@@ -181,6 +182,33 @@ MeshProgram* Renderer::MeshProgramFor(int variant) {
   return m.id ? &m : nullptr;
 }
 
+bool Renderer::WorldPrograms() {
+  Programs& P = *programs_;
+  auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  if (!P.depthTried) {
+    P.depthTried = true;
+    P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
+    P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
+  }
+  if (!P.skyTried) {
+    P.skyTried = true;
+    P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
+    P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
+           U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor"), U(P.sky, "uBand")};
+  }
+  return P.depth && P.sky;
+}
+
+GLuint Renderer::ParticleProgram() {
+  Programs& P = *programs_;
+  if (!P.particleTried) {
+    P.particleTried = true;
+    P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
+    P.particleViewProj = glGetUniformLocation(P.particle, "uViewProj");
+  }
+  return P.particle;
+}
+
 UiProgram* Renderer::UiProgramFor(UiShader shader) {
   Programs& P = *programs_;
   int variant = static_cast<int>(shader) & 15;
@@ -201,17 +229,10 @@ bool Renderer::Init(const RendererSettings& settings) {
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   cutHidden_ = settings.cutHidden;
   programs_ = new Programs();
-  Programs& P = *programs_;
-  P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
-  P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
-  P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
-  // The plainest variants stand for all: if they build, the others differ only by switches.
-  if (!P.depth || !P.sky || !P.particle || !MeshProgramFor(0) || !UiProgramFor(UiShader::Solid)) return false;
-  auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
-  P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
-         U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor"), U(P.sky, "uBand")};
-  P.particleViewProj = U(P.particle, "uViewProj");
+  // Every program is built when a frame first needs it, so a first frame
+  // of UI alone (a splash) waits for none of the world's. The plainest UI
+  // variant stands for all: if it builds, the others differ only by switches.
+  if (!UiProgramFor(UiShader::Solid)) return false;
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
@@ -465,7 +486,8 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
 
   Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
   Mat4 lightViewProj;
-  bool shadowsOn = frame.drawWorld && frame.light.shadows && shadowFbo_ != 0;
+  bool world = frame.drawWorld && WorldPrograms();
+  bool shadowsOn = world && frame.light.shadows && shadowFbo_ != 0;
   if (frame.drawWorld) {
     boxes_.resize(frame.meshes.size());
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
@@ -483,7 +505,7 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.drawWorld) {
+  if (world) {
     DrawMeshes(frame, viewProj, lightViewProj, shadowsOn, width, height);
     DrawSky(frame, viewProj);
     DrawParticles(frame, viewProj);
@@ -1117,7 +1139,7 @@ void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
     }
     for (int k : order) particleVertices_.push_back(v[k]);
   }
-  if (particleVertices_.empty()) return;
+  if (particleVertices_.empty() || !ParticleProgram()) return;
   const Programs& P = *programs_;
   glUseProgram(P.particle);
   glUniformMatrix4fv(P.particleViewProj, 1, GL_FALSE, viewProj.m);

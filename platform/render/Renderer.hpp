@@ -123,6 +123,8 @@ class Renderer {
   static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
   static ScreenRect Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height);
   MeshProgram* MeshProgramFor(int variant);
+  bool WorldPrograms();       // the shadow map's and the sky's: false if either fails
+  uint32_t ParticleProgram();  // 0 if it fails
   UiProgram* UiProgramFor(UiShader shader);
   MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);

@@ -180,6 +180,13 @@ void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int heig
   DropUnusedPictures();
 }
 
+void SceneRenderer::BakeGlyphs(const Engine& engine, FontAtlas& fonts) {
+  UiLayout layout;
+  for (const UiNode& n : layout.Build(engine))
+    if (n.text && !n.text->text.empty())
+      fonts.Measure(n.text->text, static_cast<float>(n.text->fontSize) * n.pixelsPerUnit, n.text->bold);
+}
+
 void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
   for (const UiNode& n : layout_.Build(engine)) {
     Rect r{n.screen.x, n.screen.y, n.screen.w, n.screen.h};

@@ -1,0 +1,2 @@
+// The thread sanitizer's defaults for every test program.
+#include "platform/device/SanitizerDefaults.hpp"
