@@ -1013,6 +1013,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     // Which opaque meshes can receive a shadow, and where on screen they are:
     // worked out once, then drawn inside each rect they reach.
     receivers_.clear();
+    shadedWhole_.assign(frame.meshes.size(), 0);
     for (const Visible& v : visible_) {
       // Shadows lie within the light's box, nearer than the fog begins to
       // show, so the shadowed pieces need no fog (one program fewer to
@@ -1033,6 +1034,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
         if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
         GLint from = std::max(y0, rc.cutY);
         if (from >= y1) continue;
+        // Wholly inside the rect: every pixel it shows is drawn here, and its
+        // plain draw (a hair behind) would lose every depth test.
+        if (s.x0 >= static_cast<float>(x0) && s.x1 <= static_cast<float>(x1) &&
+            std::max(s.y0, static_cast<float>(rc.cutY)) >= static_cast<float>(y0) && s.y1 <= static_cast<float>(y1))
+          shadedWhole_[rc.index] = 1;
         MeshProgram* p = UseMeshProgram(kMeshShadow, frame, viewProj, lightViewProj);
         if (!p) continue;
         glScissor(x0, from, x1 - x0, y1 - from);
@@ -1055,6 +1061,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     for (const Visible& v : visible_) {
       const MeshDraw& d = frame.meshes[v.index];
       if ((d.color.a < 1.f) != (pass == 1) || v.cutY >= height) continue;
+      if (shadowPass && shadedWhole_[v.index]) {
+        ++drawn;
+        stats_.triangles += Find(d.mesh)->indexCount / 3;
+        continue;
+      }
       MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
       if (!p) continue;
       keepRows(v.cutY);

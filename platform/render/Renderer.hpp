@@ -172,6 +172,7 @@ class Renderer {
     int cutY;
   };
   std::vector<Receiver> receivers_;
+  std::vector<uint8_t> shadedWhole_;  // by frame mesh: drawn whole by the shadow pass
   std::vector<Occluder> occluders_;
   std::vector<OccluderFace> occluderFaces_;
   bool cutHidden_ = true;
