@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -507,7 +508,7 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (world) {
     DrawMeshes(frame, viewProj, lightViewProj, shadowsOn, width, height);
-    DrawSky(frame, viewProj);
+    DrawSky(frame, viewProj, width, height);
     DrawParticles(frame, viewProj);
   }
   DrawUi(frame, width, height);
@@ -761,6 +762,34 @@ void Renderer::FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int
   }
 }
 
+// How far up from row `from` the boxes' faces that `counts` accepts cover
+// every pixel from x0 to x1: `from` when they do not cover that row.
+float Renderer::CoveredUpTo(float x0, float x1, float from, const std::function<bool(const Occluder&)>& counts) const {
+  struct Span {
+    float lo, hi;
+  };
+  Span spans[24];
+  int n = 0, lastBox = -1;
+  bool lastCounts = false;
+  for (const OccluderFace& face : occluderFaces_) {
+    if (n == 24) break;
+    if (face.box != lastBox) {
+      lastBox = face.box;
+      lastCounts = counts(occluders_[static_cast<size_t>(face.box)]);
+    }
+    if (!lastCounts) continue;
+    float lo0, hi0, lo1, hi1;
+    if (!Column(face.outline, face.count, x0, lo0, hi0) || !Column(face.outline, face.count, x1, lo1, hi1)) continue;
+    // Convex: both ends of a row inside means the whole row is.
+    Span s{std::max(lo0, lo1), std::min(hi0, hi1)};
+    if (s.hi > s.lo) spans[n++] = s;
+  }
+  std::sort(spans, spans + n, [](const Span& a, const Span& c) { return a.lo < c.lo; });
+  float top = from;
+  for (int i = 0; i < n && spans[i].lo <= top; ++i) top = std::max(top, spans[i].hi);
+  return top;
+}
+
 // The rows from a mesh's bottom up that nearer boxes cover across its whole
 // width on screen: the depth test would reject every pixel there, and a
 // rejected pixel still costs a software rasteriser most of a drawn one.
@@ -801,29 +830,7 @@ int Renderer::HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4&
   };
   ScreenRect r = Project(viewProj, pts, 8, width, height);
   if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
-  struct Span {
-    float lo, hi;
-  };
-  Span spans[24];
-  int n = 0, lastBox = -1;
-  bool lastBehind = false;
-  for (const OccluderFace& face : occluderFaces_) {
-    if (n == 24) break;
-    if (face.box != lastBox) {
-      lastBox = face.box;
-      lastBehind = behind(occluders_[static_cast<size_t>(face.box)]);
-    }
-    if (!lastBehind) continue;
-    float lo0, hi0, lo1, hi1;
-    if (!Column(face.outline, face.count, r.x0, lo0, hi0) || !Column(face.outline, face.count, r.x1, lo1, hi1))
-      continue;
-    // Convex: both ends of a row inside means the whole row is.
-    Span s{std::max(lo0, lo1), std::min(hi0, hi1)};
-    if (s.hi > s.lo) spans[n++] = s;
-  }
-  std::sort(spans, spans + n, [](const Span& a, const Span& c) { return a.lo < c.lo; });
-  float top = r.y0;
-  for (int i = 0; i < n && spans[i].lo <= top; ++i) top = std::max(top, spans[i].hi);
+  float top = CoveredUpTo(r.x0, r.x1, r.y0, behind);
   // A row of margin: the pixels left out lie wholly inside the faces.
   int cut = static_cast<int>(std::floor(top - 1.f));
   if (cut <= static_cast<int>(r.y0)) return 0;
@@ -1082,7 +1089,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
+void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height) {
   const Programs& P = *programs_;
   Mat4 inv = viewProj.Inverse();
   // Only the grid rows that see above the horizon band: below it the sky is
@@ -1105,7 +1112,20 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
     firstRow = std::min(firstRow, std::max(y - 1, 0));
     lastRow = std::max(lastRow, std::min(y, kSkyRows - 1));
   }
-  if (lastRow < firstRow) return;
+  // Rows that boxes cover from the bottom of the screen up (the ground in
+  // front of the horizon) need no sky: every box is nearer than the far plane.
+  int cut = 0;
+  if (cutHidden_ && !occluderFaces_.empty()) {
+    float top = CoveredUpTo(0, static_cast<float>(width), 0, [](const Occluder&) { return true; });
+    cut = std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+    // Grid rows wholly below it are not drawn at all (GL's rows run bottom-up, as the grid's do).
+    firstRow = std::max(firstRow, std::min(cut * kSkyRows / std::max(height, 1), kSkyRows - 1));
+  }
+  if (lastRow < firstRow || cut >= height) return;
+  if (cut > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, cut, width, height - cut);
+  }
   glUseProgram(P.sky);
   glUniformMatrix4fv(P.s.invViewProj, 1, GL_FALSE, inv.m);
   Set3(P.s.camPos, eye);
@@ -1124,6 +1144,7 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
   glDrawElements(GL_TRIANGLES, (lastRow - firstRow + 1) * kSkyColumns * 6, GL_UNSIGNED_SHORT,
                  reinterpret_cast<void*>(first));
   ++stats_.drawCalls;
+  if (cut > 0) glDisable(GL_SCISSOR_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }

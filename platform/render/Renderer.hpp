@@ -6,6 +6,7 @@
 // Meshes and textures are made once and referred to by id. Needs the GL
 // context of a Window to be current for Init, Create*, Destroy* and Render.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -129,12 +130,13 @@ class Renderer {
   MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
   void FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
+  float CoveredUpTo(float x0, float x1, float from, const std::function<bool(const Occluder&)>& counts) const;
   int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
   void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
                   int width, int height);
-  void DrawSky(const RenderFrame& frame, const Mat4& viewProj);
+  void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);
   void UploadFontAtlas();
