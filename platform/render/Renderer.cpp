@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -764,7 +763,8 @@ void Renderer::FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int
 
 // How far up from row `from` the boxes' faces that `counts` accepts cover
 // every pixel from x0 to x1: `from` when they do not cover that row.
-float Renderer::CoveredUpTo(float x0, float x1, float from, const std::function<bool(const Occluder&)>& counts) const {
+template <typename Counts>
+float Renderer::CoveredUpTo(float x0, float x1, float from, const Counts& counts) const {
   struct Span {
     float lo, hi;
   };

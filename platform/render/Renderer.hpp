@@ -6,7 +6,6 @@
 // Meshes and textures are made once and referred to by id. Needs the GL
 // context of a Window to be current for Init, Create*, Destroy* and Render.
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -130,7 +129,8 @@ class Renderer {
   MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
   void FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
-  float CoveredUpTo(float x0, float x1, float from, const std::function<bool(const Occluder&)>& counts) const;
+  template <typename Counts>  // bool(const Occluder&)
+  float CoveredUpTo(float x0, float x1, float from, const Counts& counts) const;
   int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
