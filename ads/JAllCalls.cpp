@@ -24,6 +24,7 @@ JReceiver<JHouseAdsReceiver> JReceivers::houseAds;
 JReceiver<JGameServicesReceiver> JReceivers::gameServices;
 JReceiver<JFacebookReceiver> JReceivers::facebook;
 JReceiver<JToastReceiver> JReceivers::toast;
+JReceiver<JFreeCreditReceiver> JReceivers::freeCredit;
 JReceiver<JAdsStartReceiver> JReceivers::adsStart;
 JReceiver<JNotificationReceiver> JReceivers::notification;
 
@@ -339,7 +340,7 @@ void JAllCalls::OnFocus(bool focused) {
     const float t = GameTime();
     if (t >= nativeOutTime + kQuickReturnSeconds) {
       nativeOutTime = t;
-      // The free-credit page raises its subscribed event here once it exists.
+      if (JFreeCreditReceiver* page = JReceivers::freeCredit.get()) page->SubscribeSuccessfully();
       PayCoins(1000);
       Toast("You just rewarded 1,000 coins for subscribing our channel");
       SetIsSubscribeChannelTo("true");

@@ -1,8 +1,8 @@
 #pragma once
 // The classes that the facade calls but that sit above it in the build order
-// (level run, menu, sign-in page, house ads, game services, social, toasts)
-// implement these small interfaces and register their live instance here, so
-// the facade reaches them without naming them. A slot reads as empty once the
+// (level run, menu, sign-in page, house ads, game services, social, toasts,
+// the free-credit page) implement these small interfaces and register their
+// live instance here, so the facade reaches them without naming them. A slot reads as empty once the
 // component that filled it is gone, exactly like a static `instance` handle.
 #include <string>
 
@@ -92,6 +92,13 @@ class JToastReceiver {
   virtual void ToastMessage(const std::string& msg) = 0;
 };
 
+// The free-credit page, told when the facade credits a channel subscription.
+class JFreeCreditReceiver {
+ public:
+  virtual ~JFreeCreditReceiver() = default;
+  virtual void SubscribeSuccessfully() = 0;
+};
+
 // The house-ad presenter's part in the ad controller's start-up: it starts
 // the big house ad and the games catalogue, and holds the scene objects the
 // controller wakes once ads are enabled on this device (absent ones are null).
@@ -127,6 +134,7 @@ struct JReceivers {
   static JReceiver<JGameServicesReceiver> gameServices;
   static JReceiver<JFacebookReceiver> facebook;
   static JReceiver<JToastReceiver> toast;
+  static JReceiver<JFreeCreditReceiver> freeCredit;
   static JReceiver<JAdsStartReceiver> adsStart;
   static JReceiver<JNotificationReceiver> notification;
 };

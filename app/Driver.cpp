@@ -12,6 +12,7 @@
 #include "platform/device/Clock.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/sdk/PlatformReport.hpp"
 #include "app/DriverNetwork.hpp"
 #include "app/DriverUi.hpp"
 
@@ -108,6 +109,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"clock", bind(&Driver::Clock)},
       {"network", [](const Json& j) { return DriverNetwork::Handle(j); }},
       {"quit", bind(&Driver::Quit)},
+      {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
   stepper = [this](int frames) { engine_.Step(frames); };
 }

@@ -23,6 +23,7 @@
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/sdk/PlatformSdk.hpp"
 
 namespace {
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   bw::Engine engine;
   auto loadStart = [&] {
     bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
+    bw::PlatformSdk::Open(dataDir);
     std::string scene = StartScene(opt);
     if (!scene.empty() && engine.LoadSceneNow(scene)) return true;
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));

@@ -19,3 +19,11 @@ extern "C" const char* __lsan_default_suppressions() {
 // run time on this glibc (ranges like 0x124c-0x18000234e) and its tracer
 // then crashes at exit now and then; not following __tls_get_addr avoids it.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// Races the thread checker sees inside libraries built without it, between
+// their own threads (Mesa's rasteriser workers, the test HTTP server's
+// workers), whose synchronisation it cannot follow.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:swrast_dri.so\n"
+         "race:libcpp-httplib.so\n";
+}

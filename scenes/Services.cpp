@@ -4,14 +4,17 @@
 #include "scenes/AdObjects.hpp"
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
+#include "scenes/ServiceObjects.hpp"
 
 void BuildPersistentServices(bw::Engine& e) {
   if (!JAllCalls::instance) {
     bw::GameObject& s = e.CreateObject("Services");
     s.AddComponent<JAllCalls>();
     s.KeepAcrossLoads();
+    // The ad framework first: its presenter holds the services' objects.
+    BuildAdObjects(e);
+    BuildServiceObjects(e, s);
   }
-  BuildAdObjects(e);
   if (!SoundManager::instance) {
     bw::GameObject& s = e.CreateObject("SoundManager");
     s.AddComponent<SoundManager>().sounds = SoundManager::LoadDefaultBank();

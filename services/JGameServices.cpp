@@ -1,8 +1,13 @@
 #include "services/JGameServices.hpp"
 
-#include <string>
+#include <cstdint>
 
+#include "ads/JAds.hpp"
+#include "ads/JAllCalls.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/sdk/GameServicesSdk.hpp"
+
+using Services = bw::GameServicesSdk;
 
 bw::Ref<JGameServices> JGameServices::instance;
 
@@ -16,22 +21,54 @@ void JGameServices::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void JGameServices::SignIn() { bw::Log::Info("JGameServices: SignIn"); }
-bool JGameServices::IsConnected() { return false; }
-void JGameServices::SignOut() { bw::Log::Info("JGameServices: SignOut"); }
-void JGameServices::ShowLeaderBoard() { bw::Log::Info("JGameServices: ShowLeaderBoard"); }
-void JGameServices::ShowAchivements() { bw::Log::Info("JGameServices: ShowAchivements"); }
-void JGameServices::SubmitScore(int score) { bw::Log::Info("JGameServices: SubmitScore " + std::to_string(score)); }
-void JGameServices::UnlockAchivements(int n) { bw::Log::Info("JGameServices: UnlockAchivements " + std::to_string(n)); }
-void JGameServices::ResetAllAchivements() { bw::Log::Info("JGameServices: ResetAllAchivements"); }
-void JGameServices::ShowGPlus() { bw::Log::Info("JGameServices: ShowGPlus"); }
-void JGameServices::HideGplus() { bw::Log::Info("JGameServices: HideGplus"); }
-void JGameServices::SetGPlus(float x, float y) {
-  bw::Log::Info("JGameServices: SetGPlus " + std::to_string(x) + " " + std::to_string(y));
+bool JGameServices::IsConnected() { return Services::IsAuthenticated(); }
+
+void JGameServices::SignIn() {
+  // Once per run, even when the first one failed.
+  if (isInitialize) return;
+  isInitialize = true;
+  bw::Ref<JGameServices> self(this);
+  Services::Authenticate([self](bool success) {
+    if (JGameServices* s = self.get()) s->ProcessAuthentication(success);
+  });
 }
 
+void JGameServices::ProcessAuthentication(bool success) {
+  if (!success) {
+    bw::Log::Info("Failed to authenticate");
+    return;
+  }
+  bw::Log::Info("Authenticated, checking achievements");
+  Services::LoadAchievements([](const std::vector<Services::Achievement>& achievements) {
+    if (achievements.empty()) bw::Log::Info("Error: no achievements found");
+    else bw::Log::Info("Got " + std::to_string(achievements.size()) + " achievements");
+  });
+  JAllCalls::CallBackSignInGoogle();
+}
+
+void JGameServices::UnlockAchivements(int Ach_Index) {
+  const std::vector<std::string> ids = JAds::googleAchievementIDs();
+  if (!IsConnected() || Ach_Index < 0 || Ach_Index >= static_cast<int>(ids.size())) return;
+  Services::ReportProgress(ids[Ach_Index], 100.0);
+}
+
+void JGameServices::SubmitScore(int _score) {
+  if (!IsConnected()) return;
+  Services::ReportScore(static_cast<int64_t>(_score), JAds::googleLeaderBoardAndroidID());
+}
+
+void JGameServices::ShowAchivements() { Services::ShowAchievementsUI(); }
+void JGameServices::ShowLeaderBoard() { Services::ShowLeaderboardUI(); }
+
+void JGameServices::SignOut() {}
+void JGameServices::ResetAllAchivements() {}
+void JGameServices::ShowGPlus() {}
+void JGameServices::HideGplus() {}
+void JGameServices::SetGPlus(float, float) {}
+
 BW_REFLECT(JGameServices) {
-  r.Method<&JGameServices::SignIn>("SignIn")
+  r.Field<&JGameServices::isInitialize>("isInitialize")
+      .Method<&JGameServices::SignIn>("SignIn")
       .Method<&JGameServices::IsConnected>("IsConnected")
       .Method<&JGameServices::SignOut>("SignOut")
       .Method<&JGameServices::ShowLeaderBoard>("ShowLeaderBoard")

@@ -1,6 +1,17 @@
 #pragma once
-// The game-services wrapper: sign-in, achievements and the leaderboard. This
-// build only declares the operations the service facade forwards to.
+// The game-services wrapper: signing in the local player, unlocking
+// achievements, submitting a score to the one leaderboard and opening the
+// platform's achievements and leaderboard screens. The facade forwards the
+// game's requests here while the component is live.
+//
+// A sign-in asks the platform to authenticate the local player once per
+// run; a success pays the one-time sign-in credit and lets the sign-in page
+// go on (JAllCalls::CallBackSignInGoogle), a failure is only logged.
+// Requests from a player who is not signed in are dropped, not queued.
+//
+// The identifiers are the deployment's (JAds::googleAchievementIDs, in
+// achievement order, and JAds::googleLeaderBoardAndroidID).
+
 #include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
 
@@ -8,20 +19,24 @@ class JGameServices : public bw::Component, public JGameServicesReceiver {
   BW_CLASS(JGameServices)
  public:
   static bw::Ref<JGameServices> instance;
+  // A sign-in was requested in this run.
+  bool isInitialize = false;
 
   void OnCreate() override;
   void OnDestroy() override;
 
-  void SignIn() override;
   bool IsConnected() override;
-  void SignOut() override;
-  void ShowLeaderBoard() override;
+  void SignIn() override;
+  // The platform's answer to the sign-in.
+  void ProcessAuthentication(bool success);
+  void UnlockAchivements(int Ach_Index) override;
+  void SubmitScore(int _score) override;
   void ShowAchivements() override;
-  void SubmitScore(int score) override;
-  void UnlockAchivements(int n) override;
+  void ShowLeaderBoard() override;
+  // Accepted; they do nothing.
+  void SignOut() override;
   void ResetAllAchivements() override;
   void ShowGPlus() override;
   void HideGplus() override;
-  // Where the sign-in button sits, in screen pixels.
-  void SetGPlus(float x, float y) override;
+  void SetGPlus(float x, float y) override;  // screen pixels
 };

@@ -31,6 +31,7 @@ struct DeviceState {
   bool desktopOpener = false;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
+  std::function<void(const std::string&)> openListener;
 };
 
 DeviceState& State() {
@@ -160,14 +161,17 @@ void Device::OpenURL(const std::string& url) {
     return;
   }
   bool spawn;
+  std::function<void(const std::string&)> listener;
   {
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
     s.openedUrls.push_back(url);
     spawn = s.desktopOpener;
+    listener = s.openListener;
   }
   Log::Info("Device: open " + url);
   if (spawn) SpawnOpener(url);
+  if (listener) listener(url);
 }
 
 std::vector<std::string> Device::OpenedUrls() {
@@ -186,6 +190,18 @@ void Device::SetDesktopOpener(bool on) {
   DeviceState& s = State();
   std::lock_guard lock(s.mutex);
   s.desktopOpener = on;
+}
+
+bool Device::DesktopOpener() {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.desktopOpener;
+}
+
+void Device::SetOpenListener(std::function<void(const std::string&)> listener) {
+  DeviceState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.openListener = std::move(listener);
 }
 
 void Device::RequestQuit() {
@@ -211,6 +227,7 @@ void Device::Reset() {
   s.desktopOpener = false;
   s.quitRequested = false;
   s.openedUrls.clear();
+  s.openListener = nullptr;
 }
 
 }  // namespace bw

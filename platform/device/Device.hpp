@@ -3,6 +3,7 @@
 // never-sleep setting, opening an address, quitting. Headless runs only
 // record; the window build also hands addresses to the desktop's opener.
 // Thread-safe.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ class Device {
   static void ClearOpenedUrls();
   // Window mode turns this on; tests and headless runs leave it off.
   static void SetDesktopOpener(bool on);
+  static bool DesktopOpener();
+  // Told every address that was accepted, after it was recorded (the
+  // simulated "away in another app" of the window). One listener; empty
+  // removes it. Called on the thread that opened the address.
+  static void SetOpenListener(std::function<void(const std::string&)> listener);
 
   static void RequestQuit();
   static bool QuitRequested();

@@ -64,10 +64,4 @@ DataDirLock::Result DataDirLock::Acquire(const std::string& dir, std::string& wh
   return Result::Held;
 }
 
-void DataDirLock::Release() {
-  std::lock_guard lock(gMutex);
-  if (gFd >= 0) close(gFd);
-  gFd = -1;
-}
-
 }  // namespace bw

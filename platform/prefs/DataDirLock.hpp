@@ -4,7 +4,6 @@
 // overwrite each other's progress. The lock is an exclusive flock on
 // `brindlewisp.lock` in the folder: the kernel drops it when the process
 // ends, however it ends, so a crashed game never blocks the next one.
-#include <memory>
 #include <string>
 
 namespace bw {
@@ -17,10 +16,9 @@ class DataDirLock {
     Unavailable,  // no lock could be made there (the store will say why); run anyway
   };
 
-  // Creates the folder as needed. `why` gets one line for Busy and Unavailable.
+  // Creates the folder as needed. `why` gets one line for Busy and
+  // Unavailable. Held, the folder stays this process's until it ends.
   static Result Acquire(const std::string& dir, std::string& why);
-  // Lets go of the folder (for tests; a process keeps it until it ends).
-  static void Release();
 };
 
 }  // namespace bw

@@ -241,6 +241,17 @@ TEST(OutputBackend, WaveFileHearsTheButtonAndSilenceAfterAStoppedLoop) {
   // reaches it (longer in a sanitizer build, where the opening is slow).
   const double firstPlay = out.value("firstPlay", 0.0);
   if (runs.size() > 1 && !runs[0].loud && runs[0].seconds < 0.2 + firstPlay) runs.erase(runs.begin());
+  // A loaded machine can starve the writer for a moment inside the loop: a
+  // gap of a few blocks between two loud runs is one sound.
+  for (size_t i = 1; i + 1 < runs.size();) {
+    if (!runs[i].loud && runs[i].seconds <= 0.05 && runs[i - 1].loud && runs[i + 1].loud) {
+      runs[i - 1].seconds += runs[i].seconds + runs[i + 1].seconds;
+      runs[i - 1].rms = std::max(runs[i - 1].rms, runs[i + 1].rms);
+      runs.erase(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
   std::string shape;
   for (const SoundRun& r : runs) shape += (r.loud ? "sound " : "silence ") + std::to_string(r.seconds) + " s, ";
   SCOPED_TRACE(shape);

@@ -12,6 +12,8 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/sdk/PlatformSdk.hpp"
+#include "platform/sdk/Toasts.hpp"
 #include "services/JGameServices.hpp"
 #include "services/JNotification.hpp"
 
@@ -24,6 +26,7 @@ struct Facade : ::testing::Test {
     bw::Log::SetEcho(false);
     bw::Prefs::DeleteAll();
     bw::Device::Reset();
+    bw::PlatformSdk::ResetAll();
     JAllCalls::ResetStatics();
     JAdController::IsAdsdisable = false;
     mark = bw::Log::Count();
@@ -98,12 +101,10 @@ TEST_F(Facade, TheSignInCreditIsPaidOnceAndThePageIsToldEveryTime) {
   JAllCalls::CallBackSignInGoogle();
   EXPECT_EQ(GameData::GetCoins(), 255);
   EXPECT_EQ(bw::Prefs::GetString("IsSignInGoogleCreditGet"), "true");
-  int toasts = 0, pages = 0;
-  for (const bw::LogLine& l : bw::Log::Since(mark)) {
-    toasts += l.text == "JNotification: toast Successfully Get 250 Coins for Sign In";
-    pages += l.text == "SignInPage: OnCallBackSignWithGoogle";
-  }
-  EXPECT_EQ(toasts, 1);
+  int pages = 0;
+  for (const bw::LogLine& l : bw::Log::Since(mark)) pages += l.text == "SignInPage: OnCallBackSignWithGoogle";
+  ASSERT_EQ(bw::Toasts::All().size(), 1u);
+  EXPECT_EQ(bw::Toasts::All()[0].text, "Successfully Get 250 Coins for Sign In");
   EXPECT_EQ(pages, 2);
 }
 

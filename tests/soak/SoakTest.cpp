@@ -127,7 +127,10 @@ TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
     {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
     {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
     {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
-  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"}}.dump();
+  std::ofstream(dir + "/settings.json") << nlohmann::json{
+      // The ad servers refuse at once: no name lookup that a loaded machine could stall.
+      {"levelFolder", dir + "/levels"}, {"xmlUrlAndroid", "http://127.0.0.1:9/none"}, {"imagePathUrl", "http://127.0.0.1:9/img/"}}
+                                               .dump();
   DriverProcess game({"--scene", "InGame", "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "7"});
   // Consent given, so the ad networks start and can serve the save-me video.
   game.Send({{"cmd", "set_pref"}, {"key", "IsAccepted"}, {"type", "int"}, {"value", 1}});

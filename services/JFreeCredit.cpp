@@ -1,0 +1,142 @@
+#include "services/JFreeCredit.hpp"
+
+#include <sstream>
+
+#include "ads/JAds.hpp"
+#include "ads/JAllCalls.hpp"
+#include "game/progress/GameData.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/device/Config.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Random.hpp"
+#include "services/JNotification.hpp"
+
+bw::Ref<JFreeCredit> JFreeCredit::instance;
+JFreeCredit::Event JFreeCredit::OnSubscribed;
+
+namespace {
+
+// Shorter returns than these (game seconds) mean the player did not do it.
+constexpr float kSubscribeSeconds = 3.f;
+constexpr float kWatchSeconds = 20.f;
+
+constexpr const char* kDefaultVideos =
+    "https://brindlewisp.example/videos/ride-1 https://brindlewisp.example/videos/ride-2 "
+    "https://brindlewisp.example/videos/ride-3 https://brindlewisp.example/videos/ride-4 "
+    "https://brindlewisp.example/videos/ride-5 https://brindlewisp.example/videos/ride-6";
+
+void Pay(int coins) { GameData::SetCoins(GameData::GetCoins() + coins); }
+
+// The credit is paid even when there is no toast to confirm it.
+void Toast(const std::string& text) {
+  if (JNotification* n = JNotification::instance.get()) n->ToastMessage(text);
+}
+
+void SwitchOff(const bw::Ref<bw::Button>& b, bool off) {
+  if (off && b) b->interactable = false;
+}
+
+}  // namespace
+
+int JFreeCredit::Event::Add(std::function<void()> listener) {
+  listeners_.emplace_back(next_, std::move(listener));
+  return next_++;
+}
+
+void JFreeCredit::Event::Remove(int id) {
+  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void JFreeCredit::Event::Raise() {
+  auto copy = listeners_;  // a listener may add or remove listeners
+  for (auto& [id, l] : copy) l();
+}
+
+std::vector<std::string> JFreeCredit::DefaultVideos() {
+  std::string list = bw::Config::Get("youTubeVideoUrl", kDefaultVideos);
+  for (char& c : list)
+    if (c == ',') c = ' ';
+  std::vector<std::string> out;
+  std::istringstream in(list);
+  for (std::string url; in >> url;) out.push_back(url);
+  return out;
+}
+
+void JFreeCredit::OnCreate() {
+  if (youTubeVideoUrl.empty()) youTubeVideoUrl = DefaultVideos();
+}
+
+void JFreeCredit::OnStart() {
+  instance = this;
+  JReceivers::freeCredit.Set(*this, *this);
+  CheckCreditStuff();
+}
+
+void JFreeCredit::OnDestroy() {
+  JReceivers::freeCredit.Clear(*this);
+  if (instance.get() == this) instance.reset();
+}
+
+void JFreeCredit::CheckCreditStuff() {
+  SwitchOff(signInF, JAllCalls::IsSignInFacebookCreditGet());
+  SwitchOff(signInG, JAllCalls::IsSignInGoogleCreditGet());
+  SwitchOff(subscribeYT, JAllCalls::IsSubscribeChannel());
+}
+
+void JFreeCredit::OnYoutubeSubscribeBy() {
+  freeCreditType = "YouTubeBy";
+  nativeOutTime = bw::Time::time();
+  bw::Device::OpenURL(JAds::youTubeSubUrl());
+}
+
+void JFreeCredit::WatchYouTubeVideo() {
+  if (youTubeVideoUrl.empty()) return;
+  nativeOutTime = bw::Time::time();
+  freeCreditType = "YouTubeVideo";
+  bw::Device::OpenURL(youTubeVideoUrl[bw::Random::Range(0, static_cast<int>(youTubeVideoUrl.size()))]);
+}
+
+void JFreeCredit::SubscribeSuccessfully() {
+  if (OnSubscribed.size() > 0) OnSubscribed.Raise();
+}
+
+void JFreeCredit::OnFocus(bool focused) {
+  if (!focused) return;
+  const float t = bw::Time::time();
+  if (freeCreditType == "YouTubeBy") {
+    if (t < nativeOutTime + kSubscribeSeconds && subscriptionCount <= 0) {
+      subscriptionCount += 1;
+      Toast("Must subscribe to channel, Try Again");
+    } else {
+      nativeOutTime = t;
+      JAllCalls::SetIsSubscribeChannelTo("true");
+      Pay(1000);
+      Toast("You just rewarded 1,000 coins for subscribing our channel");
+    }
+  } else if (freeCreditType == "YouTubeVideo") {
+    if (t < nativeOutTime + kWatchSeconds) {
+      Toast("Must watch a video, Try again");
+    } else {
+      nativeOutTime = t;
+      Pay(50);
+      Toast("You just rewarded 50 coins for subscribing our channel");
+    }
+  }
+  freeCreditType.clear();
+  CheckCreditStuff();
+}
+
+BW_REFLECT(JFreeCredit) {
+  r.Field<&JFreeCredit::freeCreditType>("freeCreditType")
+      .Field<&JFreeCredit::nativeOutTime>("nativeOutTime")
+      .Field<&JFreeCredit::subscriptionCount>("subscriptionCount")
+      .Field<&JFreeCredit::youTubeVideoUrl>("youTubeVideoUrl")
+      .Field<&JFreeCredit::subscribeYT>("subscribeYT")
+      .Field<&JFreeCredit::signInG>("signInG")
+      .Field<&JFreeCredit::signInF>("signInF")
+      .Field<&JFreeCredit::watchBtn>("watchBtn")
+      .Method<&JFreeCredit::OnYoutubeSubscribeBy>("OnYoutubeSubscribeBy")
+      .Method<&JFreeCredit::WatchYouTubeVideo>("WatchYouTubeVideo")
+      .Method<&JFreeCredit::CheckCreditStuff>("CheckCreditStuff")
+      .Method<&JFreeCredit::SubscribeSuccessfully>("SubscribeSuccessfully");
+}

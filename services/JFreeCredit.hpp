@@ -1,0 +1,63 @@
+#pragma once
+// The free-credit page: coins for subscribing to the makers' channel and
+// for watching one of their videos. The game cannot see either action, so
+// it opens the address, remembers what it started and when, and judges the
+// action by the game time spent away when the app gets the focus back: at
+// least 3 s for the channel, 20 s for a video. The facade (JAllCalls) runs
+// a second set of free-credit actions of its own; each handles only the
+// focus returns of the actions it started.
+//
+// A credited subscription raises `OnSubscribed`, which switches off every
+// live subscribe button (SubscribeButton).
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/JReceivers.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/ui/Button.hpp"
+
+class JFreeCredit : public bw::Component, public JFreeCreditReceiver {
+  BW_CLASS(JFreeCredit)
+ public:
+  // An event whose listeners take no arguments.
+  class Event {
+   public:
+    int Add(std::function<void()> listener);
+    void Remove(int id);
+    // Calls every listener registered when it starts.
+    void Raise();
+    size_t size() const { return listeners_.size(); }
+
+   private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int next_ = 1;
+  };
+
+  static bw::Ref<JFreeCredit> instance;  // set on the page's first frame
+  static Event OnSubscribed;
+
+  bw::Ref<bw::Button> subscribeYT;
+  bw::Ref<bw::Button> signInG;
+  bw::Ref<bw::Button> signInF;
+  bw::Ref<bw::Button> watchBtn;
+  // The videos offered (the setting "youTubeVideoUrl", addresses separated by spaces or commas).
+  std::vector<std::string> youTubeVideoUrl;
+  std::string freeCreditType;  // "YouTubeBy", "YouTubeVideo" or empty
+  float nativeOutTime = 0;     // game seconds when the app was left
+  int subscriptionCount = 0;   // quick returns from the channel
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+  void OnFocus(bool focused) override;
+
+  void OnYoutubeSubscribeBy();
+  void WatchYouTubeVideo();
+  // Switches off the buttons of credits already granted.
+  void CheckCreditStuff();
+  void SubscribeSuccessfully() override;
+
+  static std::vector<std::string> DefaultVideos();
+};
