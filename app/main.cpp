@@ -17,7 +17,6 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
-#include "platform/device/SanitizerDefaults.hpp"
 #include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/FontAtlas.hpp"

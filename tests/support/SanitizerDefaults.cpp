@@ -1,2 +1,0 @@
-// The thread sanitizer's defaults for every test program.
-#include "platform/device/SanitizerDefaults.hpp"
