@@ -481,7 +481,7 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   ++frameNumber_;
   // Build the UI first: it may bake glyphs that must reach the atlas texture.
-  ui_.Build(frame.ui, *fonts_);
+  ui_.Build(frame.ui, *fonts_, width, height);
   UploadFontAtlas();
 
   Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
