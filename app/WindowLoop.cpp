@@ -80,8 +80,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   window->SetResizeHandler([](int w, int h) { bw::Device::SetScreenSize(w, h); });
 
   auto& router = engine.Service<ControlRouter>();
+  // Game controllers and sensors open once the first picture is up: their
+  // start (device discovery) need not delay it.
   bw::SdlInput sdlInput(router.input());
-  sdlInput.Open();
   bw::SceneRenderer scene(renderer);
   bw::RenderFrame frame;
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
@@ -127,6 +128,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     if (framesDrawn++ == 0) {
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       bw::Log::Info("first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
+      sdlInput.Open();
     }
   };
   // What the loop delivered, for measuring it from outside.

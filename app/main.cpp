@@ -19,6 +19,8 @@
 #include "platform/device/Random.hpp"
 #include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "platform/render/FontAtlas.hpp"
+#include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/sdk/PlatformSdk.hpp"
 
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     return false;
   };
   // Opening a window (driver, context, shaders) takes longer than the scene,
-  // so the scene loads on a worker meanwhile. Nothing in the window's opening
+  // so the scene (and the fonts) load on a worker meanwhile. Nothing in the window's opening
   // touches the engine or the preference store, and the worker is joined
   // before this thread does, so each has one owner at a time. Video starts
   // first: its start changes the process locale, which number parsing in the
@@ -102,7 +104,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<GameWindow> window;
   if (opt.window) {
     bw::Window::StartVideo();
-    std::thread loader([&] { loaded = loadStart(); });
+    std::thread loader([&] {
+      loaded = loadStart();
+      // The fonts, and the glyphs of the first screen's texts, for its first frame.
+      if (loaded) bw::SceneRenderer::BakeGlyphs(engine, bw::FontAtlas::Default());
+    });
     window = OpenGameWindow(opt);
     loader.join();
   } else {

@@ -27,3 +27,7 @@ extern "C" const char* __tsan_default_suppressions() {
   return "race:swrast_dri.so\n"
          "race:libcpp-httplib.so\n";
 }
+
+// A race stops the program at its first report, so a race inside a game that
+// a test starts fails that test rather than only its exit status.
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }

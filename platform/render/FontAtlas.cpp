@@ -80,12 +80,13 @@ FontAtlas::~FontAtlas() {
 }
 
 FontAtlas& FontAtlas::Default() {
-  static FontAtlas atlas;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    atlas.Load(kRegularPath, kBoldPath);
-  }
+  // Loaded once, whichever thread asks first (start-up warms it on the
+  // scene loader while the window opens); a second one waits for it.
+  static FontAtlas& atlas = [] () -> FontAtlas& {
+    static FontAtlas a;
+    a.Load(kRegularPath, kBoldPath);
+    return a;
+  }();
   return atlas;
 }
 

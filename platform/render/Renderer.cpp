@@ -117,6 +117,7 @@ struct UiProgram {
 
 struct Renderer::Programs {
   GLuint depth = 0, sky = 0, particle = 0;
+  bool depthTried = false, skyTried = false, particleTried = false;
   MeshProgram mesh[8];
   bool meshTried[8] = {};
   UiProgram ui[16];
@@ -181,6 +182,33 @@ MeshProgram* Renderer::MeshProgramFor(int variant) {
   return m.id ? &m : nullptr;
 }
 
+bool Renderer::WorldPrograms() {
+  Programs& P = *programs_;
+  auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  if (!P.depthTried) {
+    P.depthTried = true;
+    P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
+    P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
+  }
+  if (!P.skyTried) {
+    P.skyTried = true;
+    P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
+    P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
+           U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor"), U(P.sky, "uBand")};
+  }
+  return P.depth && P.sky;
+}
+
+GLuint Renderer::ParticleProgram() {
+  Programs& P = *programs_;
+  if (!P.particleTried) {
+    P.particleTried = true;
+    P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
+    P.particleViewProj = glGetUniformLocation(P.particle, "uViewProj");
+  }
+  return P.particle;
+}
+
 UiProgram* Renderer::UiProgramFor(UiShader shader) {
   Programs& P = *programs_;
   int variant = static_cast<int>(shader) & 15;
@@ -199,18 +227,12 @@ UiProgram* Renderer::UiProgramFor(UiShader shader) {
 bool Renderer::Init(const RendererSettings& settings) {
   if (ready_) return true;
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
+  cutHidden_ = settings.cutHidden;
   programs_ = new Programs();
-  Programs& P = *programs_;
-  P.depth = Link(shaders::kDepthVs, shaders::kDepthFs, "depth");
-  P.sky = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
-  P.particle = Link(shaders::kParticleVs, shaders::kParticleFs, "particle");
-  // The plainest variants stand for all: if they build, the others differ only by switches.
-  if (!P.depth || !P.sky || !P.particle || !MeshProgramFor(0) || !UiProgramFor(UiShader::Solid)) return false;
-  auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  P.d = {U(P.depth, "uLightViewProj"), U(P.depth, "uModel")};
-  P.s = {U(P.sky, "uInvViewProj"), U(P.sky, "uCamPos"), U(P.sky, "uZenith"), U(P.sky, "uHorizon"),
-         U(P.sky, "uGround"), U(P.sky, "uToLight"), U(P.sky, "uSunColor"), U(P.sky, "uBand")};
-  P.particleViewProj = U(P.particle, "uViewProj");
+  // Every program is built when a frame first needs it, so a first frame
+  // of UI alone (a splash) waits for none of the world's. The plainest UI
+  // variant stands for all: if it builds, the others differ only by switches.
+  if (!UiProgramFor(UiShader::Solid)) return false;
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
@@ -355,6 +377,7 @@ MeshId Renderer::Upload(const MeshData& data) {
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
   m.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
+  for (const MeshVertex& v : data.vertices) m.reach = std::max(m.reach, (v.position - m.centre).Length());
   for (size_t i = 0; i < meshes_.size(); ++i)
     if (!meshes_[i].vao) {
       meshes_[i] = m;
@@ -364,7 +387,11 @@ MeshId Renderer::Upload(const MeshData& data) {
   return static_cast<MeshId>(meshes_.size());
 }
 
-MeshId Renderer::CreateBox(Vec3 size) { return Upload(MeshBuilder::Box(size)); }
+MeshId Renderer::CreateBox(Vec3 size) {
+  MeshId id = Upload(MeshBuilder::Box(size));
+  if (id) meshes_[id - 1].solidBox = true;
+  return id;
+}
 MeshId Renderer::CreateCylinder(float radius, float height, int segments) {
   return Upload(MeshBuilder::Cylinder(radius, height, segments));
 }
@@ -454,12 +481,13 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   ++frameNumber_;
   // Build the UI first: it may bake glyphs that must reach the atlas texture.
-  ui_.Build(frame.ui, *fonts_);
+  ui_.Build(frame.ui, *fonts_, width, height);
   UploadFontAtlas();
 
   Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
   Mat4 lightViewProj;
-  bool shadowsOn = frame.drawWorld && frame.light.shadows && shadowFbo_ != 0;
+  bool world = frame.drawWorld && WorldPrograms();
+  bool shadowsOn = world && frame.light.shadows && shadowFbo_ != 0;
   if (frame.drawWorld) {
     boxes_.resize(frame.meshes.size());
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
@@ -477,9 +505,9 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.drawWorld) {
+  if (world) {
     DrawMeshes(frame, viewProj, lightViewProj, shadowsOn, width, height);
-    DrawSky(frame, viewProj);
+    DrawSky(frame, viewProj, width, height);
     DrawParticles(frame, viewProj);
   }
   DrawUi(frame, width, height);
@@ -632,6 +660,188 @@ void Renderer::FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, i
   for (const ScreenRect& r : shadowRects_) stats_.shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
+namespace {
+
+// Where the vertical line at x crosses a convex outline: [lo, hi], or false.
+bool Column(const Vec2* outline, int count, float x, float& lo, float& hi) {
+  lo = 1e30f;
+  hi = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    Vec2 a = outline[i], b = outline[(i + 1) % count];
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    if (a.x == b.x) {
+      lo = std::min({lo, a.y, b.y});
+      hi = std::max({hi, a.y, b.y});
+      continue;
+    }
+    float y = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return hi >= lo;
+}
+
+float ViewDepth(const Mat4& viewProj, Vec3 p) {
+  return viewProj.at(3, 0) * p.x + viewProj.at(3, 1) * p.y + viewProj.at(3, 2) * p.z + viewProj.at(3, 3);
+}
+
+}  // namespace
+
+// Opaque boxes in view and the faces of them the eye sees: on screen those
+// faces cover exactly their projected outlines, cut at the near plane.
+void Renderer::FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int width, int height) {
+  occluders_.clear();
+  occluderFaces_.clear();
+  const float nearZ = frame.camera.nearZ * 1.01f, farZ = frame.camera.farZ * 0.99f;
+  const Vec3 eye = frame.camera.position;
+  const float screenArea = static_cast<float>(width) * static_cast<float>(height);
+  for (const Visible& v : visible_) {
+    const MeshDraw& md = frame.meshes[v.index];
+    const GpuMesh* m = Find(md.mesh);
+    if (!m->solidBox || md.color.a < 1.f) continue;
+    // Its axes in the world; a sheared box has no simple faces.
+    Vec3 c = md.world.TransformPoint(m->centre), axes[3];
+    Vec3 half = (m->boundsMax - m->boundsMin) * 0.5f;
+    float l[3], h[3] = {half.x, half.y, half.z};
+    bool square = true;
+    for (int k = 0; k < 3; ++k) {
+      axes[k] = Vec3{md.world.at(0, k), md.world.at(1, k), md.world.at(2, k)};
+      l[k] = axes[k].Length();
+      square = square && l[k] > 1e-6f;
+    }
+    for (int a = 0; a < 3 && square; ++a)
+      for (int b = a + 1; b < 3; ++b) square = square && std::fabs(axes[a].Dot(axes[b])) < 1e-4f * l[a] * l[b];
+    if (!square) continue;
+    Occluder o;
+    o.index = v.index;
+    Vec3 corner[8];
+    Corners(m->boundsMin, m->boundsMax, {}, corner);
+    for (Vec3& p : corner) {
+      p = md.world.TransformPoint(p);
+      o.farDepth = std::max(o.farDepth, ViewDepth(viewProj, p));
+    }
+    if (o.farDepth >= farZ) continue;
+    auto box = static_cast<int>(occluders_.size());
+    for (int k = 0; k < 3; ++k)
+      for (int side = 0; side < 2; ++side) {
+        int f = k * 2 + side;
+        Vec3 n = axes[k] * ((side ? -1.f : 1.f) / l[k]);
+        o.n[f] = n;
+        o.d[f] = n.Dot(c) + l[k] * h[k];
+        o.facing[f] = n.Dot(eye) > o.d[f];
+        if (!o.facing[f]) continue;
+        // The face's corners in order round it, clipped where w < near.
+        Vec3 u = axes[(k + 1) % 3] * h[(k + 1) % 3], w = axes[(k + 2) % 3] * h[(k + 2) % 3];
+        Vec3 mid = c + n * (l[k] * h[k]);
+        Vec3 quad[4] = {mid - u - w, mid + u - w, mid + u + w, mid - u + w};
+        OccluderFace face;
+        face.box = box;
+        for (int i = 0; i < 4; ++i) {
+          Vec3 a = quad[i], b = quad[(i + 1) % 4];
+          float wa = ViewDepth(viewProj, a) - nearZ, wb = ViewDepth(viewProj, b) - nearZ;
+          auto add = [&](Vec3 p) {
+            float x = viewProj.at(0, 0) * p.x + viewProj.at(0, 1) * p.y + viewProj.at(0, 2) * p.z + viewProj.at(0, 3);
+            float y = viewProj.at(1, 0) * p.x + viewProj.at(1, 1) * p.y + viewProj.at(1, 2) * p.z + viewProj.at(1, 3);
+            float pw = ViewDepth(viewProj, p);
+            face.outline[face.count++] = {(x / pw * 0.5f + 0.5f) * width, (y / pw * 0.5f + 0.5f) * height};
+          };
+          if (wa >= 0) add(a);
+          if ((wa >= 0) != (wb >= 0)) add(a + (b - a) * (wa / (wa - wb)));
+        }
+        if (face.count < 3) continue;
+        float area = 0;
+        for (int i = 0; i < face.count; ++i) {
+          Vec2 a = face.outline[i], b = face.outline[(i + 1) % face.count];
+          area += a.x * b.y - b.x * a.y;
+        }
+        // Small faces hide little; they are not worth the look-up.
+        if (std::fabs(area) * 0.5f > 0.01f * screenArea) occluderFaces_.push_back(face);
+      }
+    if (!occluderFaces_.empty() && occluderFaces_.back().box == box) occluders_.push_back(o);
+  }
+}
+
+// How far up from row `from` the boxes' faces that `counts` accepts cover
+// every pixel from x0 to x1: `from` when they do not cover that row.
+template <typename Counts>
+float Renderer::CoveredUpTo(float x0, float x1, float from, const Counts& counts) const {
+  struct Span {
+    float lo, hi;
+  };
+  Span spans[24];
+  int n = 0, lastBox = -1;
+  bool lastCounts = false;
+  for (const OccluderFace& face : occluderFaces_) {
+    if (n == 24) break;
+    if (face.box != lastBox) {
+      lastBox = face.box;
+      lastCounts = counts(occluders_[static_cast<size_t>(face.box)]);
+    }
+    if (!lastCounts) continue;
+    float lo0, hi0, lo1, hi1;
+    if (!Column(face.outline, face.count, x0, lo0, hi0) || !Column(face.outline, face.count, x1, lo1, hi1)) continue;
+    // Convex: both ends of a row inside means the whole row is.
+    Span s{std::max(lo0, lo1), std::min(hi0, hi1)};
+    if (s.hi > s.lo) spans[n++] = s;
+  }
+  std::sort(spans, spans + n, [](const Span& a, const Span& c) { return a.lo < c.lo; });
+  float top = from;
+  for (int i = 0; i < n && spans[i].lo <= top; ++i) top = std::max(top, spans[i].hi);
+  return top;
+}
+
+// The rows from a mesh's bottom up that nearer boxes cover across its whole
+// width on screen: the depth test would reject every pixel there, and a
+// rejected pixel still costs a software rasteriser most of a drawn one.
+int Renderer::HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width,
+                         int height) {
+  const Box& b = boxes_[v.index];
+  if (!b.valid || occluderFaces_.empty()) return 0;
+  const MeshDraw& md = frame.meshes[v.index];
+  const GpuMesh* mesh = Find(md.mesh);
+  const Vec3 sc = md.world.TransformPoint(mesh->centre);
+  const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
+  Vec3 pts[8];
+  Corners(b.lo, b.hi, {}, pts);
+  float nearest = 1e30f;
+  for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
+  // Whether the box wins the depth test wherever its faces and the mesh
+  // share a pixel. A point of the mesh lies behind the box along its ray if
+  // it is beyond a face the eye sees from inside (past it the ray never
+  // comes back to the box) or inside every face the eye sees from outside
+  // (the ray has entered the box before reaching it).
+  auto behind = [&](const Occluder& o) {
+    if (o.index == v.index) return false;
+    if (o.farDepth < nearest * 0.9999f) return true;  // wholly nearer
+    auto insideFronts = [&](Vec3 c, float r) {
+      for (int f = 0; f < 6; ++f)
+        if (o.facing[f] && o.n[f].Dot(c) + r > o.d[f]) return false;
+      return true;
+    };
+    if (insideFronts(sc, sr)) return true;
+    for (int f = 0; f < 6; ++f) {
+      if (o.facing[f]) continue;
+      float dist = o.n[f].Dot(sc) - o.d[f];
+      if (dist >= sr) return true;
+      // The cap of the mesh's bounding sphere on the box's side of that face.
+      if (dist > 0 && insideFronts(sc - o.n[f] * dist, std::sqrt(sr * sr - dist * dist))) return true;
+    }
+    return false;
+  };
+  ScreenRect r = Project(viewProj, pts, 8, width, height);
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
+  float top = CoveredUpTo(r.x0, r.x1, r.y0, behind);
+  // A row of margin: the pixels left out lie wholly inside the faces.
+  int cut = static_cast<int>(std::floor(top - 1.f));
+  if (cut <= static_cast<int>(r.y0)) return 0;
+  if (static_cast<float>(cut) >= r.y1) {
+    ++stats_.meshesHidden;
+    return height;
+  }
+  stats_.cutPixels += static_cast<int>((static_cast<float>(cut) - r.y0) * (r.x1 - r.x0));
+  return cut;
+}
+
 void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   const CameraView& cam = frame.camera;
   Vec3 toLight = (-frame.light.direction).Normalized();
@@ -782,6 +992,22 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   }
   // Near to far, so the depth test rejects hidden pixels before shading them.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.dist < b.dist; });
+  if (cutHidden_) {
+    FindOccluders(frame, viewProj, width, height);
+    for (Visible& v : visible_) v.cutY = HiddenRows(v, frame, viewProj, width, height);
+  }
+  // Each draw keeps to the rows its cut leaves (the scissor is off for none).
+  int scissorY = 0;
+  auto keepRows = [&](int y) {
+    if (y == scissorY) return;
+    if (y > 0) {
+      if (scissorY == 0) glEnable(GL_SCISSOR_TEST);
+      glScissor(0, y, width, height - y);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    scissorY = y;
+  };
 
   // Shadowed pieces first, each inside the rects that shadows can reach; the
   // plain pass then draws everything a hair behind (a polygon offset), so it
@@ -794,26 +1020,35 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     // Which opaque meshes can receive a shadow, and where on screen they are:
     // worked out once, then drawn inside each rect they reach.
     receivers_.clear();
+    shadedWhole_.assign(frame.meshes.size(), 0);
     for (const Visible& v : visible_) {
       // Shadows lie within the light's box, nearer than the fog begins to
       // show, so the shadowed pieces need no fog (one program fewer to
       // build before the first frame); wholly fogged meshes get none.
-      if (frame.meshes[v.index].color.a < 1.f || v.fog == kMeshFogVertex) continue;
+      if (frame.meshes[v.index].color.a < 1.f || v.fog == kMeshFogVertex || v.cutY >= height) continue;
       const Box& b = boxes_[v.index];
       Vec3 c = (b.lo + b.hi) * 0.5f;
       if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
       Vec3 pts[8];
       Corners(b.lo, b.hi, {}, pts);
-      receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height)});
+      receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
     }
     for (const ScreenRect& r : shadowRects_) {
       auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
-      glScissor(x0, y0, static_cast<GLsizei>(std::ceil(r.x1)) - x0, static_cast<GLsizei>(std::ceil(r.y1)) - y0);
+      auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));
       for (const Receiver& rc : receivers_) {
         const ScreenRect& s = rc.screen;
         if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
+        GLint from = std::max(y0, rc.cutY);
+        if (from >= y1) continue;
+        // Wholly inside the rect: every pixel it shows is drawn here, and its
+        // plain draw (a hair behind) would lose every depth test.
+        if (s.x0 >= static_cast<float>(x0) && s.x1 <= static_cast<float>(x1) &&
+            std::max(s.y0, static_cast<float>(rc.cutY)) >= static_cast<float>(y0) && s.y1 <= static_cast<float>(y1))
+          shadedWhole_[rc.index] = 1;
         MeshProgram* p = UseMeshProgram(kMeshShadow, frame, viewProj, lightViewProj);
         if (!p) continue;
+        glScissor(x0, from, x1 - x0, y1 - from);
         DrawMesh(*p, frame.meshes[rc.index]);
         ++stats_.shadowedDraws;
       }
@@ -832,22 +1067,29 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     }
     for (const Visible& v : visible_) {
       const MeshDraw& d = frame.meshes[v.index];
-      if ((d.color.a < 1.f) != (pass == 1)) continue;
+      if ((d.color.a < 1.f) != (pass == 1) || v.cutY >= height) continue;
+      if (shadowPass && shadedWhole_[v.index]) {
+        ++drawn;
+        stats_.triangles += Find(d.mesh)->indexCount / 3;
+        continue;
+      }
       MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
       if (!p) continue;
+      keepRows(v.cutY);
       DrawMesh(*p, d);
       ++drawn;
       stats_.triangles += Find(d.mesh)->indexCount / 3;
     }
   }
   stats_.meshesDrawn = drawn;
+  keepRows(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
+void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height) {
   const Programs& P = *programs_;
   Mat4 inv = viewProj.Inverse();
   // Only the grid rows that see above the horizon band: below it the sky is
@@ -870,7 +1112,20 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
     firstRow = std::min(firstRow, std::max(y - 1, 0));
     lastRow = std::max(lastRow, std::min(y, kSkyRows - 1));
   }
-  if (lastRow < firstRow) return;
+  // Rows that boxes cover from the bottom of the screen up (the ground in
+  // front of the horizon) need no sky: every box is nearer than the far plane.
+  int cut = 0;
+  if (cutHidden_ && !occluderFaces_.empty()) {
+    float top = CoveredUpTo(0, static_cast<float>(width), 0, [](const Occluder&) { return true; });
+    cut = std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+    // Grid rows wholly below it are not drawn at all (GL's rows run bottom-up, as the grid's do).
+    firstRow = std::max(firstRow, std::min(cut * kSkyRows / std::max(height, 1), kSkyRows - 1));
+  }
+  if (lastRow < firstRow || cut >= height) return;
+  if (cut > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, cut, width, height - cut);
+  }
   glUseProgram(P.sky);
   glUniformMatrix4fv(P.s.invViewProj, 1, GL_FALSE, inv.m);
   Set3(P.s.camPos, eye);
@@ -889,6 +1144,7 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj) {
   glDrawElements(GL_TRIANGLES, (lastRow - firstRow + 1) * kSkyColumns * 6, GL_UNSIGNED_SHORT,
                  reinterpret_cast<void*>(first));
   ++stats_.drawCalls;
+  if (cut > 0) glDisable(GL_SCISSOR_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
@@ -915,7 +1171,7 @@ void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
     }
     for (int k : order) particleVertices_.push_back(v[k]);
   }
-  if (particleVertices_.empty()) return;
+  if (particleVertices_.empty() || !ParticleProgram()) return;
   const Programs& P = *programs_;
   glUseProgram(P.particle);
   glUniformMatrix4fv(P.particleViewProj, 1, GL_FALSE, viewProj.m);

@@ -24,6 +24,9 @@ struct UiProgram;
 struct RendererSettings {
   int shadowMapSize = 768;      // texels per side
   FontAtlas* fonts = nullptr;   // null: FontAtlas::Default()
+  // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
+  // into it) are left out of its draw; the picture is the same either way.
+  bool cutHidden = true;
 };
 
 class Renderer {
@@ -75,6 +78,8 @@ class Renderer {
     int32_t indexCount = 0;
     Vec3 centre, boundsMin, boundsMax;
     float radius = 0;
+    bool solidBox = false;  // fills its bounds: can hide what lies behind it
+    float reach = 0;        // farthest vertex from `centre`: a bounding sphere
   };
   struct Programs;
   struct Box {  // world-aligned bounds
@@ -88,6 +93,24 @@ class Renderer {
     uint32_t index;
     float dist;  // squared, from the eye
     int fog;     // kMeshFogVertex, kMeshFogPixel or 0
+    int cutY = 0;  // rows below this (GL's bottom-up pixels) are hidden behind nearer boxes
+  };
+  // An opaque box that can hide what lies behind it: its faces' planes
+  // (outward normal n, inside where n.p <= d), which of them the eye sees
+  // from outside, and the view depth of its farthest corner.
+  struct Occluder {
+    uint32_t index = 0;
+    float farDepth = 0;
+    Vec3 n[6];
+    float d[6];
+    bool facing[6];
+  };
+  // One face the eye sees, as drawn: its outline in pixels (GL's bottom-up
+  // rows) after clipping at the near plane, a convex polygon.
+  struct OccluderFace {
+    Vec2 outline[8];
+    int count = 0;
+    int box = 0;  // in occluders_
   };
   static constexpr int kMeshFogVertex = 1, kMeshFogPixel = 2, kMeshShadow = 4;  // mesh program switches
   // Meshes larger than this (metres, any side) cast no shadow.
@@ -100,14 +123,20 @@ class Renderer {
   static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
   static ScreenRect Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height);
   MeshProgram* MeshProgramFor(int variant);
+  bool WorldPrograms();       // the shadow map's and the sky's: false if either fails
+  uint32_t ParticleProgram();  // 0 if it fails
   UiProgram* UiProgramFor(UiShader shader);
   MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
+  void FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
+  template <typename Counts>  // bool(const Occluder&)
+  float CoveredUpTo(float x0, float x1, float from, const Counts& counts) const;
+  int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
   void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
                   int width, int height);
-  void DrawSky(const RenderFrame& frame, const Mat4& viewProj);
+  void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);
   void UploadFontAtlas();
@@ -142,8 +171,13 @@ class Renderer {
   struct Receiver {
     uint32_t index;
     ScreenRect screen;
+    int cutY;
   };
   std::vector<Receiver> receivers_;
+  std::vector<uint8_t> shadedWhole_;  // by frame mesh: drawn whole by the shadow pass
+  std::vector<Occluder> occluders_;
+  std::vector<OccluderFace> occluderFaces_;
+  bool cutHidden_ = true;
   uint64_t frameNumber_ = 0;
   uint64_t contentVersion_ = 0;  // changes whenever a mesh or texture is made or destroyed
   UiBatcher ui_;

@@ -189,6 +189,13 @@ void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int heig
   DropUnusedPictures();
 }
 
+void SceneRenderer::BakeGlyphs(const Engine& engine, FontAtlas& fonts) {
+  UiLayout layout;
+  for (const UiNode& n : layout.Build(engine))
+    if (n.text && !n.text->text.empty())
+      fonts.Measure(n.text->text, static_cast<float>(n.text->fontSize) * n.pixelsPerUnit, n.text->bold);
+}
+
 void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
   UiFocus* focus = engine.FindService<UiFocus>();
   const GameObject* focused = focus && focus->visible() ? focus->focused() : nullptr;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/FontAtlas.hpp"
 #include "platform/render/RenderFrame.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/UiLayout.hpp"
@@ -37,6 +38,10 @@ class SceneRenderer {
   // `frame` is cleared and refilled for a drawable of width x height pixels
   // (which also becomes the device's screen size that canvases lay out in).
   void Fill(Engine& engine, RenderFrame& frame, int width, int height);
+  // Bakes the glyphs of every text now on a canvas at the size it is laid
+  // out at, so a first frame need not. Any thread, while no other uses the
+  // engine or the atlas (start-up does it on the scene loader).
+  static void BakeGlyphs(const Engine& engine, FontAtlas& fonts);
 
   // Texture for an Image's picture name (asked once per name; 0: none).
   // Names it leaves unknown fall back to the built-in icons (Icons.hpp).

@@ -10,13 +10,31 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 25
 
 }  // namespace
 
-void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts) {
+bool UiBatcher::OffScreen(const UiDraw& d, FontAtlas& fonts, float width, float height) {
+  if (width <= 0 || height <= 0) return false;
+  // What it can cover: a quad its rect (and its soft edge); a text the
+  // block it lays out, which may overflow the rect by its own size.
+  float mx = d.softness + 2, my = mx;
+  const Rect& r = d.rect;
+  auto outside = [&] { return r.x + r.w + mx < 0 || r.x - mx > width || r.y + r.h + my < 0 || r.y - my > height; };
+  if (!outside()) return false;
+  if (d.kind == UiKind::Text) {
+    Vec2 size = fonts.Measure(d.text, d.fontSize, d.bold, d.wrap ? r.w : 0);
+    mx = std::max(size.x - r.w, 0.f) + d.fontSize;
+    my = std::max(size.y - r.h, 0.f) + d.fontSize;
+  }
+  return outside();
+}
+
+void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int width, int height) {
   vertices_.clear();
   indices_.clear();
   batches_.clear();
   order_.clear();
+  // Pages parked off the screen (slid away, waiting to slide in) draw nothing.
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].color.a > 0.f && items[i].rect.w > 0 && items[i].rect.h > 0)
+    if (items[i].color.a > 0.f && items[i].rect.w > 0 && items[i].rect.h > 0 && !OffScreen(items[i], fonts, w, h))
       order_.emplace_back(items[i].sortOrder, static_cast<int>(i));
   // (sortOrder, index) pairs are unique, so a plain sort is stable here.
   std::sort(order_.begin(), order_.end());

@@ -51,12 +51,14 @@ struct UiBatch {
 
 class UiBatcher {
  public:
-  void Build(const std::vector<UiDraw>& items, FontAtlas& fonts);
+  // width x height: the screen, outside which nothing is drawn (0: no limit).
+  void Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int width = 0, int height = 0);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
 
  private:
+  static bool OffScreen(const UiDraw& d, FontAtlas& fonts, float width, float height);
   void AddQuad(const UiDraw& d);
   void AddText(const UiDraw& d, FontAtlas& fonts);
   void Emit(TextureId texture, UiShader shader, const UiVertex (&corners)[4]);

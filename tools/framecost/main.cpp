@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   DrawFrames(level, part, frames);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
   const bw::RenderStats& s = level.renderer.stats();
-  std::printf("frames %d, %.2f ms each (wall), %d draw calls, %d meshes, %d shadowed, shadow rects %.0f%% of the screen\n",
-              frames, ms, s.drawCalls, s.meshesDrawn, s.shadowedDraws, 100.0 * s.shadowPixels / (1280.0 * 720.0));
+  std::printf("frames %d, %.2f ms each (wall), %d draw calls, %d meshes, %d shadowed, shadow rects %.0f%% of the screen, "
+              "%d hidden, %.0f%% of the screen cut behind boxes\n",
+              frames, ms, s.drawCalls, s.meshesDrawn, s.shadowedDraws, 100.0 * s.shadowPixels / (1280.0 * 720.0),
+              s.meshesHidden, 100.0 * s.cutPixels / (1280.0 * 720.0));
   return 0;
 }

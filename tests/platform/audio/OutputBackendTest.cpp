@@ -89,9 +89,11 @@ json RunMode(const std::string& mode) {
   } else if (mode == "wave") {
     Engine engine;
     SoundManager& m = MakeManager(engine, SoundManager::LoadDefaultBank());
+    auto opening = Clock::now();
     out["open"] = AudioDevice::Open();
     auto t0 = Clock::now();
     m.Play("Button");
+    out["firstPlay"] = Since(opening);  // the output runs from its opening on
     Sleep(700);
     out["loopStart"] = Since(t0);
     m.Play("EngineSound");
@@ -235,8 +237,10 @@ TEST(OutputBackend, WaveFileHearsTheButtonAndSilenceAfterAStoppedLoop) {
   std::vector<float> mono = wav->Mono();
   const double loopStart = out["loopStart"], loopStop = out["loopStop"], end = out["end"];
   std::vector<SoundRun> runs = CutIntoRuns(*wav, mono);
-  // The output opens a moment before the first play reaches it.
-  if (runs.size() > 1 && !runs[0].loud && runs[0].seconds < 0.2) runs.erase(runs.begin());
+  // The output runs from its opening, a moment before the first play
+  // reaches it (longer in a sanitizer build, where the opening is slow).
+  const double firstPlay = out.value("firstPlay", 0.0);
+  if (runs.size() > 1 && !runs[0].loud && runs[0].seconds < 0.2 + firstPlay) runs.erase(runs.begin());
   // A loaded machine can starve the writer for a moment inside the loop: a
   // gap of a few blocks between two loud runs is one sound.
   for (size_t i = 1; i + 1 < runs.size();) {

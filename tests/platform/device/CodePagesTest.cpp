@@ -76,9 +76,13 @@ std::string SqliteSays(const char* sql) {
   return answer;
 }
 
+// Reads and writes code pages directly: a thread sanitizer keeps no shadow
+// of a library's code, so these accesses are left out of its checks.
+[[gnu::no_sanitize_thread]] uint8_t Peek(uintptr_t at) { return *reinterpret_cast<const volatile uint8_t*>(at); }
+
 // Writes `value` into a code page the way a debugger does: the page becomes
 // the process's private copy.
-void Poke(uintptr_t at, uint8_t value) {
+[[gnu::no_sanitize_thread]] void Poke(uintptr_t at, uint8_t value) {
   long page = sysconf(_SC_PAGESIZE);
   void* base = reinterpret_cast<void*>(at & ~static_cast<uintptr_t>(page - 1));
   ASSERT_EQ(mprotect(base, page, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
@@ -118,13 +122,13 @@ TEST(CodePages, MappingWithAWrittenPageKeepsItsPrivateCopy) {
   // A byte in the middle of the code, not run while it is changed.
   uintptr_t at = (maps.front().start + (maps.front().end - maps.front().start) / 2) & ~static_cast<uintptr_t>(page - 1);
   at += 17;
-  const uint8_t original = *reinterpret_cast<const uint8_t*>(at);
+  const uint8_t original = Peek(at);
   Poke(at, static_cast<uint8_t>(original ^ 0xFF));
 
   CodePageDrop drop = DropCleanCodePages(kLibrary);
   EXPECT_GE(drop.skipped, 1);
   // Dropped, the page would read as the file's byte again.
-  EXPECT_EQ(*reinterpret_cast<const uint8_t*>(at), static_cast<uint8_t>(original ^ 0xFF));
+  EXPECT_EQ(Peek(at), static_cast<uint8_t>(original ^ 0xFF));
   bool someWritten = false;
   for (const CodeMapping& m : CodeMappings()) someWritten |= m.anonymousKb > 0;
   EXPECT_TRUE(someWritten);

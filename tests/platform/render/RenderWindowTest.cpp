@@ -156,6 +156,77 @@ TEST_F(RenderWindowTest, UiQuadsLandWhereTheirRectsSay) {
   }
 }
 
+// Rows of a mesh that nearer boxes hide are left out of its draw. Each case
+// is drawn with the cut and without it: the pictures must be the same, and
+// the cut must happen where the case says (hills sunk into the ground far
+// off) and nowhere it would show (a ball sunk half into the near ground, a
+// box in front of the ground, a rolled camera, a box that shears).
+TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = Window::Open();
+  ASSERT_NE(window, nullptr);
+  Renderer cut, whole;
+  RendererSettings off;
+  off.cutHidden = false;
+  ASSERT_TRUE(cut.Init());
+  ASSERT_TRUE(whole.Init(off));
+  struct Piece {
+    bool sphere;
+    Vec3 at, size;
+    Quat turn;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    float roll;
+    bool cuts;
+    bool shearedGround = false;  // a squashed parent turned against its child
+  };
+  const Piece farGround{false, {0, -1.5f, -33}, {400, 1, 54}, {}};
+  const Piece nearGround{false, {0, -1.5f, 16}, {400, 1, 24}, {}};
+  const Case cases[] = {
+      {"hills sunk behind the ground", {farGround, nearGround, {true, {-30, -8, -95}, {48, 48, 48}, {}},
+        {true, {25, -11, -95}, {70.2f, 70.2f, 70.2f}, {}}}, 0, true},
+      {"the same under a rolled camera", {farGround, nearGround, {true, {0, -8, -95}, {48, 48, 48}, {}}}, 12, true},
+      {"a ball sunk half into the near ground", {farGround, nearGround, {true, {2, -1.5f, -20}, {4, 4, 4}, {}}}, 0,
+       false},
+      {"a box standing in front of the far ground", {farGround, {false, {0, 0.5f, -10}, {3, 3, 3}, {}}}, 0, false},
+      {"a hill behind a turned ground",
+       {{false, {0, -1.5f, -33}, {400, 1, 54}, Quat::AngleAxis(4, {1, 0, 0})}, nearGround,
+        {true, {0, -8, -95}, {48, 48, 48}, {}}}, 0, true},
+      {"a hill behind a sheared ground", {nearGround, {true, {0, -8, -95}, {48, 48, 48}, {}}}, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> pictures[2];
+    int cutPixels = 0;
+    for (int i = 0; i < 2; ++i) {
+      Renderer& r = i ? whole : cut;
+      RenderFrame frame;
+      frame.camera.position = {0, 3, 15};
+      frame.camera.rotation = Quat::AngleAxis(c.roll, {0, 0, 1}) * Quat::AngleAxis(-6, {1, 0, 0});
+      MeshId box = r.CreateBox({1, 1, 1}), ball = r.CreateSphere(0.5f, 16);
+      for (const Piece& p : c.pieces)
+        frame.meshes.push_back({p.sphere ? ball : box, Mat4::TRS(p.at, p.turn, p.size), Color(0.4f, 0.6f, 0.5f)});
+      if (c.shearedGround) {
+        Mat4 shear = Mat4::TRS({}, Quat::AngleAxis(30, {0, 0, 1}), {1, 0.5f, 1}) *
+                     Mat4::TRS({0, -1.5f, -33}, Quat::AngleAxis(-30, {0, 0, 1}), {400, 1, 54});
+        frame.meshes.push_back({box, shear, Color(0.4f, 0.6f, 0.5f)});
+      }
+      r.Render(frame, window->pixelWidth(), window->pixelHeight());
+      if (i == 0) cutPixels = r.stats().cutPixels;
+      int w = 0, h = 0;
+      ASSERT_TRUE(window->ReadPixels(pictures[i], w, h));
+      r.DestroyMesh(box);
+      r.DestroyMesh(ball);
+    }
+    EXPECT_EQ(cutPixels > 0, c.cuts) << cutPixels << " pixels cut";
+    size_t differ = 0;
+    for (size_t k = 0; k < pictures[0].size(); ++k) differ += pictures[0][k] != pictures[1][k];
+    EXPECT_EQ(differ, 0u) << "the cut changed the picture";
+  }
+}
+
 TEST(RenderWithoutFonts, PlainQuadsStillDrawAndTextMeasuresZero) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   auto window = Window::Open();

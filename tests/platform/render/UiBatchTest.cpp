@@ -200,5 +200,43 @@ TEST(UiBatcher, LinearFillsCutTheQuad) {
   EXPECT_TRUE(b.vertices().empty());
 }
 
+// Pages parked off the screen draw nothing; anything that can still reach
+// it (a soft edge, text overflowing its rect) is kept.
+TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
+  struct Case {
+    const char* name;
+    UiDraw draw;
+    bool kept;
+  };
+  auto text = [](Rect r, const char* t, bool wrap) {
+    UiDraw d;
+    d.kind = UiKind::Text;
+    d.rect = r;
+    d.text = t;
+    d.fontSize = 30;
+    d.wrap = wrap;
+    return d;
+  };
+  UiDraw soft = Quad({-40, 100, 36, 36}, 0);
+  soft.softness = 12;
+  const Case cases[] = {
+      {"a page slid far up", Quad({0, -3084, 1280, 720}, 0), false},
+      {"a page slid far left", Quad({-3290, 3290, 1280, 720}, 0), false},
+      {"a quad on the screen's edge", Quad({-5, 700, 10, 40}, 0), true},
+      {"a soft edge that reaches in", soft, true},
+      {"text far off", text({-3030, 3395, 760, 70}, "HOW TO RIDE", true), false},
+      {"unwrapped text overflowing its rect onto the screen",
+       text({-120, 100, 100, 40}, "a line far longer than its narrow rect", false), true},
+      {"wrapped lines running down onto the screen",
+       text({10, -200, 120, 40}, "many words that wrap onto a great many lines down the screen", true), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiBatcher b;
+    b.Build({c.draw}, FontAtlas::Default(), 1280, 720);
+    EXPECT_EQ(!b.vertices().empty(), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace bw
