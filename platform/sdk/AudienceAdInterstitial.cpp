@@ -8,20 +8,16 @@ AudienceAdInterstitial::AudienceAdInterstitial(std::string placementId)
     : AudienceAdObject(AdKind::Interstitial, std::move(placementId)) {}
 
 void AudienceAdInterstitial::LoadAd() {
-  Load([this](bool filled, const std::string &error) {
-    if (filled)
-      Call(InterstitialAdDidLoad);
-    else
-      Call(InterstitialAdDidFailWithError, error);
+  Load([this](bool filled, const std::string& error) {
+    if (filled) Call(InterstitialAdDidLoad);
+    else Call(InterstitialAdDidFailWithError, error);
   });
 }
 
 bool AudienceAdInterstitial::Show() {
   return Begin([this](AdShowEvent ev) {
-    if (ev == AdShowEvent::Opened)
-      Call(InterstitialAdWillLogImpression);
-    if (ev == AdShowEvent::Clicked)
-      Call(InterstitialAdDidClick);
+    if (ev == AdShowEvent::Opened) Call(InterstitialAdWillLogImpression);
+    if (ev == AdShowEvent::Clicked) Call(InterstitialAdDidClick);
     if (ev == AdShowEvent::Closed) {
       Call(InterstitialAdDidClose);
       Call(InterstitialAdActivityDestroyed);
@@ -29,4 +25,4 @@ bool AudienceAdInterstitial::Show() {
   });
 }
 
-} // namespace bw
+}  // namespace bw

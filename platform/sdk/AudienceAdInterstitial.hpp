@@ -11,11 +11,11 @@
 namespace bw {
 
 class AudienceAdInterstitial : public AudienceAdObject {
-public:
+ public:
   explicit AudienceAdInterstitial(std::string placementId);
 
   std::function<void()> InterstitialAdDidLoad;
-  std::function<void(const std::string &)> InterstitialAdDidFailWithError;
+  std::function<void(const std::string&)> InterstitialAdDidFailWithError;
   std::function<void()> InterstitialAdWillLogImpression;
   std::function<void()> InterstitialAdDidClick;
   std::function<void()> InterstitialAdDidClose;
@@ -25,4 +25,4 @@ public:
   bool Show();
 };
 
-} // namespace bw
+}  // namespace bw

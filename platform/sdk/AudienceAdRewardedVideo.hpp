@@ -10,18 +10,16 @@
 namespace bw {
 
 class AudienceAdRewardedVideo : public AudienceAdObject {
-public:
+ public:
   explicit AudienceAdRewardedVideo(std::string placementId);
 
   std::function<void()> RewardedVideoAdDidLoad;
-  std::function<void(const std::string &)> RewardedVideoAdDidFailWithError;
+  std::function<void(const std::string&)> RewardedVideoAdDidFailWithError;
   std::function<void()> RewardedVideoAdWillLogImpression;
   std::function<void()> RewardedVideoAdDidClick;
   std::function<void()> RewardedVideoAdComplete;
-  std::function<void()>
-      RewardedVideoAdDidSucceed; // server validated the reward
-  std::function<void()>
-      RewardedVideoAdDidFail; // validation failed or no answer
+  std::function<void()> RewardedVideoAdDidSucceed;  // server validated the reward
+  std::function<void()> RewardedVideoAdDidFail;     // validation failed or no answer
   std::function<void()> RewardedVideoAdDidClose;
   std::function<void()> RewardedVideoAdActivityDestroyed;
 
@@ -29,4 +27,4 @@ public:
   bool Show();
 };
 
-} // namespace bw
+}  // namespace bw

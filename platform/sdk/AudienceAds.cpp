@@ -17,4 +17,4 @@ bool AudienceAds::IsInitialized() { return gInitialized; }
 
 void AudienceAds::Reset() { gInitialized = false; }
 
-} // namespace bw
+}  // namespace bw

@@ -4,10 +4,10 @@
 namespace bw {
 
 class AudienceAds {
-public:
+ public:
   static void Initialize();
   static bool IsInitialized();
   static void Reset();
 };
 
-} // namespace bw
+}  // namespace bw
