@@ -433,7 +433,30 @@ TextureId Renderer::CreateTexture(std::span<const uint8_t> rgba, int width, int 
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are averaged here: Mesa's software renderer builds
+  // glGenerateMipmap's blit programs on first use, about 70 ms of a first
+  // frame that shows a picture.
+  const uint8_t* src = rgba.data();
+  for (int w = width, h = height, level = 1; w > 1 || h > 1; ++level) {
+    int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    std::vector<uint8_t>& dst = mipScratch_[level & 1];
+    dst.resize(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+        const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+        const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+        const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+        uint8_t* o = dst.data() + (static_cast<size_t>(y) * nw + x) * 4;
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src = dst.data();
+    w = nw;
+    h = nh;
+  }
   ++contentVersion_;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -146,6 +146,7 @@ class Renderer {
   FontAtlas* fonts_ = nullptr;
   std::vector<GpuMesh> meshes_;       // id - 1
   std::vector<uint32_t> textures_;    // id - 1; 0 where destroyed
+  std::vector<uint8_t> mipScratch_[2];  // two levels of a texture being made
   uint32_t whiteTexture_ = 0, fontTexture_ = 0;
   uint32_t fontVersion_ = 0;
   uint32_t shadowTexture_ = 0, shadowFbo_ = 0;

@@ -128,6 +128,36 @@ TEST_F(RenderWindowTest, ASmallObjectShadowsTheGroundUnderIt) {
   EXPECT_NEAR(lit.g, far.g, 6) << "outside the shadow the ground is evenly lit";
 }
 
+// A picture drawn smaller than it is reads through its smaller levels: a
+// fine black and white check shown at a quarter of its size is an even
+// grey, at full size still black and white.
+TEST_F(RenderWindowTest, PicturesShownSmallerReadAsTheAverageOfTheirTexels) {
+  const int n = 64;
+  std::vector<uint8_t> check(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &check[(static_cast<size_t>(y) * n + x) * 4];
+      p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+      p[3] = 255;
+    }
+  TextureId tex = renderer.CreateTexture(check, n, n);
+  ASSERT_NE(tex, 0u);
+  frame.drawWorld = false;
+  frame.AddQuad({100, 100, 16, 16}, Color(1, 1, 1)).texture = tex;
+  frame.AddQuad({300, 100, 64, 64}, Color(1, 1, 1)).texture = tex;
+  Draw();
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+  for (int y = 102; y < 114; y += 3)
+    for (int x = 102; x < 114; x += 3) {
+      Pixel p = f.At(x, y);
+      EXPECT_NEAR(p.r, 128, 12) << x << "," << y;
+    }
+  std::set<int> seen;
+  for (int x = 310; x < 350; ++x) seen.insert(f.At(x, 130).r > 128);
+  EXPECT_EQ(seen.size(), 2u) << "at full size the check stays black and white";
+}
+
 TEST_F(RenderWindowTest, UiQuadsLandWhereTheirRectsSay) {
   frame.drawWorld = false;
   const Color green(0.1f, 0.8f, 0.2f), blue(0.1f, 0.2f, 0.9f), bg = frame.sky.horizon;
