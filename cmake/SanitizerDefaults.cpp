@@ -22,10 +22,12 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 // Races the thread checker sees inside libraries built without it, between
 // their own threads (Mesa's rasteriser workers, the test HTTP server's
-// workers), whose synchronisation it cannot follow.
+// workers, OpenAL Soft's mixer taking source changes through its own
+// lock-free queue), whose synchronisation it cannot follow.
 extern "C" const char* __tsan_default_suppressions() {
   return "race:swrast_dri.so\n"
-         "race:libcpp-httplib.so\n";
+         "race:libcpp-httplib.so\n"
+         "race:libopenal.so\n";
 }
 
 // A race stops the program at its first report, so a race inside a game that
