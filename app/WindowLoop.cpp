@@ -13,6 +13,7 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/input/SdlInput.hpp"
+#include "platform/render/PictureCache.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
@@ -43,6 +44,20 @@ class FramePacer {
  private:
   static constexpr std::chrono::microseconds kPeriod{16667};
   Clock::time_point next_ = Clock::now();
+};
+
+// A picture that follows one shown for at least this many frames is kept
+// for showing again: a beating button's two pictures are, a ride's are not.
+constexpr int kSlowScreenFrames = 6;
+// This many pictures in a row, each following the last sooner, and the kept
+// pictures are let go.
+constexpr int kMovingFrames = 30;
+
+// What became of the frames' pictures, for the driver.
+struct PictureCounts {
+  long made = 0;       // drawn by the renderer
+  long reshown = 0;    // copied back from a kept picture
+  long unchanged = 0;  // the picture on screen was still the one
 };
 
 // Real touches and the mouse reach the UI as pointers.
@@ -90,10 +105,17 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   // A still screen (a menu, a page over a paused level) is drawn once, not
   // sixty times a second: the frame's key says whether the picture would
   // change. The window system's word that the picture was lost, and a
-  // second without drawing, draw it again anyway.
+  // second without drawing, put it up again anyway. A screen that changes
+  // only now and then (a beating button over a still menu) goes back and
+  // forth between a few pictures: those are kept and copied back in rather
+  // than drawn again.
   uint64_t lastKey = 0, lastExposures = 0;
   bool haveKey = false, drawn = false;
   auto lastDrawn = Clock::now();
+  bw::PictureCache kept;
+  int framesShown = 0;   // frames the picture on screen has been up
+  int movingFrames = 0;  // pictures put up in a row, each soon after the last
+  PictureCounts counts;
   auto draw = [&](bool force) {
     if (auto* tweens = engine.FindService<bw::Tween>()) tweens->Advance();
     int w = window->pixelWidth(), h = window->pixelHeight();
@@ -102,8 +124,23 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     auto now = Clock::now();
     drawn = force || !haveKey || key != lastKey || window->exposures() != lastExposures ||
             now - lastDrawn >= std::chrono::seconds(1);
-    if (!drawn) return;
-    renderer.Render(frame, w, h);
+    ++framesShown;
+    if (!drawn) {
+      ++counts.unchanged;
+      return;
+    }
+    // The picture on screen stayed a while: this one may well come back.
+    const bool slow = framesShown >= kSlowScreenFrames;
+    framesShown = 0;
+    if (kept.Show(key, w, h)) {
+      ++counts.reshown;
+    } else {
+      renderer.Render(frame, w, h);
+      ++counts.made;
+      if (slow) kept.Keep(key, w, h);
+    }
+    movingFrames = slow ? 0 : movingFrames + 1;
+    if (movingFrames == kMovingFrames) kept.Clear();  // riding, a page sliding: nothing comes back
     lastKey = key;
     haveKey = true;
     lastExposures = window->exposures();
@@ -168,6 +205,11 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
         present();
       }
     };
+    // What the window did with its frames' pictures since it opened.
+    driver->Add("pictures", [&](const Driver::Json&) -> Driver::Json {
+      return {{"ok", true}, {"made", counts.made}, {"reshown", counts.reshown}, {"unchanged", counts.unchanged},
+              {"kept", kept.kept()}};
+    });
     driver->Add("screenshot", [&](const Driver::Json& cmd) -> Driver::Json {
       const std::string file = Driver::Text(cmd, "file");
       draw(true);  // read back from a freshly drawn buffer
