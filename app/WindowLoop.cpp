@@ -58,6 +58,7 @@ struct PictureCounts {
   long made = 0;       // drawn by the renderer
   long reshown = 0;    // copied back from a kept picture
   long unchanged = 0;  // the picture on screen was still the one
+  long changes = 0;    // frames whose picture differed from the one before
 };
 
 // Real touches and the mouse reach the UI as pointers.
@@ -125,6 +126,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     drawn = force || !haveKey || key != lastKey || window->exposures() != lastExposures ||
             now - lastDrawn >= std::chrono::seconds(1);
     ++framesShown;
+    if (haveKey && key != lastKey) ++counts.changes;
     if (!drawn) {
       ++counts.unchanged;
       return;
@@ -208,7 +210,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     // What the window did with its frames' pictures since it opened.
     driver->Add("pictures", [&](const Driver::Json&) -> Driver::Json {
       return {{"ok", true}, {"made", counts.made}, {"reshown", counts.reshown}, {"unchanged", counts.unchanged},
-              {"kept", kept.kept()}};
+              {"changes", counts.changes}, {"kept", kept.kept()}};
     });
     driver->Add("screenshot", [&](const Driver::Json& cmd) -> Driver::Json {
       const std::string file = Driver::Text(cmd, "file");

@@ -529,6 +529,7 @@ void Engine::DestroyPendingComponents() {
       if (it == o.components_.end()) continue;
       freed.push_back(std::move(*it));
       o.components_.erase(it);
+      o.found_.clear();
     }
   }
   hooksDirty_ = true;

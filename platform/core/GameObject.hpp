@@ -3,6 +3,7 @@
 // in the hierarchy only when it and all its parents are active.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -39,11 +40,21 @@ class GameObject : public Object {
     Attach(std::move(c));
     return ref;
   }
+  // The first component that is a T. Each frame asks the same objects for
+  // the same kinds (the scene walk, the UI layout, the main camera), so the
+  // answer is remembered per kind, a miss too, until a component is added
+  // or removed: a cast per component per question costs more than the rest
+  // of an idle frame.
   template <class T>
   T* GetComponent() const {
+    const void* kind = &typeid(T);
+    for (const Found& f : found_)
+      if (f.kind == kind) return static_cast<T*>(f.component);
+    T* p = nullptr;
     for (auto& c : components_)
-      if (auto p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+      if ((p = dynamic_cast<T*>(c.get()))) break;
+    found_.push_back({kind, p});
+    return p;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -110,6 +121,11 @@ class GameObject : public Object {
   int sceneId_ = 1;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Found {
+    const void* kind;  // the asked type's type_info
+    void* component;   // as the T* it was found as; null: none
+  };
+  mutable std::vector<Found> found_;  // GetComponent's answers for the components_ as they are
 };
 
 template <class T>

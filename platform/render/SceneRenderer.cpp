@@ -12,6 +12,7 @@
 #include "platform/render/Icons.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/UiBatcher.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -155,6 +156,8 @@ void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int heig
         haveLight = true;
       }
     if (!frame.drawWorld) continue;
+    // Most objects are widgets: asked once, remembered by the object.
+    if (!g.GetComponent<MeshRenderer>() && !g.GetComponent<ParticleEmitter>() && !(drawShapeVisuals && g.GetComponent<ShapeVisual>())) continue;
     bool hasRenderer = false;
     Mat4 world;
     bool worldKnown = false;
@@ -185,7 +188,7 @@ void SceneRenderer::Fill(Engine& engine, RenderFrame& frame, int width, int heig
           if (id) frame.meshes.push_back({id, objectWorld() * local, v->color, true});
         }
   }
-  AddUi(engine, frame);
+  AddUi(engine, frame, width, height);
   DropUnusedPictures();
 }
 
@@ -196,10 +199,22 @@ void SceneRenderer::BakeGlyphs(const Engine& engine, FontAtlas& fonts) {
       fonts.Measure(n.text->text, static_cast<float>(n.text->fontSize) * n.pixelsPerUnit, n.text->bold);
 }
 
-void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
+void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame, int width, int height) {
   UiFocus* focus = engine.FindService<UiFocus>();
   const GameObject* focused = focus && focus->visible() ? focus->focused() : nullptr;
+  // A piece parked off the screen (a page slid away, its button still
+  // beating) draws nothing, so it stays out of the frame and its key: the
+  // window need not put the same picture up again.
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  auto dropIfOffScreen = [&](size_t from) {
+    if (!renderer_.ready()) return;
+    size_t keep = from;
+    for (size_t i = from; i < frame.ui.size(); ++i)
+      if (!UiBatcher::OffScreen(frame.ui[i], renderer_.fonts(), w, h)) frame.ui[keep++] = frame.ui[i];
+    frame.ui.resize(keep);
+  };
   for (const UiNode& n : layout_.Build(engine)) {
+    const size_t first = frame.ui.size();
     Rect r{n.screen.x, n.screen.y, n.screen.w, n.screen.h};
     if (focused && n.object == focused) {
       // The key focus: a bright ring just outside the button, drawn under it.
@@ -260,6 +275,7 @@ void SceneRenderer::AddUi(Engine& engine, RenderFrame& frame) {
       d.bold = t.bold;
       d.wrap = t.wrap;
     }
+    dropIfOffScreen(first);
   }
 }
 

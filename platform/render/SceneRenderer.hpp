@@ -60,7 +60,7 @@ class SceneRenderer {
   MeshId Primitive(int shape, Vec3 size);
   TextureId PictureFor(const std::shared_ptr<const Texture>& pixels);
   TextureId SpriteFor(const std::string& name);
-  void AddUi(Engine& engine, RenderFrame& frame);
+  void AddUi(Engine& engine, RenderFrame& frame, int width, int height);
   void DropUnusedPictures();
 
   Renderer& renderer_;

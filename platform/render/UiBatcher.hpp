@@ -56,9 +56,12 @@ class UiBatcher {
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
+  // True when nothing of `d` can reach a width x height screen (Build
+  // leaves it out): its rect, soft edge and the text it lays out all lie
+  // outside. False for a screen of no size.
+  static bool OffScreen(const UiDraw& d, FontAtlas& fonts, float width, float height);
 
  private:
-  static bool OffScreen(const UiDraw& d, FontAtlas& fonts, float width, float height);
   void AddQuad(const UiDraw& d);
   void AddText(const UiDraw& d, FontAtlas& fonts);
   void Emit(TextureId texture, UiShader shader, const UiVertex (&corners)[4]);

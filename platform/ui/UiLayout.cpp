@@ -104,12 +104,16 @@ void UiLayout::Walk(GameObject& g, const Frame& f, int sortOrder, float alpha, b
     if (!c->enabled()) return;
     if (c->overrideSorting && c->ParentCanvas()) sortOrder = c->sortOrder;
   }
-  for (CanvasGroup* grp : g.GetComponents<CanvasGroup>()) {
-    if (!grp->enabled()) continue;
-    alpha *= Clamp01(grp->alpha);
-    blocks = blocks && grp->blocksRaycasts;
-    interactable = interactable && grp->interactable;
-  }
+  // Every group on the object counts; most objects have none, which the
+  // object remembers, and walking them builds no list.
+  if (g.GetComponent<CanvasGroup>())
+    for (const auto& c : g.components()) {
+      auto* grp = dynamic_cast<CanvasGroup*>(c.get());
+      if (!grp || !grp->enabled()) continue;
+      alpha *= Clamp01(grp->alpha);
+      blocks = blocks && grp->blocksRaycasts;
+      interactable = interactable && grp->interactable;
+    }
   UiNode& n = nodes_.emplace_back();
   n.object = &g;
   n.screen = ToScreen(f);

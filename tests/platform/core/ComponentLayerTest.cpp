@@ -239,6 +239,49 @@ TEST_F(ComponentLayer, WeakHandlesReadAbsentAfterDestroyAtTheEndOfTheFrame) {
 }
 
 namespace {
+class Part : public Component {
+  BW_CLASS(Part)
+};
+BW_REFLECT(Part) {}
+class Wheel : public Part {
+  BW_CLASS(Wheel)
+};
+BW_REFLECT(Wheel) {}
+}  // namespace
+
+// The answer to "which component is a T" follows every addition and
+// removal: a miss asked before an addition, a base asked for a subclass, the
+// first of two, and the next one once the first is destroyed.
+TEST_F(ComponentLayer, GetComponentFollowsAdditionsAndRemovals) {
+  GameObject& o = engine.CreateObject("holder");
+  EXPECT_EQ(o.GetComponent<Part>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Wheel>(), nullptr);
+  Wheel& wheel = o.AddComponent<Wheel>();
+  EXPECT_EQ(o.GetComponent<Part>(), &wheel) << "a base finds the subclass added after a miss";
+  EXPECT_EQ(o.GetComponent<Wheel>(), &wheel);
+  Part& part = o.AddComponent<Part>();
+  Counter& first = o.AddComponent<Counter>();
+  Counter& second = o.AddComponent<Counter>();
+  EXPECT_EQ(o.GetComponent<Counter>(), &first);
+  EXPECT_EQ(part.GetComponent<Counter>(), &first) << "asked through a component of the object";
+  EXPECT_EQ(o.GetComponent<Part>(), &wheel);
+  engine.Frame(0.016f);
+  engine.Destroy(first);
+  engine.Destroy(wheel);
+  engine.Frame(0.016f);
+  EXPECT_EQ(o.GetComponent<Counter>(), &second);
+  EXPECT_EQ(o.GetComponent<Wheel>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Part>(), &part);
+  engine.Destroy(second);
+  engine.Destroy(part);
+  engine.Frame(0.016f);
+  EXPECT_EQ(o.GetComponent<Counter>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Part>(), nullptr);
+  o.AddComponent<Wheel>();
+  EXPECT_NE(o.GetComponent<Part>(), nullptr) << "a remembered miss is forgotten on an addition";
+}
+
+namespace {
 // Logs when its timed sequence's frame goes away, so a test sees when the
 // sequence ended relative to the other callbacks.
 class Waiter : public Component {

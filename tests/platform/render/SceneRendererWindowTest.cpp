@@ -170,5 +170,46 @@ TEST_F(SceneRendererTest, WidgetsBecomeUiDrawsInLayoutOrder) {
   Device::SetScreenSize(1280, 720);
 }
 
+// A page slid off the screen draws nothing, so it is left out of the frame:
+// a button beating on it changes no frame key, and the window has nothing
+// to put up again. A text whose block reaches onto the screen stays.
+TEST_F(SceneRendererTest, APageParkedOffTheScreenLeavesTheFrameAndItsKey) {
+  GameObject& root = engine.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  GameObject& page = Widget("Page", root.transform(), {0.5f, 0.5f}, {600, 300});
+  page.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.2f);
+  GameObject& claim = Widget("Claim", page.transform(), {0.5f, 0.5f}, {160, 70});
+  claim.AddComponent<Image>().color = Color(0.2f, 0.8f, 0.3f);
+  claim.AddComponent<Button>();
+  GameObject& note = Widget("Note", root.transform(), {0.5f, 0}, {400, 20});
+  auto& noteText = note.AddComponent<Text>();
+  noteText.text = "a line taller than its rect";
+  noteText.fontSize = 48;
+  note.GetComponent<RectTransform>()->SetAnchoredPosition({0, -30});  // its rect just below the screen
+
+  SceneRenderer scene(renderer);
+  auto key = [&] {
+    scene.Fill(engine, frame, 1280, 720);
+    return renderer.FrameKey(frame, 1280, 720);
+  };
+  const uint64_t shown = key();
+  EXPECT_EQ(frame.ui.size(), 3u) << "page, button and the overflowing note";
+
+  page.GetComponent<RectTransform>()->SetAnchoredPosition({0, -2400});  // slid away below
+  const uint64_t parked = key();
+  ASSERT_EQ(frame.ui.size(), 1u);
+  EXPECT_EQ(frame.ui[0].kind, UiKind::Text) << "the note reaches onto the screen";
+  EXPECT_NE(parked, shown);
+  for (float beat : {1.06f, 1.f, 1.06f, 1.f}) {
+    claim.transform().SetLocalScale({beat, beat, 1});
+    EXPECT_EQ(key(), parked) << "a beat off the screen";
+  }
+
+  page.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+  EXPECT_EQ(key(), shown) << "back in, at rest";
+  claim.transform().SetLocalScale({1.06f, 1.06f, 1});
+  EXPECT_NE(key(), shown) << "a beat on the screen";
+}
+
 }  // namespace
 }  // namespace bw
