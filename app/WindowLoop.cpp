@@ -46,11 +46,9 @@ class FramePacer {
   Clock::time_point next_ = Clock::now();
 };
 
-// A picture that follows one shown for at least this many frames is kept
-// for showing again: a beating button's two pictures are, a ride's are not.
+// This many pictures in a row, each up for fewer than kSlowScreenFrames
+// frames (a ride, a page sliding), and the kept pictures are let go.
 constexpr int kSlowScreenFrames = 6;
-// This many pictures in a row, each following the last sooner, and the kept
-// pictures are let go.
 constexpr int kMovingFrames = 30;
 
 // What became of the frames' pictures, for the driver.
@@ -108,8 +106,8 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   // change. The window system's word that the picture was lost, and a
   // second without drawing, put it up again anyway. A screen that changes
   // only now and then (a beating button over a still menu) goes back and
-  // forth between a few pictures: those are kept and copied back in rather
-  // than drawn again.
+  // forth between a few pictures: those that come back are kept and copied
+  // back in rather than drawn again.
   uint64_t lastKey = 0, lastExposures = 0;
   bool haveKey = false, drawn = false;
   auto lastDrawn = Clock::now();
@@ -131,17 +129,15 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       ++counts.unchanged;
       return;
     }
-    // The picture on screen stayed a while: this one may well come back.
-    const bool slow = framesShown >= kSlowScreenFrames;
-    framesShown = 0;
     if (kept.Show(key, w, h)) {
       ++counts.reshown;
     } else {
       renderer.Render(frame, w, h);
       ++counts.made;
-      if (slow) kept.Keep(key, w, h);
+      kept.Drawn(key, w, h);
     }
-    movingFrames = slow ? 0 : movingFrames + 1;
+    movingFrames = framesShown >= kSlowScreenFrames ? 0 : movingFrames + 1;
+    framesShown = 0;
     if (movingFrames == kMovingFrames) kept.Clear();  // riding, a page sliding: nothing comes back
     lastKey = key;
     haveKey = true;

@@ -1,7 +1,7 @@
 #include "platform/render/PictureCache.hpp"
 
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -69,10 +69,8 @@ bool PictureCache::Size(Slot& s, int width, int height) {
   if (s.colour) glDeleteTextures(1, &s.colour);  // storage of a fixed size: a new one
   glGenTextures(1, &s.colour);
   glBindTexture(GL_TEXTURE_2D, s.colour);
-  if (blueFirst_)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-  else
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  if (blueFirst_) glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+  else glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -85,14 +83,25 @@ bool PictureCache::Size(Slot& s, int width, int height) {
   return complete;
 }
 
+bool PictureCache::Drawn(uint64_t key, int width, int height) {
+  bool again = false;
+  for (uint64_t k : recent_) again = again || k == key;
+  if (!again) {
+    recent_[nextRecent_] = key;
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+    return false;
+  }
+  Keep(key, width, height);
+  return Has(key, width, height);
+}
+
 void PictureCache::Keep(uint64_t key, int width, int height) {
   if (width <= 0 || height <= 0 || !Usable()) return;
   Slot* s = const_cast<Slot*>(Find(key, width, height));
   if (!s) {
     // An empty slot first, else the one used longest ago.
-    s = &*std::min_element(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
-      return a.full != b.full ? !a.full : a.used < b.used;
-    });
+    s = &*std::min_element(slots_.begin(), slots_.end(),
+                           [](const Slot& a, const Slot& b) { return a.full != b.full ? !a.full : a.used < b.used; });
     s->full = false;
     if ((s->width != width || s->height != height) && !Size(*s, width, height)) {
       Clear();

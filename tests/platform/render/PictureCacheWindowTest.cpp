@@ -29,10 +29,9 @@ struct Look {
   Rect at;
 };
 const Look kRedTopLeft{"red, mark top left", Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.9f, 0.2f), {20, 20, 200, 120}};
-const Look kBlueBottomRight{"blue, mark bottom right", Color(0.1f, 0.2f, 0.8f), Color(0.95f, 0.9f, 0.1f),
-                            {1000, 560, 240, 130}};
-const Look kGreyTopRight{"grey, mark top right", Color(0.5f, 0.5f, 0.5f), Color(0.9f, 0.1f, 0.9f),
-                         {800, 100, 80, 80}};
+const Look kBlueBottomRight{
+    "blue, mark bottom right", Color(0.1f, 0.2f, 0.8f), Color(0.95f, 0.9f, 0.1f), {1000, 560, 240, 130}};
+const Look kGreyTopRight{"grey, mark top right", Color(0.5f, 0.5f, 0.5f), Color(0.9f, 0.1f, 0.9f), {800, 100, 80, 80}};
 
 class PictureCacheWindow : public ::testing::TestWithParam<const char*> {
  protected:
@@ -63,9 +62,7 @@ class PictureCacheWindow : public ::testing::TestWithParam<const char*> {
     f.AddQuad(look.at, look.mark);
     renderer_.Render(f, w_, h_);
   }
-  void DrawOther() {
-    Draw({"something else", Color(0, 0, 0), Color(1, 1, 1), {0, 0, 1280, 360}});
-  }
+  void DrawOther() { Draw({"something else", Color(0, 0, 0), Color(1, 1, 1), {0, 0, 1280, 360}}); }
   // "" when the window shows `look`: its mark inside its rectangle, and the
   // background at the mark's mirror image top to bottom and left to right.
   std::string Shows(const Look& look) const {
@@ -151,6 +148,33 @@ TEST_P(PictureCacheWindow, OnlyItsOwnSizeAndTheLeastRecentlyUsedMakesRoom) {
   cache.Clear();
   EXPECT_EQ(cache.kept(), 0);
   EXPECT_FALSE(cache.Show(3, w_, h_));
+}
+
+// Only a picture that came back is kept: one drawn for the first time is
+// not (a ride's never are), one drawn again soon after is, and one whose
+// first drawing is long past counts as new.
+TEST_P(PictureCacheWindow, APictureIsKeptTheSecondTimeItIsDrawn) {
+  PictureCache& cache = *cache_;
+  Draw(kRedTopLeft);
+  EXPECT_FALSE(cache.Drawn(1, w_, h_)) << "new";
+  Draw(kBlueBottomRight);
+  EXPECT_FALSE(cache.Drawn(2, w_, h_)) << "new";
+  Draw(kRedTopLeft);
+  EXPECT_TRUE(cache.Drawn(1, w_, h_)) << "back";
+  DrawOther();
+  ASSERT_TRUE(cache.Show(1, w_, h_));
+  EXPECT_EQ(Shows(kRedTopLeft), "");
+  EXPECT_FALSE(cache.Has(2, w_, h_));
+
+  // Twenty pictures of a ride, none twice: none kept, and the blue one's
+  // first drawing is forgotten.
+  for (uint64_t frame = 100; frame < 120; ++frame) {
+    DrawOther();
+    EXPECT_FALSE(cache.Drawn(frame, w_, h_));
+  }
+  EXPECT_EQ(cache.kept(), 1);
+  Draw(kBlueBottomRight);
+  EXPECT_FALSE(cache.Drawn(2, w_, h_)) << "too long ago to count as back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PictureCacheWindow, ::testing::Values("offscreen", "x11"),
