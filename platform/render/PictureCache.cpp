@@ -1,12 +1,17 @@
 #include "platform/render/PictureCache.hpp"
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace bw {
+namespace {
+
+// GL_BGRA_EXT of EXT_texture_format_BGRA8888 (its header builds on gl2.h, not gl3.h).
+constexpr GLenum kBgra = 0x80E1;
+
+}  // namespace
 
 PictureCache::PictureCache(int slots) : slots_(static_cast<size_t>(std::max(slots, 0))) {}
 
@@ -69,7 +74,7 @@ bool PictureCache::Size(Slot& s, int width, int height) {
   if (s.colour) glDeleteTextures(1, &s.colour);  // storage of a fixed size: a new one
   glGenTextures(1, &s.colour);
   glBindTexture(GL_TEXTURE_2D, s.colour);
-  if (blueFirst_) glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+  if (blueFirst_) glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
   else glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
