@@ -10,11 +10,12 @@
 
 namespace {
 
-enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly };
+enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows };
 
 void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   bw::LevelOnScreen level;
-  std::string why = level.Open(helpPage);
+  std::string why = level.Open(helpPage, part == kWholeGlShadows ? bw::ShadowDrawing::Gpu : bw::ShadowDrawing::Automatic);
+  if (part == kWholeGlShadows) part = kWhole;
   if (!why.empty()) {
     state.SkipWithError(why.c_str());
     return;
@@ -36,6 +37,8 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   state.counters["meshesInView"] = s.meshesDrawn;
   state.counters["triangles"] = s.triangles;
   state.counters["shadowedDraws"] = s.shadowedDraws;
+  state.counters["shadowMapTexels"] = s.shadowTexelsDrawn;
+  state.counters["shadowMapTexels"] = s.shadowTexelsDrawn;
   state.counters["shadowArea"] = static_cast<double>(s.shadowPixels) / (1280.0 * 720.0);
   state.counters["uiItems"] = static_cast<double>(f.ui.size());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -43,6 +46,11 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
 // whole: update, scene walk and draw; draw: the same picture drawn again;
 // the others leave out the shadow pass, the UI, or the world.
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_whole, kWhole, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same frames with the light's depth map drawn by GL, side by side with
+// the CPU's (what a software rasteriser gets).
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_whole_gl_shadows, kWholeGlShadows, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_draw, kDrawOnly, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_shadows, kNoShadows, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_ui, kNoUi, false)->Unit(benchmark::kMillisecond)->UseRealTime();

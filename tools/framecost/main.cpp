@@ -4,7 +4,8 @@
 // runs this under callgrind and counts only DrawFrames (set LP_NUM_THREADS=0
 // so the rasteriser works in this thread).
 //
-//   framecost [--help-page] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]
+//   framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]
+// (--gl-shadows: the light's depth map drawn by GL even on a software rasteriser)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +32,15 @@ enum class Part { Draw, NoShadows, NoUi, UiOnly, Moving };
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool help = false;
+  bool help = false, glShadows = false;
   Part part = Part::Draw;
   int frames = 10;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help-page") {
       help = true;
+    } else if (a == "--gl-shadows") {
+      glShadows = true;
     } else if (a == "--frames" && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--part" && i + 1 < argc) {
@@ -49,12 +52,12 @@ int main(int argc, char** argv) {
       else if (p == "moving") part = Part::Moving;
       else { std::fprintf(stderr, "framecost: unknown part %s\n", p.c_str()); return 2; }
     } else {
-      std::fprintf(stderr, "usage: framecost [--help-page] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]\n");
+      std::fprintf(stderr, "usage: framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]\n");
       return 2;
     }
   }
   bw::LevelOnScreen level;
-  std::string why = level.Open(help);
+  std::string why = level.Open(help, glShadows ? bw::ShadowDrawing::Gpu : bw::ShadowDrawing::Automatic);
   if (!why.empty()) {
     std::fprintf(stderr, "framecost: %s\n", why.c_str());
     return 1;
