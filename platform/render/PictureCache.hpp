@@ -4,7 +4,7 @@
 // button, a blinking light over a still menu) copies a picture it drew
 // before into the window instead of drawing it again. A software rasteriser
 // pays for every pixel of every pass of a drawing; copying a kept picture
-// back costs a few per cent of that, keeping one about a third.
+// back costs a few per cent of that, keeping one less than half.
 //
 // So a picture is kept only once it came back: the second time its key is
 // drawn within the last few drawings. A ride or a page sliding in, whose
