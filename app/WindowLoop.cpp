@@ -94,20 +94,33 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   uint64_t lastKey = 0, lastExposures = 0;
   bool haveKey = false, drawn = false;
   auto lastDrawn = Clock::now();
-  auto draw = [&](bool force) {
+  // A frame's picture in two steps: what it shows, worked out from the game
+  // on the CPU (so it may run while the last picture is still being drawn),
+  // then the drawing itself.
+  uint64_t pendingKey = 0;
+  bool pending = false;
+  auto prepare = [&](bool force) {
     if (auto* tweens = engine.FindService<bw::Tween>()) tweens->Advance();
     int w = window->pixelWidth(), h = window->pixelHeight();
     scene.Fill(engine, frame, w, h);
-    uint64_t key = renderer.FrameKey(frame, w, h);
-    auto now = Clock::now();
-    drawn = force || !haveKey || key != lastKey || window->exposures() != lastExposures ||
-            now - lastDrawn >= std::chrono::seconds(1);
-    if (!drawn) return;
-    renderer.Render(frame, w, h);
-    lastKey = key;
+    pendingKey = renderer.FrameKey(frame, w, h);
+    pending = force || !haveKey || pendingKey != lastKey || window->exposures() != lastExposures ||
+              Clock::now() - lastDrawn >= std::chrono::seconds(1);
+    if (pending) renderer.Prepare(frame, w, h);
+  };
+  auto render = [&] {
+    drawn = pending;
+    if (!pending) return;
+    pending = false;
+    renderer.DrawPrepared();
+    lastKey = pendingKey;
     haveKey = true;
     lastExposures = window->exposures();
-    lastDrawn = now;
+    lastDrawn = Clock::now();
+  };
+  auto draw = [&](bool force) {
+    prepare(force);
+    render();
   };
   auto pollInput = [&] {
     router.input().BeginFrame();
@@ -153,8 +166,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
     pollInput();
     engine.Frame(dt);
+    prepare(false);
     present();
-    draw(false);
+    render();
     if (framesDrawn == 0) present();  // the first picture goes up at once
   };
 
@@ -167,8 +181,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       for (int i = 0; i < frames && !window->quitRequested(); ++i) {
         pollInput();
         engine.Frame(1.f / 60.f);
+        prepare(false);
         present();
-        draw(false);
+        render();
       }
       present();
     };
