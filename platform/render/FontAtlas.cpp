@@ -8,6 +8,13 @@
 
 #include "platform/device/Log.hpp"
 
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 // stb's implementations stay private to this file.
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
@@ -56,9 +63,46 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
+// A font file, mapped read-only where the system allows: only the tables
+// and outlines read become resident, as the file's own pages, instead of a
+// heap copy of both files (1.4 MB, of which baking reads a fraction).
 struct FontAtlas::Face {
-  std::vector<unsigned char> data;
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  void* mapped = nullptr;
+  std::vector<unsigned char> copy;  // where the file could not be mapped
   stbtt_fontinfo info{};
+
+  bool Open(const std::string& path) {
+#if defined(__unix__)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+          mapped = m;
+          size = static_cast<size_t>(st.st_size);
+          bytes = static_cast<const unsigned char*>(m);
+        }
+      }
+      ::close(fd);
+      if (mapped) return true;
+    }
+#endif
+    std::ifstream in(path, std::ios::binary);
+    copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    copy.shrink_to_fit();
+    bytes = copy.data();
+    size = copy.size();
+    return size > 0;
+  }
+
+  ~Face() {
+#if defined(__unix__)
+    if (mapped) munmap(mapped, size);
+#endif
+  }
 };
 
 struct FontAtlas::Bake {
@@ -94,11 +138,9 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
   std::unique_ptr<Face> loadedFaces[2];
   const std::string* paths[2] = {&regularPath, &boldPath};
   for (int f = 0; f < 2; ++f) {
-    std::ifstream in(*paths[f], std::ios::binary);
     auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data.empty() ||
-        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+    if (!face->Open(*paths[f]) || face->size < 12 ||
+        !stbtt_InitFont(&face->info, face->bytes, stbtt_GetFontOffsetForIndex(face->bytes, 0))) {
       Log::Error("Font: cannot read a TrueType font from " + *paths[f]);
       return false;
     }
@@ -145,7 +187,7 @@ FontAtlas::Bake* FontAtlas::BakeSize(int ladderIndex, bool bold) {
     ranges[r].chardata_for_range = b.chars.data() + offset;
     offset += static_cast<int>(kRanges[r].count);
   }
-  if (!stbtt_PackFontRanges(&pack_->ctx, face.data.data(), 0, ranges, static_cast<int>(kRanges.size()))) {
+  if (!stbtt_PackFontRanges(&pack_->ctx, face.bytes, 0, ranges, static_cast<int>(kRanges.size()))) {
     full_ = true;
     Log::Warning("Font: glyph atlas is full; larger text sizes reuse smaller bakes");
     return nullptr;
