@@ -19,8 +19,12 @@ void Heap::LimitArenas(int arenas) {
 void Heap::Trim() { malloc_trim(0); }
 
 size_t Heap::InUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return 0;  // the sanitizer's allocator, which glibc's counts do not see
+#else
   struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+#endif
 }
 
 #else

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <fstream>
 #include <iterator>
 
@@ -105,6 +107,40 @@ struct FontAtlas::Face {
   }
 };
 
+// The atlas's bytes as fresh zero pages from the system: the rows glyphs
+// are baked into get written, the rest read as zero without ever becoming
+// resident (a riding screen bakes a few hundred of the 2,048 rows).
+struct FontAtlas::Pixels {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  bool mapped = false;
+
+  explicit Pixels(size_t bytes) : size(bytes) {
+#if defined(__unix__)
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m != MAP_FAILED) {
+      data = static_cast<uint8_t*>(m);
+      mapped = true;
+      return;
+    }
+#endif
+    data = static_cast<uint8_t*>(std::calloc(size, 1));
+    if (!data) throw std::bad_alloc();
+  }
+  ~Pixels() {
+#if defined(__unix__)
+    if (mapped) {
+      munmap(data, size);
+      return;
+    }
+#endif
+    std::free(data);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+};
+
 struct FontAtlas::Bake {
   float size = 0;
   bool ok = false;
@@ -151,19 +187,24 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
   faces_[1] = std::move(loadedFaces[1]);
   bakes_.clear();
   bakes_.resize(kLadder.size() * 2);
-  pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  pixels_ = std::make_unique<Pixels>(static_cast<size_t>(kAtlasSize) * kAtlasSize);
   pack_ = std::make_unique<PackState>();
   // The bottom rows stay out of the packer: a solid block there lets
   // untextured UI share the atlas (and its draw call) with text.
-  stbtt_PackBegin(&pack_->ctx, pixels_.data(), kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 2, nullptr);
+  // Begun without the pixels, which the packer would clear all through
+  // (writing every page); fresh pages are zero already.
+  stbtt_PackBegin(&pack_->ctx, nullptr, kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 2, nullptr);
+  pack_->ctx.pixels = pixels_->data;
   for (int y = kAtlasSize - kReservedRows; y < kAtlasSize; ++y)
-    for (int x = 0; x < kReservedRows; ++x) pixels_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+    for (int x = 0; x < kReservedRows; ++x) pixels_->data[static_cast<size_t>(y) * kAtlasSize + x] = 255;
   full_ = false;
   ++version_;
   return true;
 }
 
 bool FontAtlas::loaded() const { return faces_[0] != nullptr; }
+
+const uint8_t* FontAtlas::pixels() const { return pixels_ ? pixels_->data : nullptr; }
 
 FontAtlas::Bake* FontAtlas::BakeSize(int ladderIndex, bool bold) {
   auto& slot = bakes_[static_cast<size_t>(ladderIndex) * 2 + (bold ? 1 : 0)];
