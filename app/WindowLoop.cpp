@@ -162,13 +162,17 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
 
   if (driver) {
     LineInput input;
+    // As fast as frames can be made, in the live loop's order: each picture
+    // goes up after the next frame's update, which runs while the
+    // rasteriser's threads draw it; the last one goes up before the answer.
     driver->stepper = [&](int frames) {
       for (int i = 0; i < frames && !window->quitRequested(); ++i) {
         pollInput();
         engine.Frame(1.f / 60.f);
-        draw(false);
         present();
+        draw(false);
       }
+      present();
     };
     driver->Add("screenshot", [&](const Driver::Json& cmd) -> Driver::Json {
       const std::string file = Driver::Text(cmd, "file");

@@ -36,6 +36,7 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   state.counters["meshesInView"] = s.meshesDrawn;
   state.counters["triangles"] = s.triangles;
   state.counters["shadowedDraws"] = s.shadowedDraws;
+  state.counters["shadowMapTexels"] = s.shadowTexelsDrawn;
   state.counters["shadowArea"] = static_cast<double>(s.shadowPixels) / (1280.0 * 720.0);
   state.counters["uiItems"] = static_cast<double>(f.ui.size());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

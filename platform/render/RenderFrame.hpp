@@ -140,6 +140,7 @@ struct RenderStats {
   int triangles = 0;
   int shadowedDraws = 0;  // meshes drawn with the shadow map, inside the shadow rects
   int shadowPixels = 0;   // area of those rects
+  int shadowTexelsDrawn = 0;  // of the light's depth map, this frame (all of it, when GL draws it)
   int meshesHidden = 0;   // in view, but wholly behind nearer boxes: not drawn
   int cutPixels = 0;      // screen area left out of draws, behind nearer boxes
 };

@@ -236,28 +236,45 @@ bool Renderer::Init(const RendererSettings& settings) {
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
+  bool cpu = settings.shadowDrawing == ShadowDrawing::Cpu;
+  if (settings.shadowDrawing == ShadowDrawing::Automatic) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view r = name ? name : "";
+    cpu = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos;
+  }
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  if (cpu) {
+    shadowRaster_ = std::make_unique<ShadowRaster>(shadowSize_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, shadowRaster_->texels());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!shadowOk) {
+  shadowMapOk_ = glGetError() == GL_NO_ERROR;
+  if (!cpu && shadowMapOk_) {
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowMapOk_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (!shadowMapOk_) {
     Log::Warning("Renderer: no shadow map on this device; drawing without shadows");
     glDeleteFramebuffers(1, &shadowFbo_);
     shadowFbo_ = 0;
+    shadowRaster_.reset();
   }
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -373,16 +390,19 @@ MeshId Renderer::Upload(const MeshData& data) {
   m.indexCount = static_cast<int32_t>(data.indices.size());
   shadowKeyValid_ = false;  // an id may come back with other geometry
   ++contentVersion_;
+  MeshId id = 0;
+  for (size_t i = 0; i < meshes_.size() && !id; ++i)
+    if (!meshes_[i].vao) id = static_cast<MeshId>(i + 1);
+  if (shadowRaster_) shadowRaster_->SetMesh(id ? id : static_cast<MeshId>(meshes_.size() + 1), data);
   m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
   m.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (const MeshVertex& v : data.vertices) m.reach = std::max(m.reach, (v.position - m.centre).Length());
-  for (size_t i = 0; i < meshes_.size(); ++i)
-    if (!meshes_[i].vao) {
-      meshes_[i] = m;
-      return static_cast<MeshId>(i + 1);
-    }
+  if (id) {
+    meshes_[id - 1] = m;
+    return id;
+  }
   meshes_.push_back(m);
   return static_cast<MeshId>(meshes_.size());
 }
@@ -410,6 +430,7 @@ void Renderer::DestroyMesh(MeshId id) {
   if (id == 0 || id > meshes_.size() || !meshes_[id - 1].vao) return;
   GpuMesh& m = meshes_[id - 1];
   shadowKeyValid_ = false;
+  if (shadowRaster_) shadowRaster_->DropMesh(id);
   ++contentVersion_;
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
@@ -510,7 +531,7 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
   Mat4 lightViewProj;
   bool world = frame.drawWorld && WorldPrograms();
-  bool shadowsOn = world && frame.light.shadows && shadowFbo_ != 0;
+  bool shadowsOn = world && frame.light.shadows && shadowMapOk_;
   if (frame.drawWorld) {
     boxes_.resize(frame.meshes.size());
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
@@ -874,13 +895,18 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   Vec3 focus = cam.position + forward * std::min(radius, cam.farZ * 0.5f);
   Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
   Mat4 lightView = Mat4::LookAt({0, 0, 0}, -toLight, up);
-  // Whole-texel steps keep shadow edges from crawling as the camera moves.
+  // The map moves in steps of a quarter of the radius and reaches an eighth
+  // further, so the focus's surroundings are always in it and, between
+  // steps, what stands still stays on the same texels (no crawling edges,
+  // and a map drawn on the CPU redraws only what moved).
+  float step = radius * 0.25f, reach = radius + step * 0.5f;
   Vec3 f = lightView.TransformPoint(focus);
-  float texel = 2 * radius / static_cast<float>(shadowSize_);
-  f.x = std::floor(f.x / texel) * texel;
-  f.y = std::floor(f.y / texel) * texel;
-  Mat4 proj = Mat4::Ortho(f.x - radius, f.x + radius, f.y - radius, f.y + radius, -f.z - radius * 4, -f.z + radius * 2);
+  f = {std::round(f.x / step) * step, std::round(f.y / step) * step, std::round(f.z / step) * step};
+  float nearZ = -f.z - radius * 4 - step * 0.5f, farZ = -f.z + radius * 2 + step * 0.5f;
+  Mat4 proj = Mat4::Ortho(f.x - reach, f.x + reach, f.y - reach, f.y + reach, nearZ, farZ);
   lightViewProj = proj * lightView;
+  // Depth bias of about two texels of the light's view, in depth units.
+  shadowBias_ = 2.f * (2 * reach / static_cast<float>(shadowSize_)) / (farZ - nearZ);
 
   Frustum fr(lightViewProj);
   casters_.clear();
@@ -904,9 +930,11 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
     mix(d.world.m, sizeof d.world.m);
   }
   stats_.shadowCasters = static_cast<int>(casters_.size());
+  if (shadowRaster_) return DrawShadowsOnCpu(frame, lightViewProj);
   if (shadowKeyValid_ && key == shadowKey_) return;
   shadowKey_ = key;
   shadowKeyValid_ = true;
+  stats_.shadowTexelsDrawn = shadowSize_ * shadowSize_;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -942,6 +970,26 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   glDisable(GL_CULL_FACE);
 }
 
+void Renderer::DrawShadowsOnCpu(const RenderFrame& frame, const Mat4& lightViewProj) {
+  rasterCasters_.clear();
+  for (uint32_t i : casters_) rasterCasters_.push_back({frame.meshes[i].mesh, frame.meshes[i].world});
+  const std::vector<TexelRect>& changed = shadowRaster_->Update(lightViewProj, rasterCasters_);
+  if (changed.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, shadowSize_);
+  for (const TexelRect& r : changed) {
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                    shadowRaster_->texels());
+    stats_.shadowTexelsDrawn += r.Area();
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
 MeshProgram* Renderer::UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj,
                                       const Mat4& lightViewProj) {
   MeshProgram* p = MeshProgramFor(variant);
@@ -966,9 +1014,7 @@ MeshProgram* Renderer::UseMeshProgram(int variant, const RenderFrame& frame, con
   }
   if (variant & kMeshShadow) {
     glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, lightViewProj.m);
-    float radius = std::max(L.shadowDistance * 0.5f, 1.f);
-    // Depth bias of about two texels of the light's view, in depth units.
-    glUniform1f(p->shadowBias, 2.f * (2 * radius / shadowSize_) / (radius * 6));
+    glUniform1f(p->shadowBias, shadowBias_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(p->shadowMap, 0);

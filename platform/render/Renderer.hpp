@@ -6,6 +6,7 @@
 // Meshes and textures are made once and referred to by id. Needs the GL
 // context of a Window to be current for Init, Create*, Destroy* and Render.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/MeshBuilder.hpp"
 #include "platform/render/RenderFrame.hpp"
+#include "platform/render/ShadowRaster.hpp"
 #include "platform/render/UiBatcher.hpp"
 
 namespace bw {
@@ -21,8 +23,16 @@ namespace bw {
 struct MeshProgram;
 struct UiProgram;
 
+// Where the light's depth map is drawn: by GL into a texture, or on the CPU
+// and uploaded (ShadowRaster), which is cheaper on a software rasteriser;
+// Automatic picks the CPU there and GL on a GPU.
+enum class ShadowDrawing { Automatic, Gpu, Cpu };
+
 struct RendererSettings {
-  int shadowMapSize = 768;      // texels per side
+  // Texels per side. The map covers the shadow distance and one eighth more
+  // on each side (it moves in steps of a quarter of it, see DrawShadows).
+  int shadowMapSize = 864;
+  ShadowDrawing shadowDrawing = ShadowDrawing::Automatic;
   FontAtlas* fonts = nullptr;   // null: FontAtlas::Default()
   // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
   // into it) are left out of its draw; the picture is the same either way.
@@ -65,6 +75,8 @@ class Renderer {
   // equal keys mean an equal picture, so a still screen need not be drawn again.
   uint64_t FrameKey(const RenderFrame& frame, int width, int height) const;
   const RenderStats& stats() const { return stats_; }
+  // Whether the light's depth map is drawn on the CPU (see ShadowDrawing).
+  bool shadowsOnCpu() const { return shadowRaster_ != nullptr; }
   // Waits until the GPU has finished the frame (benchmarks, read-backs).
   void Finish();
 
@@ -134,6 +146,7 @@ class Renderer {
   int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
+  void DrawShadowsOnCpu(const RenderFrame& frame, const Mat4& lightViewProj);
   void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
                   int width, int height);
   void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
@@ -151,6 +164,10 @@ class Renderer {
   uint32_t fontVersion_ = 0;
   uint32_t shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
+  std::unique_ptr<ShadowRaster> shadowRaster_;  // the map is drawn on the CPU
+  bool shadowMapOk_ = false;
+  float shadowBias_ = 0;  // about two texels of the map, in its depth units
+  std::vector<ShadowRaster::Caster> rasterCasters_;
   // What the shadow map last held (light and casters); a still scene, such as
   // a paused level under a page, keeps its map instead of drawing it again.
   uint64_t shadowKey_ = 0;

@@ -129,6 +129,67 @@ TEST_F(RenderWindowTest, ASmallObjectShadowsTheGroundUnderIt) {
   EXPECT_NEAR(lit.g, far.g, 6) << "outside the shadow the ground is evenly lit";
 }
 
+// Software rasterisers get the light's depth map drawn on the CPU, GPUs
+// from GL: a riding scene (a bike-sized caster moving over a ramp, trees
+// that stand) shades the same either way, frame after frame.
+TEST_F(RenderWindowTest, TheDepthMapDrawnOnTheCpuShadesLikeTheOneGlDraws) {
+  EXPECT_TRUE(renderer.shadowsOnCpu()) << "Mesa's software renderer gets the CPU's map";
+  RendererSettings gl;
+  gl.shadowDrawing = ShadowDrawing::Gpu;
+  Renderer gpu;
+  ASSERT_TRUE(gpu.Init(gl));
+  EXPECT_FALSE(gpu.shadowsOnCpu());
+  frame.sky = SkySetup{};
+  frame.light.direction = {0.3f, -0.8f, -0.4f};
+  frame.camera.rotation = Quat::AngleAxis(-15, {1, 0, 0});
+  frame.camera.position = {0, 4, 12};
+  // Each renderer has meshes of its own.
+  struct Meshes {
+    MeshId box, ball, rod;
+  } meshes[2];
+  for (int which = 0; which < 2; ++which) {
+    Renderer& r = which ? gpu : renderer;
+    meshes[which] = {r.CreateBox({1, 1, 1}), r.CreateSphere(0.5f, 16), r.CreateCapsule(0.2f, 1.2f, 12)};
+  }
+  std::vector<uint8_t> pictures[2];
+  for (int step = 0; step < 4; ++step) {
+    float x = -3.f + static_cast<float>(step) * 1.7f;
+    for (int which = 0; which < 2; ++which) {
+      Renderer& r = which ? gpu : renderer;
+      auto [box, ball, rod] = meshes[which];
+      frame.meshes.clear();
+      frame.meshes.push_back({box, Mat4::TRS({0, -0.5f, 0}, {}, {80, 1, 30}), Color(0.4f, 0.6f, 0.3f)});
+      frame.meshes.push_back({box, Mat4::TRS({2, 0.4f, 0}, Quat::AngleAxis(12, {0, 0, 1}), {6, 0.6f, 3}),
+                              Color(0.8f, 0.5f, 0.3f)});
+      for (float t : {-6.f, 1.f, 7.f}) {
+        frame.meshes.push_back({ball, Mat4::TRS({t, 3, -3}, {}, {2, 2, 2}), Color(0.2f, 0.5f, 0.2f)});
+        frame.meshes.push_back({rod, Mat4::TRS({t, 1, -3}, {}, {1, 2, 1}), Color(0.4f, 0.3f, 0.2f)});
+      }
+      frame.meshes.push_back({rod, Mat4::TRS({x + 3, 1.2f, 0.5f}, Quat::AngleAxis(80.f + step * 20.f, {0, 0, 1}),
+                                             {1, 1.4f, 1}), Color(0.8f, 0.1f, 0.1f)});
+      frame.meshes.push_back({ball, Mat4::TRS({x + 3.5f, 0.6f, 0.5f}, {}, {0.9f, 0.9f, 0.3f}), Color(0.1f, 0.1f, 0.1f)});
+      r.Render(frame, 1280, 720);
+      EXPECT_GT(r.stats().shadowCasters, 4);
+      Frame f(*window);
+      ASSERT_TRUE(f.ok);
+      pictures[which] = f.px;
+      if (step > 0 && which == 0) {
+        EXPECT_GT(r.stats().shadowTexelsDrawn, 0) << "step " << step;
+        EXPECT_LT(r.stats().shadowTexelsDrawn, 864 * 864 / 20) << "step " << step << ": only what moved";
+      }
+    }
+    // Shadow edges may fall a texel apart; shadows may not.
+    int off = 0;
+    for (size_t i = 0; i < pictures[0].size(); i += 4)
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(pictures[0][i + k] - pictures[1][i + k]) > 24) {
+          ++off;
+          break;
+        }
+    EXPECT_LT(off, 1280 * 720 / 500) << "step " << step << ": " << off << " pixels differ";
+  }
+}
+
 // A picture drawn smaller than it is reads through its smaller levels: a
 // fine black and white check shown at a quarter of its size is an even
 // grey, at full size still black and white.
