@@ -63,8 +63,10 @@ std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt) {
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
   // Mesa's software renderer compiles with libLLVM; its code need not stay
-  // resident between compiles (about 45 MB of the window's memory).
-  if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = "libLLVM";
+  // resident between compiles (about 45 MB of the window's memory), nor the
+  // compiler's part of the driver (about 2 MB; the driver was swrast_dri
+  // before Mesa 23, libgallium since).
+  if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = {"libLLVM", "swrast_dri", "libgallium"};
   gw->window = bw::Window::Open(ws);
   if (!gw->window || !gw->renderer.Init()) return nullptr;
   return gw;

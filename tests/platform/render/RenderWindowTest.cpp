@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/device/Heap.hpp"
 #include "platform/input/SdlInput.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
@@ -401,6 +402,36 @@ TEST_F(RenderWindowTest, AfterAResizeTheUiFillsTheNewWindow) {
   ASSERT_EQ(f.height, 600);
   EXPECT_TRUE(Near(f.At(w - 35, h - 35), c));
   EXPECT_TRUE(Near(f.At(w - 5, h - 5), frame.sky.horizon));
+}
+
+// Once compiling settles the window frees the GL compiler's keep (Mesa's
+// built-in function library) and trims the heap; a program first needed
+// afterwards still builds and draws.
+TEST_F(RenderWindowTest, ReleasingTheIdleCompilerFreesItsMemoryAndLaterProgramsStillBuild) {
+  frame.drawWorld = false;
+  frame.AddText("Brindlewisp", {0, 0, 1280, 720}, 64, Color(1, 1, 1));
+  Draw();  // the UI's programs
+  const size_t before = Heap::InUse();
+  window->ReleaseIdleCompiler();
+  const size_t after = Heap::InUse();
+  if (before == 0) {
+    GTEST_SKIP() << "the heap's use is not known in this build";
+  }
+  EXPECT_GT(static_cast<double>(before) - static_cast<double>(after), 2.0 * (1 << 20))
+      << before / 1024 << " kB before, " << after / 1024 << " kB after";
+
+  // The world's programs compile only now.
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  frame = RenderFrame{};
+  frame.camera.position = {0, 0, 6};
+  frame.meshes.push_back({box, Mat4::TRS({0, 0, 0}, {}, {2, 2, 2}), Color(0.9f, 0.1f, 0.1f)});
+  Draw();
+  EXPECT_EQ(renderer.stats().meshesDrawn, 1);
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+  Pixel p = f.At(640, 360);
+  EXPECT_GT(p.r, p.g + 60) << p.r << "," << p.g << "," << p.b;
+  EXPECT_GT(p.r, p.b + 60);
 }
 
 TEST_F(RenderWindowTest, TextIsDrawnAndScreenshotsArePng) {
