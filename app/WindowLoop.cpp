@@ -77,8 +77,10 @@ std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt) {
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
   // Mesa's software renderer compiles with libLLVM; its code need not stay
-  // resident between compiles (about 45 MB of the window's memory).
-  if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = "libLLVM";
+  // resident between compiles (about 45 MB of the window's memory), nor the
+  // compiler's part of the driver (about 2 MB; the driver was swrast_dri
+  // before Mesa 23, libgallium since).
+  if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = {"libLLVM", "swrast_dri", "libgallium"};
   gw->window = bw::Window::Open(ws);
   if (!gw->window || !gw->renderer.Init()) return nullptr;
   return gw;
@@ -115,34 +117,52 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   int framesShown = 0;   // frames the picture on screen has been up
   int movingFrames = 0;  // pictures put up in a row, each soon after the last
   PictureCounts counts;
-  auto draw = [&](bool force) {
+  // A frame's picture in two steps: what it shows, worked out from the game
+  // on the CPU (so it may run while the last picture is still being drawn),
+  // then the drawing itself, or the copy of a kept picture.
+  uint64_t pendingKey = 0;
+  bool pending = false, pendingKept = false;
+  int pendingW = 0, pendingH = 0;
+  auto prepare = [&](bool force) {
     if (auto* tweens = engine.FindService<bw::Tween>()) tweens->Advance();
     int w = window->pixelWidth(), h = window->pixelHeight();
     scene.Fill(engine, frame, w, h);
-    uint64_t key = renderer.FrameKey(frame, w, h);
-    auto now = Clock::now();
-    drawn = force || !haveKey || key != lastKey || window->exposures() != lastExposures ||
-            now - lastDrawn >= std::chrono::seconds(1);
+    pendingKey = renderer.FrameKey(frame, w, h);
+    pending = force || !haveKey || pendingKey != lastKey || window->exposures() != lastExposures ||
+              Clock::now() - lastDrawn >= std::chrono::seconds(1);
     ++framesShown;
-    if (haveKey && key != lastKey) ++counts.changes;
-    if (!drawn) {
+    if (haveKey && pendingKey != lastKey) ++counts.changes;
+    if (!pending) {
       ++counts.unchanged;
       return;
     }
-    if (kept.Show(key, w, h)) {
+    pendingW = w, pendingH = h;
+    pendingKept = kept.Has(pendingKey, w, h);
+    if (!pendingKept) renderer.Prepare(frame, w, h);
+  };
+  auto render = [&] {
+    drawn = pending;
+    if (!pending) return;
+    pending = false;
+    if (pendingKept && kept.Show(pendingKey, pendingW, pendingH)) {
       ++counts.reshown;
     } else {
-      renderer.Render(frame, w, h);
+      if (pendingKept) renderer.Prepare(frame, pendingW, pendingH);
+      renderer.DrawPrepared();
       ++counts.made;
-      kept.Drawn(key, w, h);
+      kept.Drawn(pendingKey, pendingW, pendingH);
     }
     movingFrames = framesShown >= kSlowScreenFrames ? 0 : movingFrames + 1;
     framesShown = 0;
     if (movingFrames == kMovingFrames) kept.Clear();  // riding, a page sliding: nothing comes back
-    lastKey = key;
+    lastKey = pendingKey;
     haveKey = true;
     lastExposures = window->exposures();
-    lastDrawn = now;
+    lastDrawn = Clock::now();
+  };
+  auto draw = [&](bool force) {
+    prepare(force);
+    render();
   };
   auto pollInput = [&] {
     router.input().BeginFrame();
@@ -188,8 +208,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     if (dt > 0.1f) dt = 0.1f;  // a stall (breakpoint, drag) is not game time
     pollInput();
     engine.Frame(dt);
+    prepare(false);
     present();
-    draw(false);
+    render();
     if (framesDrawn == 0) present();  // the first picture goes up at once
   };
 
@@ -202,8 +223,9 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       for (int i = 0; i < frames && !window->quitRequested(); ++i) {
         pollInput();
         engine.Frame(1.f / 60.f);
+        prepare(false);
         present();
-        draw(false);
+        render();
       }
       present();
     };

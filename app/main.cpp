@@ -15,6 +15,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/prefs/DataDirLock.hpp"
@@ -62,6 +63,9 @@ int RunHeadless(bw::Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: the window's forty threads share two heap
+  // arenas instead of taking one each (a few MB kept for work done once).
+  bw::Heap::LimitArenas(2);
   Options opt = Options::Parse(argc, argv);
   if (!opt.error.empty()) {
     if (opt.error != "help") std::cerr << "brindlewisp: " << opt.error << "\n";
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
   if (opt.window && !opt.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a picture needs no screen; set before any thread starts
 
+  // Joins the simulated SDKs' workers once the engine is gone, on every way out.
+  struct SdkWorkers {
+    ~SdkWorkers() { bw::PlatformSdk::Close(); }
+  } sdkWorkers;
   bw::Engine engine;
   auto loadStart = [&] {
     bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));

@@ -39,6 +39,16 @@ void AudioClip::Prepare() const {
   rendering_ = true;
   Renderer render = std::move(render_);
   lock.unlock();
+  std::vector<int16_t> samples = RenderWith(render);
+  lock.lock();
+  samples_ = std::move(samples);
+  again_ = std::move(render);
+  rendering_ = false;
+  ready_.store(true, std::memory_order_release);
+  rendered_.notify_all();
+}
+
+std::vector<int16_t> AudioClip::RenderWith(const Renderer& render) const {
   std::vector<int16_t> samples;
   try {
     samples = render();
@@ -47,16 +57,24 @@ void AudioClip::Prepare() const {
   }
   // The length was promised up front (players time silent plays by it).
   samples.resize(count_, 0);
-  lock.lock();
-  samples_ = std::move(samples);
-  rendering_ = false;
-  ready_.store(true, std::memory_order_release);
-  rendered_.notify_all();
+  return samples;
 }
 
 const std::vector<int16_t>& AudioClip::GetSamples() const {
   Prepare();
+  if (handedOver_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (handedOver_) {
+      samples_ = RenderWith(again_);
+      handedOver_ = false;
+    }
+  }
   return samples_;
+}
+
+size_t AudioClip::GetResidentBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return samples_.capacity() * sizeof(int16_t);
 }
 
 float AudioClip::GetLength() const { return static_cast<float>(count_) / static_cast<float>(sampleRate_); }
@@ -77,6 +95,12 @@ unsigned AudioClip::GetBufferId() const {
   }
   buffer_ = id;
   generation_ = AudioDevice::GetGeneration();
+  // The driver copied them; a clip that can render them again lets go.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (again_) {
+    std::vector<int16_t>().swap(samples_);
+    handedOver_ = true;
+  }
   return buffer_;
 }
 

@@ -5,7 +5,10 @@
 //
 // A clip may also be made from a renderer that produces its samples when
 // they are first needed, so a bank of synthesized sounds can be handed out
-// before it is rendered. Its length is known from the start.
+// before it is rendered. Its length is known from the start. Once such a
+// clip's samples are in the output's buffer they are dropped here (the
+// driver keeps its own copy): a sound that plays is held once, not twice.
+// Reading them again renders them again, the same samples.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -32,8 +35,13 @@ class AudioClip {
 
   const std::string& GetName() const { return name_; }
   int GetSampleRate() const { return sampleRate_; }
-  // Renders first if needed; waits while another thread renders it.
+  // Renders first if needed; waits while another thread renders it. After
+  // the samples went to the output (GetBufferId) the main thread renders
+  // them again here; other threads read them only before.
   const std::vector<int16_t>& GetSamples() const;
+  // Bytes of samples this clip holds in memory now (the driver's buffer not
+  // counted): 0 before rendering and once handed to the output.
+  size_t GetResidentBytes() const;
   size_t GetSampleCount() const { return count_; }
   // Seconds of sound at pitch 1.
   float GetLength() const;
@@ -49,12 +57,19 @@ class AudioClip {
   unsigned GetBufferId() const;
 
  private:
+  // Runs `render`, the result cut or padded to the promised length.
+  std::vector<int16_t> RenderWith(const Renderer& render) const;
+
   std::string name_;
   int sampleRate_;
   size_t count_;
   mutable std::vector<int16_t> samples_;
   // Set until the samples exist; cleared (under mutex_) once they do.
   mutable Renderer render_;
+  // The renderer once it ran, to render again what went to the output.
+  mutable Renderer again_;
+  // The samples live in the driver's buffer only (under mutex_).
+  mutable std::atomic<bool> handedOver_{false};
   mutable bool rendering_ = false;
   mutable std::atomic<bool> ready_{false};
   mutable std::mutex mutex_;

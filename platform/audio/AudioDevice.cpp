@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -97,7 +98,10 @@ bool AudioDevice::Open() {
   s.driverChosen = true;
 
   s.device = alcOpenDevice(nullptr);
-  if (s.device) s.context = alcCreateContext(s.device, nullptr);
+  // No effect sends: the game uses no effects, and each of the driver's
+  // 256 voices would keep filter state for two (some 0.7 MB).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  if (s.device) s.context = alcCreateContext(s.device, attributes);
   if (!s.context || alcMakeContextCurrent(s.context) != ALC_TRUE) {
     if (s.context) alcDestroyContext(s.context);
     if (s.device) alcCloseDevice(s.device);

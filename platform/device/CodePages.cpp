@@ -96,19 +96,21 @@ size_t ResidentFileBytes() { return 0; }
 
 #endif
 
-IdleCodeReleaser::IdleCodeReleaser(std::string library, Clock::duration interval, size_t growth)
-    : library_(std::move(library)), interval_(interval), growth_(growth) {}
+IdleCodeReleaser::IdleCodeReleaser(std::vector<std::string> libraries, Clock::duration interval, size_t growth)
+    : libraries_(std::move(libraries)), interval_(interval), growth_(growth) {
+  std::erase(libraries_, std::string());
+}
 
 bool IdleCodeReleaser::Tick(Clock::time_point now) {
-  if (library_.empty() || (started_ && now < nextCheck_)) return false;
+  if (libraries_.empty() || (started_ && now < nextCheck_)) return false;
   if (!Due(now, ResidentFileBytes())) return false;
-  DropCleanCodePages(library_);
+  for (const std::string& library : libraries_) DropCleanCodePages(library);
   Dropped(ResidentFileBytes());
   return true;
 }
 
 bool IdleCodeReleaser::Due(Clock::time_point now, size_t resident) {
-  if (library_.empty() || (started_ && now < nextCheck_)) return false;
+  if (libraries_.empty() || (started_ && now < nextCheck_)) return false;
   nextCheck_ = now + interval_;
   if (!started_) {
     // The first frames compile most shaders; counting from nothing makes

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bw {
 
@@ -39,11 +40,12 @@ size_t ResidentFileBytes();
 // When to drop: some time after the compiler last grew the resident set.
 // Fed once per frame, it checks the resident file-backed memory every
 // `interval`; once it has grown by `growth` since the last drop and then
-// held still for one interval (compiling has settled), it drops `library`.
+// held still for one interval (compiling has settled), it drops every
+// library of `libraries` (names as DropCleanCodePages takes them).
 class IdleCodeReleaser {
  public:
   using Clock = std::chrono::steady_clock;
-  IdleCodeReleaser(std::string library, Clock::duration interval = std::chrono::seconds(1),
+  IdleCodeReleaser(std::vector<std::string> libraries, Clock::duration interval = std::chrono::seconds(1),
                    size_t growth = 4u << 20);
   // Checks when due and drops when the pages have settled; true when it did.
   bool Tick(Clock::time_point now);
@@ -51,11 +53,11 @@ class IdleCodeReleaser {
   // due now. Tick calls it, then Dropped with the size after the drop.
   bool Due(Clock::time_point now, size_t residentFileBytes);
   void Dropped(size_t residentFileBytesAfter);
-  const std::string& library() const { return library_; }
+  const std::vector<std::string>& libraries() const { return libraries_; }
   int drops() const { return drops_; }
 
  private:
-  std::string library_;
+  std::vector<std::string> libraries_;
   Clock::duration interval_;
   size_t growth_;
   Clock::time_point nextCheck_{};

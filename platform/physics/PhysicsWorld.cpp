@@ -103,7 +103,14 @@ ShapeDesc ShapeDesc::Mesh(std::vector<Vec3> v, std::vector<uint32_t> i) {
 
 PhysicsWorld::Impl::Impl(const Settings& s) : settings(s) {
   settings.subSteps = std::max(1, settings.subSteps);
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and as many pair
+  // algorithms, 4.2 MB written through when the world is made; a level has
+  // a few dozen touching pairs at a time. Past the pools Bullet allocates
+  // from the heap, so more pairs still work.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kManifoldPool;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<FilteringDispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   filter = std::make_unique<LayerFilter>(*this);

@@ -97,6 +97,10 @@ struct PhysicsWorld::Impl {
   explicit Impl(const Settings& s);
   ~Impl();
 
+  // Contact manifolds (and pair algorithms) Bullet keeps pooled; more come
+  // from the heap.
+  static constexpr int kManifoldPool = 128;
+
   Settings settings;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<FilteringDispatcher> dispatcher;

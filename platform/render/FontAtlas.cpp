@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <fstream>
 #include <iterator>
 
 #include "platform/device/Log.hpp"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // stb's implementations stay private to this file.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -56,9 +65,80 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
+// A font file, mapped read-only where the system allows: only the tables
+// and outlines read become resident, as the file's own pages, instead of a
+// heap copy of both files (1.4 MB, of which baking reads a fraction).
 struct FontAtlas::Face {
-  std::vector<unsigned char> data;
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  void* mapped = nullptr;
+  std::vector<unsigned char> copy;  // where the file could not be mapped
   stbtt_fontinfo info{};
+
+  bool Open(const std::string& path) {
+#if defined(__unix__)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+          mapped = m;
+          size = static_cast<size_t>(st.st_size);
+          bytes = static_cast<const unsigned char*>(m);
+        }
+      }
+      ::close(fd);
+      if (mapped) return true;
+    }
+#endif
+    std::ifstream in(path, std::ios::binary);
+    copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    copy.shrink_to_fit();
+    bytes = copy.data();
+    size = copy.size();
+    return size > 0;
+  }
+
+  ~Face() {
+#if defined(__unix__)
+    if (mapped) munmap(mapped, size);
+#endif
+  }
+};
+
+// The atlas's bytes as fresh zero pages from the system: the rows glyphs
+// are baked into get written, the rest read as zero without ever becoming
+// resident (a riding screen bakes a few hundred of the 2,048 rows).
+struct FontAtlas::Pixels {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  bool mapped = false;
+
+  explicit Pixels(size_t bytes) : size(bytes) {
+#if defined(__unix__)
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m != MAP_FAILED) {
+      data = static_cast<uint8_t*>(m);
+      mapped = true;
+      return;
+    }
+#endif
+    data = static_cast<uint8_t*>(std::calloc(size, 1));
+    if (!data) throw std::bad_alloc();
+  }
+  ~Pixels() {
+#if defined(__unix__)
+    if (mapped) {
+      munmap(data, size);
+      return;
+    }
+#endif
+    std::free(data);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
 };
 
 struct FontAtlas::Bake {
@@ -94,11 +174,9 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
   std::unique_ptr<Face> loadedFaces[2];
   const std::string* paths[2] = {&regularPath, &boldPath};
   for (int f = 0; f < 2; ++f) {
-    std::ifstream in(*paths[f], std::ios::binary);
     auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data.empty() ||
-        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+    if (!face->Open(*paths[f]) || face->size < 12 ||
+        !stbtt_InitFont(&face->info, face->bytes, stbtt_GetFontOffsetForIndex(face->bytes, 0))) {
       Log::Error("Font: cannot read a TrueType font from " + *paths[f]);
       return false;
     }
@@ -109,19 +187,24 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
   faces_[1] = std::move(loadedFaces[1]);
   bakes_.clear();
   bakes_.resize(kLadder.size() * 2);
-  pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  pixels_ = std::make_unique<Pixels>(static_cast<size_t>(kAtlasSize) * kAtlasSize);
   pack_ = std::make_unique<PackState>();
   // The bottom rows stay out of the packer: a solid block there lets
   // untextured UI share the atlas (and its draw call) with text.
-  stbtt_PackBegin(&pack_->ctx, pixels_.data(), kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 2, nullptr);
+  // Begun without the pixels, which the packer would clear all through
+  // (writing every page); fresh pages are zero already.
+  stbtt_PackBegin(&pack_->ctx, nullptr, kAtlasSize, kAtlasSize - kReservedRows, kAtlasSize, 2, nullptr);
+  pack_->ctx.pixels = pixels_->data;
   for (int y = kAtlasSize - kReservedRows; y < kAtlasSize; ++y)
-    for (int x = 0; x < kReservedRows; ++x) pixels_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+    for (int x = 0; x < kReservedRows; ++x) pixels_->data[static_cast<size_t>(y) * kAtlasSize + x] = 255;
   full_ = false;
   ++version_;
   return true;
 }
 
 bool FontAtlas::loaded() const { return faces_[0] != nullptr; }
+
+const uint8_t* FontAtlas::pixels() const { return pixels_ ? pixels_->data : nullptr; }
 
 FontAtlas::Bake* FontAtlas::BakeSize(int ladderIndex, bool bold) {
   auto& slot = bakes_[static_cast<size_t>(ladderIndex) * 2 + (bold ? 1 : 0)];
@@ -145,7 +228,7 @@ FontAtlas::Bake* FontAtlas::BakeSize(int ladderIndex, bool bold) {
     ranges[r].chardata_for_range = b.chars.data() + offset;
     offset += static_cast<int>(kRanges[r].count);
   }
-  if (!stbtt_PackFontRanges(&pack_->ctx, face.data.data(), 0, ranges, static_cast<int>(kRanges.size()))) {
+  if (!stbtt_PackFontRanges(&pack_->ctx, face.bytes, 0, ranges, static_cast<int>(kRanges.size()))) {
     full_ = true;
     Log::Warning("Font: glyph atlas is full; larger text sizes reuse smaller bakes");
     return nullptr;

@@ -49,7 +49,9 @@ class FontAtlas {
   void Layout(std::string_view text, Rect rect, float fontSize, bool bold, TextAlign align, bool wrap,
               std::vector<GlyphQuad>& out);
 
-  const uint8_t* pixels() const { return pixels_.data(); }
+  // kAtlasSize rows of kAtlasSize coverage bytes; null before Load. Rows
+  // no glyph was baked into were never written and take no memory.
+  const uint8_t* pixels() const;
   // Atlas coordinates of a fully covered texel.
   static Vec2 SolidUv() {
     return {kReservedRows * 0.5f / kAtlasSize, (kAtlasSize - kReservedRows * 0.5f) / kAtlasSize};
@@ -72,7 +74,8 @@ class FontAtlas {
 
   std::unique_ptr<Face> faces_[2];
   std::vector<std::unique_ptr<Bake>> bakes_;  // by ladder index * 2 + bold
-  std::vector<uint8_t> pixels_;
+  struct Pixels;
+  std::unique_ptr<Pixels> pixels_;
   std::vector<Line> lines_;
   struct PackState;
   std::unique_ptr<PackState> pack_;

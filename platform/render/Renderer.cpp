@@ -520,18 +520,15 @@ Mat4 Renderer::ViewProjection(const CameraView& c, float aspect) {
   return Mat4::Perspective(c.fovY, aspect > 0 ? aspect : 1.f, c.nearZ, c.farZ) * view;
 }
 
-void Renderer::Render(const RenderFrame& frame, int width, int height) {
+void Renderer::Prepare(const RenderFrame& frame, int width, int height) {
   stats_ = {};
+  plan_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
-  ++frameNumber_;
   // Build the UI first: it may bake glyphs that must reach the atlas texture.
   ui_.Build(frame.ui, *fonts_, width, height);
-  UploadFontAtlas();
-
-  Mat4 viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
-  Mat4 lightViewProj;
-  bool world = frame.drawWorld && WorldPrograms();
-  bool shadowsOn = world && frame.light.shadows && shadowMapOk_;
+  plan_.viewProj = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
+  plan_.world = frame.drawWorld && WorldPrograms();
+  plan_.shadows = plan_.world && frame.light.shadows && shadowMapOk_;
   if (frame.drawWorld) {
     boxes_.resize(frame.meshes.size());
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
@@ -539,7 +536,26 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
       boxes_[i] = m ? WorldBox(m->boundsMin, m->boundsMax, frame.meshes[i].world) : Box{};
     }
   }
-  if (shadowsOn) DrawShadows(frame, lightViewProj);
+  if (plan_.shadows) PlanShadows(frame);
+  if (plan_.world) PlanMeshes(frame, width, height);
+  plan_.frame = &frame;
+  plan_.width = width;
+  plan_.height = height;
+}
+
+void Renderer::Render(const RenderFrame& frame, int width, int height) {
+  Prepare(frame, width, height);
+  DrawPrepared();
+}
+
+void Renderer::DrawPrepared() {
+  if (!plan_.frame) return;
+  const RenderFrame& frame = *plan_.frame;
+  const int width = plan_.width, height = plan_.height;
+  plan_.frame = nullptr;  // a plan serves one draw
+  ++frameNumber_;
+  UploadFontAtlas();
+  if (plan_.shadows) DrawShadows(frame);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -549,10 +565,10 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
   Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (world) {
-    DrawMeshes(frame, viewProj, lightViewProj, shadowsOn, width, height);
-    DrawSky(frame, viewProj, width, height);
-    DrawParticles(frame, viewProj);
+  if (plan_.world) {
+    DrawMeshes(frame, plan_.viewProj, plan_.lightViewProj, width, height);
+    DrawSky(frame, plan_.viewProj, width, height);
+    DrawParticles(frame, plan_.viewProj);
   }
   DrawUi(frame, width, height);
   glBindVertexArray(0);
@@ -886,7 +902,8 @@ int Renderer::HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4&
   return cut;
 }
 
-void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
+void Renderer::PlanShadows(const RenderFrame& frame) {
+  Mat4& lightViewProj = plan_.lightViewProj;
   const CameraView& cam = frame.camera;
   Vec3 toLight = (-frame.light.direction).Normalized();
   if (toLight.SqrLength() == 0) toLight = {0, 1, 0};
@@ -930,12 +947,23 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
     mix(d.world.m, sizeof d.world.m);
   }
   stats_.shadowCasters = static_cast<int>(casters_.size());
-  if (shadowRaster_) return DrawShadowsOnCpu(frame, lightViewProj);
-  if (shadowKeyValid_ && key == shadowKey_) return;
-  shadowKey_ = key;
+  if (shadowRaster_) {
+    // Drawn here, on the CPU; Render uploads what changed.
+    rasterCasters_.clear();
+    for (uint32_t i : casters_) rasterCasters_.push_back({frame.meshes[i].mesh, frame.meshes[i].world});
+    // Kept until uploaded: a plan that is not drawn leaves its changes to the next.
+    for (const TexelRect& r : shadowRaster_->Update(lightViewProj, rasterCasters_)) shadowUploads_.push_back(r);
+    return;
+  }
+  plan_.shadowKey = key;
+}
+
+void Renderer::DrawShadows(const RenderFrame& frame) {
+  if (shadowRaster_) return UploadShadowMap();
+  if (shadowKeyValid_ && plan_.shadowKey == shadowKey_) return;
+  shadowKey_ = plan_.shadowKey;
   shadowKeyValid_ = true;
   stats_.shadowTexelsDrawn = shadowSize_ * shadowSize_;
-
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
@@ -956,7 +984,7 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   glCullFace(GL_BACK);
   const Programs& P = *programs_;
   glUseProgram(P.depth);
-  glUniformMatrix4fv(P.d.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+  glUniformMatrix4fv(P.d.lightViewProj, 1, GL_FALSE, plan_.lightViewProj.m);
   for (uint32_t i : casters_) {
     const MeshDraw& d = frame.meshes[i];
     const GpuMesh* m = Find(d.mesh);
@@ -970,10 +998,8 @@ void Renderer::DrawShadows(const RenderFrame& frame, Mat4& lightViewProj) {
   glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawShadowsOnCpu(const RenderFrame& frame, const Mat4& lightViewProj) {
-  rasterCasters_.clear();
-  for (uint32_t i : casters_) rasterCasters_.push_back({frame.meshes[i].mesh, frame.meshes[i].world});
-  const std::vector<TexelRect>& changed = shadowRaster_->Update(lightViewProj, rasterCasters_);
+void Renderer::UploadShadowMap() {
+  const std::vector<TexelRect>& changed = shadowUploads_;
   if (changed.empty()) return;
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -988,6 +1014,7 @@ void Renderer::DrawShadowsOnCpu(const RenderFrame& frame, const Mat4& lightViewP
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  shadowUploads_.clear();
 }
 
 MeshProgram* Renderer::UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj,
@@ -1035,14 +1062,8 @@ void Renderer::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
   ++stats_.drawCalls;
 }
 
-void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
-                          int width, int height) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glDisable(GL_BLEND);
-
+void Renderer::PlanMeshes(const RenderFrame& frame, int width, int height) {
+  const Mat4& viewProj = plan_.viewProj;
   Frustum fr(viewProj);
   Vec3 eye = frame.camera.position, forward = frame.camera.rotation * Vec3::Forward();
   visible_.clear();
@@ -1053,7 +1074,6 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     Vec3 c = d.world.TransformPoint(m->centre);
     float r = m->radius * MaxScale(d.world);
     if (!fr.Sees(c, r)) continue;
-    // The fog switch: only meshes that reach the fog pay for it.
     // Fog only for meshes that reach it; per vertex where that is exact.
     float depth = (c - eye).Dot(forward);
     int fog = depth + r <= frame.sky.fogStart ? 0 : depth - r >= frame.sky.fogStart ? kMeshFogVertex : kMeshFogPixel;
@@ -1061,10 +1081,40 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   }
   // Near to far, so the depth test rejects hidden pixels before shading them.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.dist < b.dist; });
+  occluderFaces_.clear();
   if (cutHidden_) {
     FindOccluders(frame, viewProj, width, height);
     for (Visible& v : visible_) v.cutY = HiddenRows(v, frame, viewProj, width, height);
   }
+  shadowRects_.clear();
+  receivers_.clear();
+  if (!plan_.shadows) return;
+  FindShadowRects(frame, viewProj, width, height);
+  if (shadowRects_.empty()) return;
+  // Which opaque meshes can receive a shadow, and where on screen they are:
+  // worked out once, then drawn inside each rect they reach.
+  Frustum lightFr(plan_.lightViewProj);
+  for (const Visible& v : visible_) {
+    // Shadows lie within the light's box, nearer than the fog begins to
+    // show, so the shadowed pieces need no fog (one program fewer to
+    // build before the first frame); wholly fogged meshes get none.
+    if (frame.meshes[v.index].color.a < 1.f || v.fog == kMeshFogVertex || v.cutY >= height) continue;
+    const Box& b = boxes_[v.index];
+    Vec3 c = (b.lo + b.hi) * 0.5f;
+    if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
+    Vec3 pts[8];
+    Corners(b.lo, b.hi, {}, pts);
+    receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
+  }
+}
+
+void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width,
+                          int height) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
   // Each draw keeps to the rows its cut leaves (the scissor is off for none).
   int scissorY = 0;
   auto keepRows = [&](int y) {
@@ -1081,27 +1131,10 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   // Shadowed pieces first, each inside the rects that shadows can reach; the
   // plain pass then draws everything a hair behind (a polygon offset), so it
   // fills the rest of the screen and never repaints a shadowed pixel.
-  if (shadowsOn) FindShadowRects(frame, viewProj, width, height);
-  bool shadowPass = shadowsOn && !shadowRects_.empty();
+  bool shadowPass = !shadowRects_.empty();
   if (shadowPass) {
-    Frustum lightFr(lightViewProj);
     glEnable(GL_SCISSOR_TEST);
-    // Which opaque meshes can receive a shadow, and where on screen they are:
-    // worked out once, then drawn inside each rect they reach.
-    receivers_.clear();
     shadedWhole_.assign(frame.meshes.size(), 0);
-    for (const Visible& v : visible_) {
-      // Shadows lie within the light's box, nearer than the fog begins to
-      // show, so the shadowed pieces need no fog (one program fewer to
-      // build before the first frame); wholly fogged meshes get none.
-      if (frame.meshes[v.index].color.a < 1.f || v.fog == kMeshFogVertex || v.cutY >= height) continue;
-      const Box& b = boxes_[v.index];
-      Vec3 c = (b.lo + b.hi) * 0.5f;
-      if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
-      Vec3 pts[8];
-      Corners(b.lo, b.hi, {}, pts);
-      receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
-    }
     for (const ScreenRect& r : shadowRects_) {
       auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
       auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));

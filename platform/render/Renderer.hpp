@@ -70,6 +70,14 @@ class Renderer {
 
   // Draws the frame into the current framebuffer of width x height pixels.
   void Render(const RenderFrame& frame, int width, int height);
+  // Render in two steps. Prepare does the CPU's share (the UI's layout, what
+  // is in view and hidden, where shadows fall, the light's depth map on the
+  // CPU) and touches no picture in the making, so a window may run it while
+  // its last picture is still being drawn; DrawPrepared then draws that
+  // frame, which must be alive and unchanged since. A prepared frame that
+  // is never drawn is simply replaced by the next.
+  void Prepare(const RenderFrame& frame, int width, int height);
+  void DrawPrepared();
   // A digest of everything that decides the picture Render would draw (the
   // frame, the size, and the meshes, textures and glyphs it refers to):
   // equal keys mean an equal picture, so a still screen need not be drawn again.
@@ -145,10 +153,11 @@ class Renderer {
   float CoveredUpTo(float x0, float x1, float from, const Counts& counts) const;
   int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
-  void DrawShadows(const RenderFrame& frame, Mat4& lightViewProj);
-  void DrawShadowsOnCpu(const RenderFrame& frame, const Mat4& lightViewProj);
-  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, bool shadowsOn,
-                  int width, int height);
+  void PlanShadows(const RenderFrame& frame);
+  void PlanMeshes(const RenderFrame& frame, int width, int height);
+  void DrawShadows(const RenderFrame& frame);
+  void UploadShadowMap();
+  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height);
   void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);
@@ -168,6 +177,15 @@ class Renderer {
   bool shadowMapOk_ = false;
   float shadowBias_ = 0;  // about two texels of the map, in its depth units
   std::vector<ShadowRaster::Caster> rasterCasters_;
+  std::vector<TexelRect> shadowUploads_;  // of the CPU's map, not yet uploaded
+  // What Prepare worked out for the frame Render draws next.
+  struct Plan {
+    const RenderFrame* frame = nullptr;
+    int width = 0, height = 0;
+    bool world = false, shadows = false;
+    uint64_t shadowKey = 0;  // GL's map: its light and casters
+    Mat4 viewProj, lightViewProj;
+  } plan_;
   // What the shadow map last held (light and casters); a still scene, such as
   // a paused level under a page, keeps its map instead of drawing it again.
   uint64_t shadowKey_ = 0;

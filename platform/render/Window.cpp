@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/input/SdlInput.hpp"
 
@@ -169,7 +170,12 @@ void Window::SwapBuffers() {
     pendingShot_.clear();
   }
   SDL_GL_SwapWindow(window_);
-  if (codeReleaser_) codeReleaser_->Tick(IdleCodeReleaser::Clock::now());
+  if (codeReleaser_ && codeReleaser_->Tick(IdleCodeReleaser::Clock::now())) ReleaseIdleCompiler();
+}
+
+void Window::ReleaseIdleCompiler() {
+  glReleaseShaderCompiler();
+  Heap::Trim();
 }
 
 void Window::SetSize(int width, int height) {

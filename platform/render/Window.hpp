@@ -25,11 +25,12 @@ struct WindowSettings {
   bool vsync = true;
   bool visible = true;
   int msaaSamples = 0;  // 0: no multisampling
-  // Loaded libraries whose file name contains this have their code pages
-  // handed back to the page cache whenever shader compiling has settled
-  // (IdleCodeReleaser, CodePages.hpp): "libLLVM" for Mesa's software
-  // renderer. Empty: they stay resident.
-  std::string releaseIdleCodeOf;
+  // Loaded libraries whose file name contains one of these have their code
+  // pages handed back to the page cache whenever shader compiling has
+  // settled (IdleCodeReleaser, CodePages.hpp): libLLVM and the driver for
+  // Mesa's software renderer. At the same moment the GL shader compiler is
+  // released (ReleaseIdleCompiler). Empty: all of it stays resident.
+  std::vector<std::string> releaseIdleCodeOf;
 };
 
 class Window {
@@ -50,6 +51,11 @@ class Window {
   void PollEvents(SdlInput* input);
   // Shows the frame; a screenshot requested since the last call is taken first.
   void SwapBuffers();
+  // Frees what the GL shader compiler keeps between compiles (Mesa: its
+  // library of built-in functions, some 6 MB, built again by the next
+  // compile) and hands the freed heap back. SwapBuffers calls it whenever
+  // compiling has settled, if releaseIdleCodeOf is set.
+  void ReleaseIdleCompiler();
 
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }

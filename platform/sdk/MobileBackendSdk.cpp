@@ -1,7 +1,11 @@
 #include "platform/sdk/MobileBackendSdk.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -23,9 +27,16 @@ constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr const char* kStateFile = "mobile_backend.json";
 constexpr size_t kMaxNameLength = 40;
 
+// A dependency check's worker; `finished` is set as its last act, so a
+// finished one is joined without waiting.
+struct Task {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> finished;
+};
+
 struct BackendState {
   std::mutex mutex;
-  std::vector<std::thread> tasks;
+  std::vector<Task> tasks;
   int checks = 0;
   bool appCreated = false;
   MobileBackendSdk::App app;
@@ -121,21 +132,39 @@ const char* MobileBackendSdk::StatusName(DependencyStatus status) {
 void MobileBackendSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
   const DependencyStatus status = ConfiguredStatus();
   BackendState& s = State();
-  std::lock_guard lock(s.mutex);
-  ++s.checks;
-  s.tasks.emplace_back([status, done = std::move(done)] {
-    if (done) done(status);
-  });
+  std::vector<Task> over;
+  {
+    std::lock_guard lock(s.mutex);
+    ++s.checks;
+    // Checks that have finished are joined here, so a long run keeps no
+    // finished thread's stack around.
+    auto running = std::partition(s.tasks.begin(), s.tasks.end(), [](const Task& t) { return !*t.finished; });
+    std::move(running, s.tasks.end(), std::back_inserter(over));
+    s.tasks.erase(running, s.tasks.end());
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    s.tasks.push_back({std::thread([status, done = std::move(done), finished] {
+                         if (done) done(status);
+                         finished->store(true);
+                       }),
+                       finished});
+  }
+  for (Task& t : over) t.thread.join();
 }
 
 void MobileBackendSdk::WaitForTasks() {
-  std::vector<std::thread> tasks;
+  std::vector<Task> tasks;
   {
     BackendState& s = State();
     std::lock_guard lock(s.mutex);
     tasks.swap(s.tasks);
   }
-  for (auto& t : tasks) t.join();
+  for (Task& t : tasks) t.thread.join();
+}
+
+int MobileBackendSdk::UnjoinedTasks() {
+  BackendState& s = State();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int>(s.tasks.size());
 }
 
 int MobileBackendSdk::DependencyChecks() {

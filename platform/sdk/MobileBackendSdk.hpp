@@ -66,8 +66,13 @@ class MobileBackendSdk {
 
   // ---- app
   static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
-  // Joins the checks still running (tests, the driver), so their completions have run.
+  // Joins the checks' worker threads, so their completions have run (tests,
+  // the driver, and PlatformSdk::Close at exit: a thread left unjoined at
+  // exit is a leak).
   static void WaitForTasks();
+  // Worker threads started and not joined yet (finished ones are joined
+  // when the next check starts).
+  static int UnjoinedTasks();
   static int DependencyChecks();  // started since start or Reset
   // Reading the default app initialises the backend.
   static const App& DefaultApp();

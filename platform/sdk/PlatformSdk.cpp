@@ -53,6 +53,8 @@ void PlatformSdk::Open(const std::string& dataDir) {
   OutsideApp::Install();
 }
 
+void PlatformSdk::Close() { MobileBackendSdk::WaitForTasks(); }
+
 std::string PlatformSdk::DataDir() {
   SdkState& s = State();
   std::lock_guard lock(s.mutex);

@@ -19,6 +19,9 @@ class PlatformSdk {
   // apps that opened addresses lead to (OutsideApp).
   static void Open(const std::string& dataDir);
   static std::string DataDir();  // empty: memory only
+  // At exit: waits for the SDKs' worker threads (their completions run).
+  // What was kept stays; the SDKs may still be used after it.
+  static void Close();
 
   // Runs `fn` on the main thread in the next frame, before the overlay is
   // refreshed (the real SDKs call back on the main thread, never inside the

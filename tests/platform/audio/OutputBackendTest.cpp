@@ -86,6 +86,34 @@ json RunMode(const std::string& mode) {
       m.Play(name);
     Sleep(1500);
     AudioDevice::Close();
+  } else if (mode == "handover") {
+    // Every sound of the shipped bank played once: what went to the
+    // driver's buffer is no longer held here, and asked for again it reads
+    // as the same samples.
+    Engine engine;
+    SoundManager& m = MakeManager(engine, SoundManager::LoadDefaultBank());
+    out["open"] = AudioDevice::Open();
+    std::map<const AudioClip*, std::vector<int16_t>> rendered;
+    size_t samples = 0;
+    for (const Sound& row : m.sounds)
+      if (!rendered.count(row.clip.get())) {
+        rendered[row.clip.get()] = row.clip->GetSamples();
+        samples += row.clip->GetSampleCount();
+      }
+    size_t heldBefore = 0, heldAfter = 0;
+    for (const auto& [clip, pcm] : rendered) heldBefore += clip->GetResidentBytes();
+    for (const Sound& row : m.sounds) m.Play(row.name);
+    engine.Step(1);
+    for (const Sound& row : m.sounds) m.Stop(row.name);
+    int same = 0;
+    for (const auto& [clip, pcm] : rendered) heldAfter += clip->GetResidentBytes();
+    for (const auto& [clip, pcm] : rendered) same += clip->GetSamples() == pcm;
+    out["clips"] = rendered.size();
+    out["pcmBytes"] = samples * sizeof(int16_t);
+    out["heldBefore"] = heldBefore;
+    out["heldAfter"] = heldAfter;
+    out["same"] = same;
+    AudioDevice::Close();
   } else if (mode == "wave") {
     Engine engine;
     SoundManager& m = MakeManager(engine, SoundManager::LoadDefaultBank());
@@ -267,6 +295,21 @@ TEST(OutputBackend, WaveFileHearsTheButtonAndSilenceAfterAStoppedLoop) {
   EXPECT_GT(runs[2].rms, 0.02f);
   EXPECT_GE(runs[3].seconds, (end - loopStop) * 0.5);
   if (!std::getenv("BW_KEEP_WAV")) std::filesystem::remove_all(dir);
+}
+
+// A sound bank's memory: 16-bit mono, each rendered sound held once, and a
+// sound that played held by the driver alone (not also as a copy here).
+TEST(OutputBackend, PlayedSoundsAreHeldOnceByTheDriver) {
+  json out = RunChild("handover", {{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", std::nullopt}});
+  ASSERT_TRUE(out.is_object());
+  ASSERT_TRUE(out["open"].get<bool>()) << out.dump();
+  const size_t clips = out["clips"], pcm = out["pcmBytes"];
+  EXPECT_GT(clips, 10u);
+  // Rendered, the bank is its samples at two bytes each and not much more.
+  EXPECT_LE(out["heldBefore"].get<size_t>(), pcm + clips * 64) << out.dump();
+  EXPECT_GE(out["heldBefore"].get<size_t>(), pcm);
+  EXPECT_EQ(out["heldAfter"].get<size_t>(), 0u) << out.dump();
+  EXPECT_EQ(out["same"].get<size_t>(), clips);
 }
 
 // Every sound of a crash at once, mixed by the driver into a WAV file of

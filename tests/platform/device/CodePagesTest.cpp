@@ -156,7 +156,7 @@ TEST(CodePages, ReleaserDropsOnceGrowthHasSettled) {
        {{0, 80, false}, {1, 80, true}, {2, 50, false}, {3, 50, true}}},
   };
   for (const auto& [name, steps] : cases) {
-    IdleCodeReleaser r("libLLVM", s, 4 * MB);
+    IdleCodeReleaser r({"libLLVM"}, s, 4 * MB);
     Clock::time_point t0{};
     for (size_t i = 0; i < steps.size(); ++i) {
       const Step& st = steps[i];

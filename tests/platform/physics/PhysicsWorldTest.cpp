@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "platform/device/Heap.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 using namespace bw;
@@ -56,6 +59,39 @@ TEST_F(WorldFixture, BallFallsRestsOnGroundAndReportsOneCollision) {
   int events = Run(3.f);
   EXPECT_NEAR(world.GetPosition(ball).y, 0.5f, 0.03f);
   EXPECT_EQ(events, 1);  // resting contact is not a new collision
+}
+
+// The contact pools are sized for a level, not Bullet's 4,096: a world is
+// cheap to make, and more touching pairs than the pools hold still collide.
+TEST(PhysicsWorldMemory, AWorldIsCheapAndMoreContactsThanItsPoolsStillHold) {
+  const size_t before = Heap::InUse();
+  auto world = std::make_unique<PhysicsWorld>();
+  const size_t made = Heap::InUse();
+  if (before > 0) {
+    EXPECT_LT(made - before, size_t{1} << 20) << (made - before) / 1024 << " kB for an empty world";
+  }
+
+  ColliderDef g;
+  g.shape = ShapeDesc::Box({50, 0.5f, 50});
+  g.position = {0, -0.5f, 0};
+  world->CreateCollider(g);
+  std::vector<BodyId> balls;
+  for (int i = 0; i < 18; ++i)
+    for (int k = 0; k < 17; ++k) {  // 306 balls, each touching the ground apart from the others
+      BodyDef d;
+      d.position = {-17.f + 2.f * i, 1.f, -16.f + 2.f * k};
+      d.mass = 1;
+      BodyId b = world->CreateBody(d);
+      ColliderDef c;
+      c.shape = ShapeDesc::Sphere(0.5f);
+      c.body = b;
+      world->CreateCollider(c);
+      balls.push_back(b);
+    }
+  for (int i = 0; i < 100; ++i) world->Step(kStep);
+  int resting = 0;
+  for (BodyId b : balls) resting += std::fabs(world->GetPosition(b).y - 0.5f) < 0.03f;
+  EXPECT_EQ(resting, static_cast<int>(balls.size()));
 }
 
 TEST_F(WorldFixture, FastWheelTurnsAsFarAsItsSpinSaysAndIsClamped) {

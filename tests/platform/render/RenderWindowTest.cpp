@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/device/Heap.hpp"
 #include "platform/input/SdlInput.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
@@ -189,6 +190,54 @@ TEST_F(RenderWindowTest, TheDepthMapDrawnOnTheCpuShadesLikeTheOneGlDraws) {
   }
 }
 
+// A window works out a frame while the last one is still being drawn, and
+// may then find it need not be drawn at all: what that left undrawn (the
+// depth map's changes, with either map) reaches the next picture.
+TEST_F(RenderWindowTest, AFramePreparedButNotDrawnLeavesNothingStaleForTheNext) {
+  frame.sky = SkySetup{};
+  frame.light.direction = {0.2f, -1, -0.3f};
+  frame.camera.position = {0, 5, 10};
+  frame.camera.rotation = Quat::AngleAxis(-25, {1, 0, 0});
+  std::vector<uint8_t> pictures[2];
+  for (ShadowDrawing how : {ShadowDrawing::Cpu, ShadowDrawing::Gpu}) {
+    Renderer r;
+    RendererSettings settings;
+    settings.shadowDrawing = how;
+    ASSERT_TRUE(r.Init(settings));
+    MeshId box = r.CreateBox({1, 1, 1});
+    auto at = [&](float x) {
+      frame.meshes = {{box, Mat4::TRS({0, -0.5f, 0}, {}, {60, 1, 20}), Color(0.4f, 0.6f, 0.3f)},
+                      {box, Mat4::TRS({x, 1.5f, 0}, {}, {1.2f, 0.4f, 1.2f}), Color(0.8f, 0.8f, 0.8f)}};
+    };
+    at(0);
+    r.Render(frame, 1280, 720);
+    at(3);
+    r.Prepare(frame, 1280, 720);  // not drawn
+    at(0.4f);
+    r.Render(frame, 1280, 720);
+    Frame f(*window);
+    ASSERT_TRUE(f.ok);
+    pictures[how == ShadowDrawing::Gpu] = f.px;
+  }
+  // Only the box where it is last shades the ground, with either map.
+  Mat4 vp = Renderer::ViewProjection(frame.camera, 1280.f / 720.f);
+  auto green = [&](const std::vector<uint8_t>& px, Vec3 p) {
+    Vec3 ndc = vp.TransformPoint(p);
+    int x = static_cast<int>((ndc.x + 1) * 0.5f * 1280), y = static_cast<int>((1 - ndc.y) * 0.5f * 720);
+    return static_cast<int>(px[(static_cast<size_t>(y) * 1280 + x) * 4 + 1]);
+  };
+  // Where the light through each place of the box meets the ground.
+  auto shadowOf = [](float x) { return Vec3{x + 0.3f, 0, -0.45f}; };
+  for (const auto& px : pictures) {
+    int lit = green(px, shadowOf(-4));
+    EXPECT_LT(green(px, shadowOf(0.4f)) + 25, lit) << "the box's shadow where it is now";
+    // Under the first place and beside the last one, inside the part of the
+    // screen the last one's shadow is looked for in.
+    EXPECT_NEAR(px[(356u * 1280 + 632) * 4 + 1], lit, 6) << "none where it was first";
+    EXPECT_NEAR(green(px, shadowOf(3)), lit, 6) << "none where it was never drawn";
+  }
+}
+
 // A picture drawn smaller than it is reads through its smaller levels: a
 // fine black and white check shown at a quarter of its size is an even
 // grey, at full size still black and white.
@@ -353,6 +402,36 @@ TEST_F(RenderWindowTest, AfterAResizeTheUiFillsTheNewWindow) {
   ASSERT_EQ(f.height, 600);
   EXPECT_TRUE(Near(f.At(w - 35, h - 35), c));
   EXPECT_TRUE(Near(f.At(w - 5, h - 5), frame.sky.horizon));
+}
+
+// Once compiling settles the window frees the GL compiler's keep (Mesa's
+// built-in function library) and trims the heap; a program first needed
+// afterwards still builds and draws.
+TEST_F(RenderWindowTest, ReleasingTheIdleCompilerFreesItsMemoryAndLaterProgramsStillBuild) {
+  frame.drawWorld = false;
+  frame.AddText("Brindlewisp", {0, 0, 1280, 720}, 64, Color(1, 1, 1));
+  Draw();  // the UI's programs
+  const size_t before = Heap::InUse();
+  window->ReleaseIdleCompiler();
+  const size_t after = Heap::InUse();
+  if (before == 0) {
+    GTEST_SKIP() << "the heap's use is not known in this build";
+  }
+  EXPECT_GT(static_cast<double>(before) - static_cast<double>(after), 2.0 * (1 << 20))
+      << before / 1024 << " kB before, " << after / 1024 << " kB after";
+
+  // The world's programs compile only now.
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  frame = RenderFrame{};
+  frame.camera.position = {0, 0, 6};
+  frame.meshes.push_back({box, Mat4::TRS({0, 0, 0}, {}, {2, 2, 2}), Color(0.9f, 0.1f, 0.1f)});
+  Draw();
+  EXPECT_EQ(renderer.stats().meshesDrawn, 1);
+  Frame f(*window);
+  ASSERT_TRUE(f.ok);
+  Pixel p = f.At(640, 360);
+  EXPECT_GT(p.r, p.g + 60) << p.r << "," << p.g << "," << p.b;
+  EXPECT_GT(p.r, p.b + 60);
 }
 
 TEST_F(RenderWindowTest, TextIsDrawnAndScreenshotsArePng) {

@@ -1,7 +1,12 @@
 // Text layout and UI batching on the CPU (no window needed).
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/UiBatcher.hpp"
@@ -39,6 +44,48 @@ TEST(FontAtlas, MeasuresAndWrapsText) {
   EXPECT_GT(f.Measure("Supercalifragilistic", 20, false, 50).x, 50.f);
   // Broken UTF-8 does not crash and measures something.
   EXPECT_GT(f.Measure("ok\xff\xc3", 20, false).x, 0.f);
+}
+
+// The atlas costs the rows its bakes fill, not all of its 2048 x 2048:
+// glyphs land where their quads say, the rest reads as empty and was
+// never written, and the solid block for untextured UI is there.
+TEST(FontAtlas, HoldsOnlyTheRowsItsGlyphsFill) {
+  FontAtlas f;
+  ASSERT_TRUE(f.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath));
+  std::vector<GlyphQuad> g;
+  f.Layout("Riding", {0, 0, 400, 100}, 24, false, TextAlign::UpperLeft, false, g);
+  f.Layout("PAUSED", {0, 0, 400, 100}, 48, true, TextAlign::UpperLeft, false, g);
+  ASSERT_EQ(g.size(), 12u);
+  const uint8_t* px = f.pixels();
+  ASSERT_NE(px, nullptr);
+  // Resident pages of the atlas, asked before anything reads it (a read of a
+  // page never written maps the shared zero page, which counts as resident).
+  const size_t full = static_cast<size_t>(FontAtlas::kAtlasSize) * FontAtlas::kAtlasSize;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = reinterpret_cast<uintptr_t>(px) / page * page;
+  const size_t span = reinterpret_cast<uintptr_t>(px) + full - first;
+  std::vector<unsigned char> in((span + page - 1) / page);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(first), span, in.data()), 0);
+  const size_t written = static_cast<size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; })) * page;
+  EXPECT_LT(written, full / 4) << written / 1024 << " kB of " << full / 1024 << " kB written";
+
+  auto at = [&](float s, float t) {
+    int x = std::clamp(static_cast<int>(s * FontAtlas::kAtlasSize), 0, FontAtlas::kAtlasSize - 1);
+    int y = std::clamp(static_cast<int>(t * FontAtlas::kAtlasSize), 0, FontAtlas::kAtlasSize - 1);
+    return px[static_cast<size_t>(y) * FontAtlas::kAtlasSize + x];
+  };
+  for (const GlyphQuad& q : g) {
+    int covered = 0;
+    for (float s = q.s0; s < q.s1; s += 0.5f / FontAtlas::kAtlasSize)
+      for (float t = q.t0; t < q.t1; t += 0.5f / FontAtlas::kAtlasSize) covered += at(s, t) > 128;
+    EXPECT_GT(covered, 0) << "a glyph's rect holds its coverage";
+  }
+  Vec2 solid = FontAtlas::SolidUv();
+  EXPECT_EQ(at(solid.x, solid.y), 255);
+  // Above the solid block and right of every glyph: nothing.
+  const int y = FontAtlas::kAtlasSize - FontAtlas::kReservedRows - 1;
+  EXPECT_TRUE(std::all_of(px + static_cast<size_t>(y) * FontAtlas::kAtlasSize,
+                          px + static_cast<size_t>(y + 1) * FontAtlas::kAtlasSize, [](uint8_t v) { return v == 0; }));
 }
 
 TEST(FontAtlas, AlignsTextInsideItsRect) {

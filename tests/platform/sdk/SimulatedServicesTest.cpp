@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Engine.hpp"
 #include "platform/device/Clock.hpp"
@@ -145,6 +147,34 @@ TEST_F(SimulatedServices, UnreadableFilesAreKeptAsideAndTheServiceStartsAfresh) 
   }
   EXPECT_TRUE(LocalNotifications::All().empty());
   EXPECT_TRUE(GameServicesSdk::Achievements().empty());
+}
+
+// The dependency checks run on worker threads: a finished one is joined
+// when the next check starts, and closing the SDKs at exit waits for those
+// still running (their completions run), so none is left unjoined.
+TEST_F(SimulatedServices, DependencyCheckThreadsAreJoinedByTheNextCheckAndAtClose) {
+  std::atomic<int> completed{0};
+  MobileBackendSdk::CheckAndFixDependenciesAsync([&](MobileBackendSdk::DependencyStatus) { ++completed; });
+  MobileBackendSdk::WaitForTasks();
+  EXPECT_EQ(MobileBackendSdk::UnjoinedTasks(), 0);
+  // Finished checks go as new ones start: a long run does not pile them up.
+  for (int i = 0; i < 20; ++i) {
+    const int before = completed.load();
+    MobileBackendSdk::CheckAndFixDependenciesAsync([&](MobileBackendSdk::DependencyStatus) { ++completed; });
+    while (completed.load() == before) std::this_thread::yield();
+  }
+  EXPECT_LT(MobileBackendSdk::UnjoinedTasks(), 10);
+
+  std::atomic<bool> release{false};
+  MobileBackendSdk::CheckAndFixDependenciesAsync([&](MobileBackendSdk::DependencyStatus) {
+    while (!release.load()) std::this_thread::yield();
+    ++completed;
+  });
+  std::thread opener([&] { release = true; });
+  PlatformSdk::Close();
+  opener.join();
+  EXPECT_EQ(completed.load(), 22) << "Close returned before a running check completed";
+  EXPECT_EQ(MobileBackendSdk::UnjoinedTasks(), 0);
 }
 
 TEST_F(SimulatedServices, AnalyticsLinesAccumulateAcrossRunsAndTheTokenIsKept) {

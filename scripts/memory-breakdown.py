@@ -1,0 +1,192 @@
+"""Where the window's resident memory goes while riding: the run of the
+budget command's riding figure (help page closed, GameManager.Accelerate
+held, 1 + SECONDS s of play), with VmRSS read at the same moment and
+/proc/PID/smaps summed by what each mapping is. Medians of RUNS runs, the
+machine's load beside them; asserts nothing.
+
+    DISPLAY=... python3 scripts/memory-breakdown.py BUILD_DIR [RUNS] [SECONDS] [-- GAME_ARGS...]
+
+(scripts/bench.sh starts its own Xvfb; for this one start one yourself, e.g.
+`Xvfb :92 -screen 0 1920x1080x24 -nolisten tcp &`, and set
+SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy.)
+"""
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+args = sys.argv[1:]
+extra = []
+if "--" in args:
+    extra = args[args.index("--") + 1:]
+    args = args[:args.index("--")]
+build = args[0]
+runs = int(args[1]) if len(args) > 1 else 5
+seconds = float(args[2]) if len(args) > 2 else 10
+game_bin = os.path.join(build, "app", "brindlewisp")
+work = tempfile.mkdtemp(prefix="bw-mem-")
+
+
+class Game:
+    def __init__(self, *a):
+        self.p = subprocess.Popen([game_bin, *a], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
+
+    def send(self, **cmd):
+        self.p.stdin.write(json.dumps(cmd) + "\n")
+        self.p.stdin.flush()
+        answer = json.loads(self.p.stdout.readline())
+        if not answer.get("ok"):
+            raise RuntimeError(f"{cmd} -> {answer}")
+        return answer
+
+    def close_help(self):
+        for _ in range(120):
+            self.send(cmd="step", frames=5)
+            try:
+                self.send(cmd="tap", binding="GameManager.HelpDeTween")
+            except RuntimeError:
+                continue
+            return self.send(cmd="step", frames=60)
+        raise RuntimeError("the help page never became tappable")
+
+    def quit(self):
+        try:
+            self.send(cmd="quit")
+        except Exception:
+            pass
+        self.p.communicate(timeout=30)
+
+
+def category(path, perms, start):
+    name = os.path.basename(path)
+    if path == "[heap]":
+        return "heap (brk)"
+    if path.startswith("[stack"):
+        return "main stack"
+    if path in ("[vdso]", "[vvar]", "[vsyscall]"):
+        return "kernel"
+    if path.startswith("/memfd:") or path.startswith("/dev/shm") or "SYSV" in path:
+        return "shared memory (" + name.split(" ")[0] + ")"
+    if path.startswith("/dev/"):
+        return "device " + name
+    if path.startswith("/"):
+        for lib in ("libLLVM", "swrast_dri", "libgallium", "libstdc++", "libBullet", "libSDL2", "libopenal",
+                    "libsqlite3", "libcurl", "libcrypto", "libssl", "libc.so", "libX11", "libxcb"):
+            if lib in name:
+                kind = "code" if "x" in perms else "data"
+                return f"{lib} {kind}"
+        if "brindlewisp" in name:
+            return "brindlewisp " + ("code" if "x" in perms else "data")
+        if name.endswith(".ttf") or "fonts" in path:
+            return "font files"
+        return "other files " + ("code" if "x" in perms else "data")
+    return "anonymous"
+
+
+def smaps(pid):
+    maps, cur = [], None
+    head = re.compile(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)$")
+    for line in open(f"/proc/{pid}/smaps"):
+        m = head.match(line)
+        if m and ":" not in line.split()[0]:
+            cur = {"start": int(m.group(1), 16), "end": int(m.group(2), 16), "perms": m.group(3),
+                   "path": m.group(4).strip(), "Rss": 0, "Anonymous": 0}
+            maps.append(cur)
+        elif cur is not None:
+            k, _, v = line.partition(":")
+            if k in ("Rss", "Anonymous", "Private_Dirty", "Shared_Clean", "Private_Clean"):
+                cur[k] = int(v.split()[0])
+    return maps
+
+
+def thread_stacks(pid):
+    # A thread's stack is an anonymous rw mapping that holds its stack pointer.
+    sps = []
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            # "nr args... sp pc" (root or the same user may read it)
+            fields = open(f"/proc/{pid}/task/{tid}/syscall").read().split()
+            comm = open(f"/proc/{pid}/task/{tid}/comm").read().strip()
+            sps.append((int(fields[-2], 16) if len(fields) >= 3 else 0, comm))
+        except (OSError, IndexError):
+            pass
+    return sps
+
+
+def breakdown(pid):
+    maps = smaps(pid)
+    sps = thread_stacks(pid)
+    out = {}
+    names = {}
+    for m in maps:
+        c = category(m["path"], m["perms"], m["start"])
+        if c == "anonymous":
+            users = [comm for sp, comm in sps if m["start"] <= sp < m["end"] and sp]
+            size_mb = (m["end"] - m["start"]) / 2**20
+            if users:
+                c = "thread stacks"
+                names.setdefault(c, []).extend(users)
+            elif 63 <= size_mb <= 65 or (size_mb > 60 and m["perms"] == "---p"):
+                c = "anonymous 64 MB blocks (malloc arenas)"
+            elif m["perms"] == "rwxp" or "x" in m["perms"]:
+                c = "anonymous executable (JIT)"
+            elif size_mb >= 1:
+                c = "anonymous >= 1 MB (mmap'd blocks)"
+            else:
+                c = "anonymous < 1 MB"
+        out[c] = out.get(c, 0) + m["Rss"]
+    if os.environ.get("BW_MEM_TOP"):
+        for m in sorted(maps, key=lambda m: -m["Rss"])[:int(os.environ["BW_MEM_TOP"])]:
+            print(f"    {m['Rss']/1024:6.1f} MB rss {(m['end']-m['start'])/2**20:7.1f} MB size {m['perms']} "
+                  f"{category(m['path'], m['perms'], m['start'])}: {m['path']}")
+    return out, len(sps), names
+
+
+def rss_kb(pid):
+    for l in open(f"/proc/{pid}/status"):
+        if l.startswith("VmRSS:"):
+            return int(l.split()[1])
+    return 0
+
+
+def one_run(i):
+    d = os.path.join(work, f"data{i}")
+    os.makedirs(d)
+    g = Game("--window", "--drive", "--scene", "InGame", "--data-dir", d, *extra)
+    g.close_help()
+    g.send(cmd="press", binding="GameManager.Accelerate")
+    g.send(cmd="play", seconds=1)
+    g.send(cmd="play", seconds=seconds)
+    pid = g.p.pid
+    rss = rss_kb(pid)
+    parts, threads, names = breakdown(pid)
+    status = {l.split(":")[0]: l.split(":")[1].strip() for l in open(f"/proc/{pid}/status") if ":" in l}
+    g.send(cmd="release", binding="GameManager.Accelerate")
+    g.quit()
+    return rss, parts, threads, names, status
+
+
+results = []
+loads = []
+for i in range(runs):
+    loads.append(os.getloadavg()[0])
+    results.append(one_run(i))
+    loads.append(os.getloadavg()[0])
+    print(f"run {i + 1}: VmRSS {results[-1][0] / 1024:.1f} MB, {results[-1][2]} threads   [load {loads[-1]:.1f}]",
+          flush=True)
+
+rss = statistics.median(r[0] for r in results) / 1024
+cats = sorted({c for r in results for c in r[1]})
+rows = [(c, statistics.median(r[1].get(c, 0) for r in results) / 1024) for c in cats]
+rows.sort(key=lambda x: -x[1])
+print(f"\nVmRSS riding, median of {runs}: {rss:.1f} MB   [load {statistics.median(loads):.1f}]")
+st = results[len(results) // 2][4]
+print(f"  RssAnon {st.get('RssAnon')}, RssFile {st.get('RssFile')}, RssShmem {st.get('RssShmem')}")
+for c, mb in rows:
+    if mb >= 0.05:
+        print(f"  {mb:7.1f} MB  {c}")
+print("threads:", ", ".join(sorted(set(n for r in results for n in r[3].get("thread stacks", [])))))
