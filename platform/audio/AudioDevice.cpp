@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -99,8 +100,15 @@ bool AudioDevice::Open() {
 
   s.device = alcOpenDevice(nullptr);
   // No effect sends: the game uses no effects, and each of the driver's
-  // 256 voices would keep filter state for two (some 0.7 MB).
-  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  // 256 voices would keep filter state for two (some 0.7 MB). No output
+  // limiter: the mix keeps its own headroom (kMixGain), and the limiter
+  // works out a gain for every sample, a third of the mixer's time while
+  // only the menu music plays.
+  ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0, 0, 0};
+  if (s.device && alcIsExtensionPresent(s.device, "ALC_SOFT_output_limiter")) {
+    attributes[2] = ALC_OUTPUT_LIMITER_SOFT;
+    attributes[3] = ALC_FALSE;
+  }
   if (s.device) s.context = alcCreateContext(s.device, attributes);
   if (!s.context || alcMakeContextCurrent(s.context) != ALC_TRUE) {
     if (s.context) alcDestroyContext(s.context);
