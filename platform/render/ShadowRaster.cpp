@@ -137,8 +137,9 @@ const std::vector<TexelRect>& ShadowRaster::Update(const Mat4& lightViewProj, st
       n.foot = placed_[i++].foot;
       continue;
     }
+    if (full) continue;  // placed where the whole map is drawn, below
     n.foot = Place(meshes_.at(n.mesh), n.world);
-    if (!full) dirty_.push_back(n.foot);
+    dirty_.push_back(n.foot);
   }
   while (!full && i < placed_.size()) dirty_.push_back(placed_[i++].foot);
   std::swap(placed_, next_);
@@ -164,10 +165,11 @@ const std::vector<TexelRect>& ShadowRaster::Update(const Mat4& lightViewProj, st
   }
   for (const TexelRect& r : dirty_) {
     Clear(r);
-    for (const Placed& p : placed_) {
-      if (!Overlap(p.foot, r)) continue;
+    for (Placed& p : placed_) {
+      if (!full && !Overlap(p.foot, r)) continue;
       const CpuMesh& m = meshes_.at(p.mesh);
-      Place(m, p.world);
+      TexelRect foot = Place(m, p.world);
+      if (full) p.foot = foot;
       Draw(m, r);
     }
   }
