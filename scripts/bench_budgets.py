@@ -17,13 +17,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwatch  # noqa: E402
+from drivengame import DrivenGame, cpu_seconds, rss_mb  # noqa: E402
 
 build, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 game_bin = os.path.join(build, "app", "brindlewisp")
 bench_bin = os.path.join(build, "bench", "bw_bench")
 xmoto_bin = shutil.which("xmoto") or ("/usr/games/xmoto" if os.access("/usr/games/xmoto", os.X_OK) else None)
 XMOTO_LEVEL = "_iL00_"  # a level of X-Moto's own set, ridden with Up held
-TICK = os.sysconf("SC_CLK_TCK")
 # Figures of the peer measured on this machine before (DESIGN.md), used when
 # it is not installed.
 REFERENCE = {"first": 153.0, "cpu_frame": 48.0, "fps": 160.0, "rss": 126.0}
@@ -54,18 +54,6 @@ def fresh_dir():
     d = os.path.join(work, f"data{counter}")
     os.makedirs(d)
     return d
-
-
-def cpu_seconds(pid):
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
-def rss_mb(pid):
-    for l in open(f"/proc/{pid}/status"):
-        if l.startswith("VmRSS:"):
-            return int(l.split()[1]) / 1024
-    return 0.0
 
 
 # ------------------------------------------------------------------ bw_bench
@@ -190,35 +178,8 @@ def riding_frame_bench():
 
 # ------------------------------------------------------------------ the game in a window
 
-class Game:
-    def __init__(self, *args):
-        self.p = subprocess.Popen([game_bin, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
-
-    def send(self, **cmd):
-        self.p.stdin.write(json.dumps(cmd) + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if not answer.get("ok"):
-            raise RuntimeError(f"{cmd} -> {answer}")
-        return answer
-
-    def close_help(self):
-        for _ in range(120):  # the help page slides in before it can be tapped
-            self.send(cmd="step", frames=5)
-            try:
-                self.send(cmd="tap", binding="GameManager.HelpDeTween")
-            except RuntimeError:
-                continue
-            return self.send(cmd="step", frames=60)
-        raise RuntimeError("the help page never became tappable")
-
-    def quit(self):
-        try:
-            self.send(cmd="quit")
-        except Exception:
-            pass
-        self.p.communicate(timeout=30)
+def Game(*args):
+    return DrivenGame(game_bin, *args)
 
 
 def first_picture_ms(start, class_name):

@@ -29,11 +29,11 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 display=":$(head -n1 "$work/display")"
 
 export DISPLAY="$display" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-python3 - "$bin" "$work" "$runs" "$levelRuns" "$windowRuns" <<'EOF'
+PYTHONPATH="$here/scripts" python3 - "$bin" "$work" "$runs" "$levelRuns" "$windowRuns" <<'EOF'
 import json, os, re, signal, statistics, subprocess, sys, time
+from drivengame import DrivenGame, cpu_seconds, rss_mb
 
 bin, work, runs, level_runs, window_runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-tick = os.sysconf("SC_CLK_TCK")
 count = 0
 
 def fresh_dir():
@@ -43,49 +43,13 @@ def fresh_dir():
     os.makedirs(d)
     return d
 
-def cpu_seconds(pid):
-    # utime + stime of every thread of the process (renderer threads included)
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / tick
-
-def rss_mb(pid):
-    for line in open(f"/proc/{pid}/status"):
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1]) / 1024
-    return 0.0
-
 def cpu_share(pid, seconds):
     c0, t0 = cpu_seconds(pid), time.monotonic()
     time.sleep(seconds)
     return (cpu_seconds(pid) - c0) / (time.monotonic() - t0) * 100
 
-class Game:
-    def __init__(self, *args):
-        self.p = subprocess.Popen([bin, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True, bufsize=1)
-    def send(self, **cmd):
-        self.p.stdin.write(json.dumps(cmd) + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if not answer.get("ok"):
-            raise RuntimeError(f"{cmd} -> {answer}")
-        return answer
-    def close_help(self):
-        for _ in range(120):  # the help page slides in before it can be tapped
-            self.send(cmd="step", frames=5)
-            try:
-                self.send(cmd="tap", binding="GameManager.HelpDeTween")
-            except RuntimeError:
-                continue
-            return self.send(cmd="step", frames=60)  # and slides away
-        raise RuntimeError("the help page never became tappable")
-    def quit(self):
-        try:
-            self.send(cmd="quit")
-        except Exception:
-            pass
-        err = self.p.communicate(timeout=30)[1]
-        return err
+def Game(*args):
+    return DrivenGame(bin, *args, keep_log=True)
 
 def first_frame_ms():
     t0 = time.monotonic()

@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from drivengame import DrivenGame  # noqa: E402
+
 args = sys.argv[1:]
 extra = []
 if "--" in args:
@@ -30,35 +33,8 @@ game_bin = os.path.join(build, "app", "brindlewisp")
 work = tempfile.mkdtemp(prefix="bw-mem-")
 
 
-class Game:
-    def __init__(self, *a):
-        self.p = subprocess.Popen([game_bin, *a], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
-
-    def send(self, **cmd):
-        self.p.stdin.write(json.dumps(cmd) + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if not answer.get("ok"):
-            raise RuntimeError(f"{cmd} -> {answer}")
-        return answer
-
-    def close_help(self):
-        for _ in range(120):
-            self.send(cmd="step", frames=5)
-            try:
-                self.send(cmd="tap", binding="GameManager.HelpDeTween")
-            except RuntimeError:
-                continue
-            return self.send(cmd="step", frames=60)
-        raise RuntimeError("the help page never became tappable")
-
-    def quit(self):
-        try:
-            self.send(cmd="quit")
-        except Exception:
-            pass
-        self.p.communicate(timeout=30)
+def Game(*a):
+    return DrivenGame(game_bin, *a)
 
 
 def category(path, perms, start):
