@@ -7,7 +7,7 @@
 
 #include "ads/JAdController.hpp"
 #include "ads/JReceivers.hpp"
-#include "support/LevelRunFixture.hpp"
+#include "support/LevelRunWithAds.hpp"
 #include "platform/sdk/AdMobAds.hpp"
 #include "platform/sdk/AdMobRewardedVideo.hpp"
 #include "platform/sdk/AdNetworks.hpp"
@@ -26,41 +26,17 @@ class ToastRecorder : public bw::Component, public JToastReceiver {
   void ToastMessage(const std::string& msg) override { toasts.push_back(msg); }
 };
 
-struct RewardedPath : LevelRun {
+struct RewardedPath : LevelRunWithAds {
   ToastRecorder* toasts = nullptr;
 
-  void SetUp() override {
-    LevelRun::SetUp();
-    keepAdFramework = true;
-    bw::AdNetworks::Reset();
-    bw::AdMobAds::Reset();
-    bw::AudienceAds::Reset();
-    bw::AdMobRewardedVideo::Instance().Reset();
-    JAdController::ResetStatics();
-    bw::Config::Set("adLoadSeconds", 0.0);
-    // No configuration server: the packaged document decides.
-    bw::Config::Set("xmlUrlAndroid", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x.php");
-    bw::Prefs::SetInt("IsAccepted", 1);
-  }
-  void TearDown() override {
-    LevelRun::TearDown();
-    bw::AdNetworks::Reset();
-  }
   // Into the wall past the gate, then the save-me page.
   void CrashAfterTheGate() {
     UseWallLevel();
     Start();
     bw::GameObject& o = engine->CreateObject("Toasts");
     toasts = &o.AddComponent<ToastRecorder>();
-    bool configured = false;
-    for (int i = 0; i < 2000 && !configured; ++i) {
-      Frames(1);
-      for (const bw::LogLine& l : bw::Log::Since(0))
-        configured = configured || l.text.rfind("Ads: configuration", 0) == 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(configured);
-    Frames(2);  // the networks have loaded
+    AwaitAds();
+    if (HasFatalFailure()) return;
     RideIntoTheWall();
     Seconds(2.f);
     ASSERT_TRUE(gm().saveMePage && gm().saveMePage->gameObject().activeInHierarchy());

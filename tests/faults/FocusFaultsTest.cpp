@@ -11,42 +11,16 @@
 #include "platform/sdk/AdMobRewardedVideo.hpp"
 #include "platform/sdk/AdNetworks.hpp"
 #include "platform/sdk/AudienceAds.hpp"
-#include "support/LevelRunFixture.hpp"
+#include "support/LevelRunWithAds.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
 
-struct FocusFaults : LevelRun {
-  void SetUp() override {
-    LevelRun::SetUp();
-    keepAdFramework = true;
-    bw::AdNetworks::Reset();
-    bw::AdMobAds::Reset();
-    bw::AudienceAds::Reset();
-    bw::AdMobRewardedVideo::Instance().Reset();
-    JAdController::ResetStatics();
-    bw::Config::Set("adLoadSeconds", 0.0);
-    // No configuration server: the packaged document decides.
-    bw::Config::Set("xmlUrlAndroid", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/x.php");
-    bw::Prefs::SetInt("IsAccepted", 1);
-  }
-  void TearDown() override {
-    LevelRun::TearDown();
-    bw::AdNetworks::Reset();
-  }
-
+struct FocusFaults : LevelRunWithAds {
   // Starts the level and waits for the ad configuration and the networks' ads.
   void StartWithAds(int level = 0) {
     Start(level);
-    bool configured = false;
-    for (int i = 0; i < 2000 && !configured; ++i) {
-      Frames(1);
-      for (const bw::LogLine& l : bw::Log::Since(0))
-        configured = configured || l.text.rfind("Ads: configuration", 0) == 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(configured);
-    Frames(2);
+    AwaitAds();
   }
   void Focus(bool on) { engine->SetFocus(on); }
   // "" while the save-me button could be touched.
