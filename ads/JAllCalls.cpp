@@ -3,7 +3,7 @@
 #include "ads/JAdController.hpp"
 #include "ads/JAds.hpp"
 #include "ads/JReceivers.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"

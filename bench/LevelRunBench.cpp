@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/InputTrack.hpp"
-#include "game/LevelCheck.hpp"
+#include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"

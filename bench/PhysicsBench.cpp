@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
@@ -17,7 +17,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/prefs/Prefs.hpp"
-#include "scenes/TestTrack.hpp"
+#include "game/TestTrack.hpp"
 
 using Clock = std::chrono::steady_clock;
 

@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "game/InputTrack.hpp"
-#include "game/LevelCheck.hpp"
+#include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/RunRecord.hpp"
 #include "game/ShadowRun.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/device/Log.hpp"
 
 namespace {

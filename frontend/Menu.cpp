@@ -7,7 +7,7 @@
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
 #include "frontend/SoundNames.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"

@@ -9,7 +9,7 @@
 #include "frontend/Settings.hpp"
 #include "frontend/SoundNames.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "game/GostController.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"

@@ -8,7 +8,7 @@
 #include "game/GameManager.hpp"
 #include "game/InputTrack.hpp"
 #include "game/Motorcycle_Controller.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Text.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/RunClock.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/render/ShapeVisual.hpp"

@@ -8,7 +8,7 @@
 #include "frontend/Turntable.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/LevelLibrary.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"

@@ -1,5 +1,6 @@
-# Fails when a game-side source includes a folder that comes after its own in
-# LAYERS (the declared order, lowest first). Run by the build.
+# Fails when a source includes a folder that comes after its own in LAYERS
+# (the declared order, lowest first; platform/ is searched with its
+# subfolders, the game's folders flat). Run by the build.
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(index 0)
 foreach(folder ${LAYERS})
@@ -8,11 +9,15 @@ foreach(folder ${LAYERS})
 endforeach()
 set(bad "")
 foreach(folder ${LAYERS})
-  file(GLOB files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.hpp)
+  if(folder STREQUAL "platform")
+    file(GLOB_RECURSE files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.hpp)
+  else()
+    file(GLOB files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.hpp)
+  endif()
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^#include \"")
     foreach(line ${lines})
-      string(REGEX REPLACE "^#include \"([^\"]+)/[^/\"]+\".*" "\\1" dir "${line}")
+      string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" dir "${line}")
       if(DEFINED rank_${dir} AND rank_${dir} GREATER rank_${folder})
         file(RELATIVE_PATH rel ${ROOT} ${f})
         list(APPEND bad "${rel} includes ${dir}/")

@@ -4,7 +4,7 @@
 
 #include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"

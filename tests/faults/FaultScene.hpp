@@ -21,7 +21,7 @@
 #include "ads/AdsDataHelper.hpp"
 #include "ads/JAdController.hpp"
 #include "ads/JAllCalls.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "houseads/JMoreGameList.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"

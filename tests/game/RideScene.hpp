@@ -15,7 +15,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
-#include "scenes/TestTrack.hpp"
+#include "game/TestTrack.hpp"
 
 struct RideScene {
   bw::Engine engine;

@@ -6,7 +6,7 @@
 #include "ads/JAllCalls.hpp"
 #include "frontend/Menu.hpp"
 #include "frontend/SignInPage.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "houseads/JAdsHandler.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "ads/JAds.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/sdk/LocalNotificationsManager.hpp"
 #include "platform/sdk/ShareSheet.hpp"
 #include "services/JFacebook.hpp"

@@ -16,7 +16,7 @@
 #include "frontend/SoundManager.hpp"
 #include "game/BodyTrigger.hpp"
 #include "game/Checkpoint.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"

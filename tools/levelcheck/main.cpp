@@ -24,7 +24,7 @@
 
 #include "game/BikeFactory.hpp"
 #include "game/InputTrack.hpp"
-#include "game/LevelCheck.hpp"
+#include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/device/Log.hpp"

@@ -1,4 +1,4 @@
-#include "scenes/TestTrack.hpp"
+#include "game/TestTrack.hpp"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // stored text that is not a moment.
 #include "FrontFixture.hpp"
 #include "frontend/DailyRewards.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/ui/Button.hpp"
 #include "services/JNotification.hpp"
 

@@ -2,7 +2,7 @@
 // must give, then the version rule and what it switches off.
 #include <functional>
 
-#include "ads/AdsFixture.hpp"
+#include "houseads/AdsFixture.hpp"
 
 namespace {
 

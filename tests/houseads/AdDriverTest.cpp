@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "ads/AdsFixture.hpp"
+#include "houseads/AdsFixture.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/LoopbackServer.hpp"
 

@@ -1,9 +1,9 @@
-#include "game/LevelCheck.hpp"
+#include "scenes/LevelCheck.hpp"
 
 #include <algorithm>
 
 #include "game/BodyTrigger.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"

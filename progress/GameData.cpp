@@ -1,4 +1,4 @@
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 
 #include "platform/core/Reflect.hpp"
 #include "platform/prefs/Prefs.hpp"

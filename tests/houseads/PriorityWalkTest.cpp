@@ -3,7 +3,7 @@
 // fills.
 #include <functional>
 
-#include "ads/AdsFixture.hpp"
+#include "houseads/AdsFixture.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // dropped.
 #include "ads/JAds.hpp"
 #include "frontend/SignInPage.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
 #include "platform/sdk/PlatformOverlay.hpp"
 #include "platform/ui/Text.hpp"

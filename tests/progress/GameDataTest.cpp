@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "FrontFixture.hpp"
 #include "game/BikeFactory.hpp"
-#include "game/progress/GameData.hpp"
+#include "progress/GameData.hpp"
 #include "game/LevelLibrary.hpp"
 #include "platform/render/ShapeVisual.hpp"
 #include "platform/render/MeshRenderer.hpp"

@@ -2,7 +2,7 @@
 // on game time with every simulated network loaded.
 #include <map>
 
-#include "ads/AdsFixture.hpp"
+#include "houseads/AdsFixture.hpp"
 
 namespace {
 

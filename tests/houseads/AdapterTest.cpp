@@ -1,6 +1,6 @@
 // The four network adapters against the simulated SDKs: each kind's states,
 // age-dependent requests, and one reward per view however a network reports it.
-#include "ads/AdsFixture.hpp"
+#include "houseads/AdsFixture.hpp"
 #include "platform/sdk/AppLovinAdEvents.hpp"
 #include "platform/sdk/VendorAds.hpp"
 

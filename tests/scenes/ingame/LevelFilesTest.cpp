@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/LevelCheck.hpp"
+#include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
 #include "platform/device/Log.hpp"
 

@@ -1,3 +1,0 @@
-#include "ads/AdsFixture.hpp"
-
-BW_REFLECT(AdRecorder) {}

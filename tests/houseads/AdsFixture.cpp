@@ -1,0 +1,3 @@
+#include "houseads/AdsFixture.hpp"
+
+BW_REFLECT(AdRecorder) {}
