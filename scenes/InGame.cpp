@@ -287,6 +287,9 @@ void InGame::Build(Engine& e) {
   follow.heightDamping = 2.5f;
   follow.lookAhead = 0.6f;
   follow.maxLookAhead = 7.f;
+  // In flight, halfway to the landing and pulled back, so it is on screen
+  // before the touch-down.
+  follow.airFraming = 0.5f;
 
   GameObject& sun = e.CreateObject("Sun");
   sun.transform().SetRotation(bw::Quat::Euler(-50, -30, 0));

@@ -5,6 +5,7 @@
 #include "support/LevelRunFixture.hpp"
 
 #include "game/InputTrack.hpp"
+#include "game/LevelLibrary.hpp"
 #include "game/TrackPlayer.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -53,4 +54,54 @@ TEST_F(LevelRun, RampsGapsAndGatesAreOnScreenASecondBeforeTheBikeGetsThere) {
     ++next;
   }
   EXPECT_EQ(next, std::size(places)) << "the ride never came within a second of every place";
+}
+
+// In the air the camera frames the landing: on every shipped level, at each
+// touch-down after a flight (the rear wheel off the ground for half a second
+// or more) of its recorded ride, the point where the bike comes down was in
+// the picture a second before (or, for a shorter flight, from its take-off).
+TEST_F(LevelRun, EveryLandingIsOnScreenASecondBeforeTouchDown) {
+  const int levels = LevelLibrary::Count();
+  ASSERT_GT(levels, 0);
+  int flights = 0;
+  for (int level = 0; level < levels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level + 1));
+    InputTrack track;
+    ASSERT_TRUE(InputTrack::Load(InputTrack::PathOf(level), &track, nullptr));
+    BodyTrigger::finish = false;
+    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
+    GameData::SetLevel(level);
+    bw::Prefs::SetInt("First Time", 1);
+    engine = std::make_unique<bw::Engine>();
+    TrackPlayer::Create(*engine).track = &track;
+    ASSERT_TRUE(engine->LoadSceneNow("InGame"));
+    std::vector<bw::CameraView> views;
+    int takeOff = -1;
+    for (int f = 0; f < 60 * 120 && !BodyTrigger::finish && !Motorcycle_Controller::crash; ++f) {
+      Frames(1);
+      Motorcycle_Controller* bike = gm().playercontroller.get();
+      ASSERT_TRUE(bike);
+      views.push_back(bw::Camera::Main(*engine)->View());
+      const int now = static_cast<int>(views.size()) - 1;
+      if (bike->inAir) {
+        if (takeOff < 0) takeOff = now;
+        continue;
+      }
+      if (takeOff >= 0 && now - takeOff >= 30) {
+        ++flights;
+        const int seen = std::max(now - 60, takeOff);
+        const bw::Vec3 down = bike->body->position();
+        float sx = 0, sy = 0;
+        ASSERT_TRUE(Project(views[seen], down, &sx, &sy)) << "flight from frame " << takeOff;
+        EXPECT_LT(std::fabs(sx), 0.95f) << "the landing at x " << down.x << " was off the side " << (now - seen)
+                                        << " frames before, after " << (now - takeOff) << " frames in the air";
+        EXPECT_GT(sy, -0.95f) << "the landing at x " << down.x << " was below the picture " << (now - seen)
+                              << " frames before";
+        EXPECT_LT(sy, 0.75f) << "the landing at x " << down.x << " was behind the top bar";
+      }
+      takeOff = -1;
+    }
+    EXPECT_TRUE(BodyTrigger::finish) << "the recorded ride did not finish";
+  }
+  EXPECT_GT(flights, 5) << "the shipped levels have jumps";
 }
