@@ -10,6 +10,7 @@
 
 bw::Ref<Settings> Settings::instance;
 std::function<int()> Settings::levelMusicIndex;
+std::function<bool()> Settings::engineRunning;
 
 namespace {
 
@@ -75,22 +76,24 @@ void Settings::OnBtnClick(const std::string& from) {
   const bool nowOn = !GetAudio(from);
   SetAudio(from, nowOn ? 1 : 0);
   SwitchCheck(from);
-  // Effects already playing are left alone; music follows the switch at once.
-  if (from == "sound") return;
-
+  // Effects already playing are left alone, but for the engine's loop in a
+  // level; music follows the switch at once.
   const std::string& scene = gameObject().engine().ActiveSceneName();
   std::vector<std::string> names;
-  if (scene == "Menu") {
+  if (from == "sound") {
+    if (scene == "InGame" && (!engineRunning || engineRunning())) names.push_back(sound_names::kEngineSound);
+  } else if (scene == "Menu") {
     names = {sound_names::kMenuBG};
   } else if (scene == "InGame") {
     if (int n = levelMusicIndex ? levelMusicIndex() : 0; n > 0) names.push_back(sound_names::InGame(n));
-    names.push_back(sound_names::kEngineSound);
   }
   for (const std::string& name : names) {
-    if (nowOn)
-      MusicPlay(name);
-    else
+    if (!nowOn)
       MusicStop(name);
+    else if (from == "sound")
+      ButtonPlay(name);
+    else
+      MusicPlay(name);
   }
 }
 

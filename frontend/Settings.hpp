@@ -27,6 +27,9 @@ class Settings : public bw::Component {
   // The level run's current music number (1 to 4), set by the level run
   // while its scene is loaded; unset or 0 when there is none.
   static std::function<int()> levelMusicIndex;
+  // Whether the level's engine note should be heard now (a bike riding):
+  // the sound switch turned on in a level starts it only then.
+  static std::function<bool()> engineRunning;
 
   void OnCreate() override;
 

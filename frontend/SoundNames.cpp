@@ -10,7 +10,8 @@ namespace {
 const std::vector<std::string>& Plain() {
   static const std::vector<std::string> names = {
       kMenuBG, kBikeSelection, kGhostSelection, kEngineSound, kLevelComplete, kLevelFailedBG, kLevelFailedFX,
-      kButton, kItemBuy,       kDailyClaim,     kStartPoint,  kCheckpoint,    kBodyFall,      kHeadChop};
+      kButton, kItemBuy,       kDailyClaim,     kStartPoint,  kCheckpoint,    kBodyFall,      kHeadChop,
+      kFlip,   kLanding,       kFinishLine};
   return names;
 }
 

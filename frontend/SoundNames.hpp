@@ -7,11 +7,10 @@
 
 namespace sound_names {
 
-// Music: obeys the music switch (the engine and the outcome jingles too).
+// Music: obeys the music switch (the outcome jingles too).
 inline constexpr const char* kMenuBG = "MenuBG";
 inline constexpr const char* kBikeSelection = "BikeSelection";
 inline constexpr const char* kGhostSelection = "GhostSelection";
-inline constexpr const char* kEngineSound = "EngineSound";
 inline constexpr const char* kLevelComplete = "LevelComplete";
 inline constexpr const char* kLevelFailedBG = "LevelFailedBG";
 inline constexpr const char* kLevelFailedFX = "LevelFailedFX";
@@ -24,6 +23,12 @@ inline constexpr const char* kStartPoint = "StartPoint";
 inline constexpr const char* kCheckpoint = "Checkpoint";
 inline constexpr const char* kBodyFall = "BodyFall";
 inline constexpr const char* kHeadChop = "HeadChop";
+// The engine's note is a loop the level run starts and stops, but heard
+// whenever sound is on: a rider with the music off still hears the bike.
+inline constexpr const char* kEngineSound = "EngineSound";
+inline constexpr const char* kFlip = "Flip";              // a flip that scored
+inline constexpr const char* kLanding = "Landing";        // touch-down after a flight
+inline constexpr const char* kFinishLine = "FinishLine";  // the finish line crossed
 
 // Numbered sounds: the name followed by the number.
 inline constexpr int kInGameTracks = 4;  // level music "InGame1" to "InGame4"

@@ -1,5 +1,7 @@
 #include "game/BodyTrigger.hpp"
 
+#include "game/RideCues.hpp"
+
 #include "game/Motorcycle_Controller.hpp"
 #include "game/RideOutcome.hpp"
 #include "platform/core/Engine.hpp"
@@ -27,6 +29,7 @@ void BodyTrigger::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Finish")) {
     Log::Info("Was Crash At Finish");
     finish = true;
+    RideCues::Finish();
     Motorcycle_Controller::isControllable = false;
     if (auto* bike = transform().root()->gameObject().GetComponent<Motorcycle_Controller>())
       if (bike->rearWheel) bike->rearWheel->FreezeRotation(true);

@@ -1,5 +1,7 @@
 #include "game/Checkpoint.hpp"
 
+#include "game/RideCues.hpp"
+
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "game/RideSounds.hpp"
@@ -32,6 +34,7 @@ void Checkpoint::OnTriggerEnter(Collider& other) {
   if (ShapeVisual* v = objectToChangeColor.get()) v->SetColor(activatedColor);
   ride_sounds::Button(sound_names::kCheckpoint);
   Motorcycle_Controller::score += 100;
+  RideCues::Gate(100);
   scoreAtLastPoint = Motorcycle_Controller::score;
 }
 

@@ -9,6 +9,19 @@
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
 
+#include "frontend/Settings.hpp"
+
+namespace {
+bool BikeRiding() {
+  GameManager* gm = GameManager::instance.get();
+  return gm && gm->playercontroller && Motorcycle_Controller::isControllable && !Motorcycle_Controller::crash;
+}
+}  // namespace
+
+void EngineNote::OnCreate() { Settings::engineRunning = BikeRiding; }
+
+void EngineNote::OnDestroy() { Settings::engineRunning = nullptr; }
+
 void EngineNote::OnUpdate() {
   GameManager* gm = GameManager::instance.get();
   Motorcycle_Controller* bike = gm ? gm->playercontroller.get() : nullptr;

@@ -2,8 +2,9 @@
 // The engine's note while riding: the "EngineSound" loop's pitch follows the
 // rear wheel's spin (idle to full at the bike's wheel limit) with a lift while
 // the throttle is held, and its volume rises with the throttle and the spin.
-// It only shapes the sound the level run plays and stops; the music switch
-// still decides whether it is heard.
+// It only shapes the sound the level run plays and stops; the sound switch
+// decides whether it is heard, and turned on in a level it starts the note
+// again while a bike rides.
 #include "platform/core/Component.hpp"
 
 class EngineNote : public bw::Component {
@@ -17,6 +18,8 @@ class EngineNote : public bw::Component {
   float spinVolume = 0.15f;    // added at the wheel's limit
   float throttleRate = 8.f;    // per second: how fast the throttle share follows the button
 
+  void OnCreate() override;
+  void OnDestroy() override;
   void OnUpdate() override;
 
   float pitch() const { return pitch_; }

@@ -4,6 +4,7 @@
 #include "game/GostController.hpp"
 #include "game/RideSounds.hpp"
 #include "game/CameraFollow2D.hpp"
+#include "game/RideCues.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputState.hpp"
@@ -81,7 +82,7 @@ void Motorcycle_Controller::OnStart() {
   if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
   if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
   setgost();
-  ride_sounds::Music(sound_names::kEngineSound);
+  ride_sounds::Button(sound_names::kEngineSound);
 }
 
 void Motorcycle_Controller::setgost() {
@@ -118,11 +119,13 @@ void Motorcycle_Controller::DetectFlip(float z) {
     flip = false;
     Celebrate(backflipParticle.get());
     score += 100;
+    RideCues::Flip(true, 100);
   }
   if (z < 30.f && flip) {
     flip = false;
     Celebrate(frontflipParticle.get());
     score += 150;
+    RideCues::Flip(false, 150);
   }
 }
 

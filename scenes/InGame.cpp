@@ -12,6 +12,7 @@
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/EngineNote.hpp"
+#include "game/RideCues.hpp"
 #include "game/RunClock.hpp"
 #include "game/ShadowBike.hpp"
 #include "game/SmoothFollow.hpp"
@@ -95,6 +96,11 @@ void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
     clock->splitText = &UiKit::Label(e, "splitText", h, {{0.5f, 1}, {0, -115}, {700, 56}}, "", 32, UiKit::kText, true);
   }
   UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
+  // Flip, gate and finish cues rise from the bike.
+  RideCues& cues = hud.AddComponent<RideCues>();
+  bw::Text& cue = UiKit::Label(e, "rideCueText", h, {{0.5f, 0.55f}, {0, 70}, {520, 60}}, "", 40, UiKit::kGold, true);
+  cue.gameObject().SetActive(false);
+  cues.cueText = &cue;
 
   const Color lean{0.30f, 0.33f, 0.42f, 0.85f};
   // Each riding button also names the key that does the same.

@@ -163,20 +163,36 @@ TEST_F(SettingsTest, MusicSwitchInTheMenuStopsAndStartsTheMenuMusic) {
   EXPECT_EQ(Label(*S().musicImg).color, kGreen);
 }
 
-TEST_F(SettingsTest, MusicSwitchInTheLevelFollowsTheLevelsMusicAndTheEngine) {
+// In a level the music switch follows the level's music, and the sound
+// switch the engine's note (heard with the music off), but only while a
+// bike rides.
+TEST_F(SettingsTest, InTheLevelMusicFollowsTheMusicSwitchAndTheEngineTheSoundSwitch) {
   Load("InGame");
   Settings::levelMusicIndex = [] { return 3; };
+  bool riding = true;
+  Settings::engineRunning = [&riding] { return riding; };
   Settings::SetAudio("music", 0);
+  Settings::SetAudio("sound", 0);
 
   S().OnBtnClick("music");
   EXPECT_TRUE(Player("InGame3").IsPlaying());
-  EXPECT_TRUE(Player("EngineSound").IsPlaying());
+  EXPECT_FALSE(Player("EngineSound").IsPlaying());
   EXPECT_FALSE(Player("InGame1").IsPlaying());
   EXPECT_FALSE(Player("MenuBG").IsPlaying());
-
   S().OnBtnClick("music");
   EXPECT_FALSE(Player("InGame3").IsPlaying());
+
+  S().OnBtnClick("sound");
+  EXPECT_TRUE(Player("EngineSound").IsPlaying());
+  EXPECT_FALSE(Player("InGame3").IsPlaying());
+  S().OnBtnClick("sound");
   EXPECT_FALSE(Player("EngineSound").IsPlaying());
+
+  riding = false;  // crashed or finished: the engine stays off
+  S().OnBtnClick("sound");
+  EXPECT_FALSE(Player("EngineSound").IsPlaying());
+  Settings::engineRunning = nullptr;
+  Settings::levelMusicIndex = nullptr;
 }
 
 TEST_F(SettingsTest, SoundSwitchLeavesPlayingSoundsAloneAndOtherNamesDoNothing) {

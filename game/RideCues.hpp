@@ -1,0 +1,42 @@
+#pragma once
+// What the rider sees and hears when something scores or lands: a line of
+// text that rises from the bike and fades ("+100 BACKFLIP"), and the named
+// sound (through the sound switch). A landing after a flight is heard; the
+// flight is read off the bike's ground ray each frame.
+#include <string>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/ui/Text.hpp"
+
+class RideCues : public bw::Component {
+  BW_CLASS(RideCues)
+ public:
+  static bw::Ref<RideCues> instance;
+
+  bw::Ref<bw::Text> cueText;    // a HUD label, hidden between cues
+  float showSeconds = 1.2f;     // seconds of game time a cue stays
+  float riseUnits = 90.f;       // canvas units it rises over that time
+  float minAirSeconds = 0.4f;   // a shorter hop lands unheard
+
+  // A flip that scored `points`.
+  static void Flip(bool back, int points);
+  // A gate passed, worth `points`.
+  static void Gate(int points);
+  // The finish line reached.
+  static void Finish();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnUpdate() override;
+
+  const std::string& shown() const { return shown_; }  // the last cue's text
+
+ private:
+  void Show(const std::string& text, bw::Color color);
+
+  std::string shown_;
+  float age_ = -1;  // seconds since the cue; negative: none showing
+  bw::Vec2 anchor_{0.5f, 0.5f};
+  float air_ = 0;   // seconds the bike has been off the ground
+};
