@@ -57,6 +57,8 @@ const char* Options::Usage() {
          "  --drive     read one JSON command per line on standard input, answer one line each\n"
          "              (headless unless --window is given)\n"
          "  --data-dir  where progress is kept; one game per folder (a second one exits with 3)\n"
+         "  --settings  a JSON object of settings by name; a name the game does not know, or a\n"
+         "              value of the wrong kind or out of range, stops it with exit code 2\n"
          "  --keep-compiler-pages  keep the shader compiler's code resident between compiles\n"
          "              (by default it goes back to the page cache once compiling settles)\n";
 }

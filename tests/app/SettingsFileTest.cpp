@@ -1,0 +1,56 @@
+// The settings a player or a deployment gives with --settings, through the
+// real binary: a file the game cannot take whole stops it in one line naming
+// the key, and one it can take is used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/DriverProcess.hpp"
+#include "support/GameToEnd.hpp"
+
+namespace {
+
+TEST(SettingsFile, AKeyTheGameDoesNotTakeStopsItInOneLineNamingTheKey) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::string says;  // after "brindlewisp: FILE: "
+  };
+  const Case cases[] = {
+      {"misspelled", R"({"xmlUrlAndroid": "http://127.0.0.1:9/none", "xmlUrlAndriod": "http://127.0.0.1:9/none"})",
+       "xmlUrlAndriod: is not a setting of this game (did you mean xmlUrlAndroid?)"},
+      {"wrong-kind", R"({"adCloseSeconds": "3"})", "adCloseSeconds: must be a number"},
+      {"out-of-range", R"({"adFillRate": 1.5})", "adFillRate: must be from 0 to 1"},
+      {"not-a-word", R"({"gameServicesSignIn": "maybe"})", "gameServicesSignIn: must be success or failure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = MakeTempDir("settings");
+    const std::string file = dir + "/" + c.name + ".json";
+    std::ofstream(file) << c.text;
+    // As a player starts it, and as a script drives it.
+    for (std::vector<std::string> mode : {std::vector<std::string>{"--headless"}, {"--drive"}}) {
+      mode.insert(mode.end(), {"--data-dir", dir + "/data", "--settings", file});
+      const Ended e = RunGameToEnd(mode, R"({"cmd":"quit"})" "\n");
+      EXPECT_EQ(e.code, 2) << e.err;
+      EXPECT_EQ(e.err, "brindlewisp: " + file + ": " + c.says + "\n");
+      EXPECT_EQ(e.out, "");  // not one driver answer: it stopped before the game began
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << "nothing of the player's was touched";
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(SettingsFile, AFileTheGameTakesIsUsed) {
+  const std::string dir = MakeTempDir("settings");
+  std::ofstream(dir + "/settings.json") << R"({"startScene": "Menu", "xmlUrlAndroid": "http://127.0.0.1:9/none",
+                                               "imagePathUrl": "http://127.0.0.1:9/img/", "adLoadSeconds": 0})";
+  DriverProcess game({"--data-dir", dir + "/data", "--settings", dir + "/settings.json"});
+  EXPECT_EQ(game.Send({{"cmd", "scene"}}).value("scene", ""), "Menu");
+  game.Send({{"cmd", "quit"}});
+  EXPECT_EQ(game.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
