@@ -14,7 +14,7 @@
 #include "app/WindowLoop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
-#include "platform/device/Setting.hpp"
+#include "platform/device/Settings.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     if (opt.error != "help") std::cerr << "brindlewisp: " << opt.error << "\n";
     std::cerr << Options::Usage();
     return opt.error == "help" ? 0 : 2;
+  }
+  if (opt.listSettings) {
+    std::cout << bw::Settings::Listing();
+    return 0;
   }
   // A settings file the game cannot take whole stops it, as a bad flag does:
   // a misspelled name would otherwise leave the built-in value in force unseen.

@@ -1,10 +1,12 @@
 // The settings a player or a deployment gives with --settings, through the
 // real binary: a file the game cannot take whole stops it in one line naming
-// the key, and one it can take is used.
+// the key, one it can take is used, and the README lists exactly the
+// settings the game declares.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/DriverProcess.hpp"
 #include "support/GameToEnd.hpp"
@@ -51,6 +53,28 @@ TEST(SettingsFile, AFileTheGameTakesIsUsed) {
   game.Send({{"cmd", "quit"}});
   EXPECT_EQ(game.Wait(), 0);
   std::filesystem::remove_all(dir);
+}
+
+// The README's settings section is the game's own listing, word for word:
+// a setting added, renamed or given another value shows there.
+TEST(SettingsFile, TheReadmeListsEverySettingTheGameDeclaresAndNoOther) {
+  const Ended listed = RunGameToEnd({"--list-settings"});
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  std::ifstream readme(std::string(BW_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << readme.rdbuf();
+  const std::string s = text.str();
+  const std::string begin = "<!-- settings: the output of brindlewisp --list-settings -->\n";
+  const std::string end = "<!-- end of settings -->";
+  const size_t from = s.find(begin), to = s.find(end);
+  ASSERT_NE(from, std::string::npos) << "README.md has no line " << begin;
+  ASSERT_NE(to, std::string::npos) << "README.md has no line " << end;
+  EXPECT_EQ(s.substr(from + begin.size(), to - from - begin.size()), listed.out)
+      << "scripts/readme-settings.py build rewrites the README's section from the game's listing";
+  // Every layer's table is in the game, down to the platform's.
+  for (const char* name : {"`appIdentifier`", "`adFillRate`", "`xmlUrlAndroid`", "`youTubeVideoUrl`", "`soundBank`",
+                           "`levelFolder`", "`startScene`"})
+    EXPECT_NE(listed.out.find(name), std::string::npos) << name;
 }
 
 }  // namespace
