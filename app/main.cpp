@@ -14,11 +14,11 @@
 #include "app/WindowLoop.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
-#include "platform/device/Settings.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
+#include "platform/device/Settings.hpp"
 #include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/FontAtlas.hpp"
@@ -30,7 +30,7 @@ namespace {
 
 const bw::Setting<std::string> startScene("app", {.name = "startScene",
                                                   .about = "the scene to start in (as `--scene`)",
-                                                  .valueNote = "the first of Splash, SignInPage, Menu"});
+                                                  .valueNote = "the first of Splash, SignInPage, Menu, InGame there is"});
 
 // The first scene that exists, in the order a player meets them.
 std::string StartScene(const Options& o) {
