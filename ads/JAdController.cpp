@@ -231,31 +231,6 @@ bw::Sequence JAdController::ShowAdWith(std::string at, float xval, float yval) {
 
 void JAdController::ShowAd(const std::string& at, float xval, float yval) { StartSequence(ShowAdWith(at, xval, yval)); }
 
-JAdController::Operation JAdController::OperationFor(const std::string& word) {
-  static const std::pair<const char*, Operation> kWords[] = {
-      {"0", &JAdController::Show0},
-      {"ad", &JAdController::Showad},
-      {"c", &JAdController::Showc},
-      {"ui", &JAdController::Showui},
-      {"f", &JAdController::Showf},
-      {"u", &JAdController::Showu},
-      {"mv", &JAdController::Showmv},
-      {"fr", &JAdController::Showfr},
-      {"ivr", &JAdController::Showivr},
-      {"apl", &JAdController::Showapl},
-      {"Admob", &JAdController::ShowAdmob},
-      {"ChartBoost", &JAdController::ShowChartBoost},
-      {"AdColony", &JAdController::ShowAdColony},
-      {"DirectAds", &JAdController::ShowDirectAds},
-      {"LoadingAds", &JAdController::ShowLoadingAds},
-      {"RewardedVideo", &JAdController::ShowRewardedVideo},
-      {"Banner", &JAdController::ShowBanner},
-  };
-  for (const auto& [w, op] : kWords)
-    if (word == w) return op;
-  return nullptr;
-}
-
 void JAdController::ShowAd(const std::string& at) {
   AdDecision d(*this, "page " + at);
   if (IsAdsdisable) return AdDecision::Note(*this, "ads off for this app version (version rule): nothing shown");
@@ -302,56 +277,96 @@ bool JAdController::Due(int interval, float timer) {
   return false;
 }
 
-void JAdController::Show0() { AdDecision::Note(*this, "Show0: ads off for the page"); }
-void JAdController::Showapl() { AdDecision::Note(*this, "Showapl: nothing shown"); }
+// What each word shows, behind which interval gate, and which timer it
+// restarts (whether or not a network showed the ad: the walk's outcome is
+// not used). The words that do more keep operations of their own.
+struct JAdController::SwitchWord {
+  const char* word;
+  Operation operation;   // its name in the registry ("Show" + the word)
+  const char* decision;  // how the decision line names it (Own: the operation names itself)
+  Kind kind;             // Nothing (a word that only says so), Own (`operation` does it all), or the walk's ad kind
+  const char* network;   // the walk's first-network keyword; for Nothing, what the line says
+  Timer timer;           // the interval gate's timer (None: no gate)
+  Interval interval;
+  Timer restarts;
 
-void JAdController::Showad() {
-  AdDecision d(*this, "Showad");
-  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTime)) return;
-  Walk(Kind::Interstitial, "Google");
-  previousTime = Now();
+  static const SwitchWord* Find(const std::string& word);
+};
+
+const JAdController::SwitchWord* JAdController::SwitchWord::Find(const std::string& word) {
+  using C = JAdController;
+  using T = Timer;
+  using I = Interval;
+  static const SwitchWord kWords[] = {
+      {"0", &C::Show0, "Show0", Kind::Nothing, "ads off for the page", T::None, I::None, T::None},
+      {"ad", &C::Showad, "Showad", Kind::Interstitial, "Google", T::Showad, I::Interstitial, T::Showad},
+      {"c", &C::Showc, "Showc", Kind::Interstitial, "Chartboost", T::Showc, I::Interstitial, T::Showc},
+      {"ui", &C::Showui, "Showui", Kind::Interstitial, "Unity", T::Shared, I::Interstitial, T::Shared},
+      {"f", &C::Showf, "Showf", Kind::Interstitial, "Facebook", T::Shared, I::Interstitial, T::None},
+      {"u", &C::Showu, "Showu", Kind::SkipVideo, "Unity", T::Shared, I::Video, T::Shared},
+      {"mv", &C::Showmv, "Showmv", Kind::SkipVideo, "Unity", T::Shared, I::Video, T::Shared},
+      {"fr", &C::Showfr, "Showfr", Kind::Rewarded, "Facebook", T::Shared, I::Video, T::None},
+      {"ivr", &C::Showivr, "", Kind::Own, "", T::None, I::None, T::None},
+      {"apl", &C::Showapl, "Showapl", Kind::Nothing, "nothing shown", T::None, I::None, T::None},
+      {"Admob", &C::ShowAdmob, "ShowAdmob", Kind::Interstitial, "Google", T::None, I::None, T::None},
+      {"ChartBoost", &C::ShowChartBoost, "ShowChartBoost (Showad timer restarted)", Kind::Interstitial, "Chartboost",
+       T::None, I::None, T::Showad},
+      {"AdColony", &C::ShowAdColony, "ShowAdColony", Kind::Interstitial, "Adcolony", T::None, I::None, T::None},
+      {"DirectAds", &C::ShowDirectAds, "", Kind::Own, "", T::None, I::None, T::None},
+      {"LoadingAds", &C::ShowLoadingAds, "", Kind::Own, "", T::None, I::None, T::None},
+      {"RewardedVideo", &C::ShowRewardedVideo, "", Kind::Own, "", T::None, I::None, T::None},
+      {"Banner", &C::ShowBanner, "", Kind::Own, "", T::None, I::None, T::None},
+  };
+  for (const SwitchWord& w : kWords)
+    if (word == w.word) return &w;
+  return nullptr;
 }
 
-void JAdController::Showc() {
-  AdDecision d(*this, "Showc");
-  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimec)) return;
-  Walk(Kind::Interstitial, "Chartboost");
-  previousTimec = Now();
+JAdController::Operation JAdController::OperationFor(const std::string& word) {
+  const SwitchWord* w = SwitchWord::Find(word);
+  return w ? w->operation : nullptr;
 }
 
-void JAdController::Showui() {
-  AdDecision d(*this, "Showui");
-  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
-  Walk(Kind::Interstitial, "Unity");
-  previousTimeu = Now();
+float* JAdController::TimerOf(Timer t) {
+  switch (t) {
+    case Timer::Showad: return &previousTime;
+    case Timer::Showc: return &previousTimec;
+    case Timer::Shared: return &previousTimeu;
+    case Timer::None: break;
+  }
+  return nullptr;
 }
 
-void JAdController::Showf() {
-  AdDecision d(*this, "Showf");
-  if (!adsHelper || !Due(adsHelper->adsTiming.interstitial, previousTimeu)) return;
-  Walk(Kind::Interstitial, "Facebook");
+void JAdController::Run(const char* word) {
+  const SwitchWord& w = *SwitchWord::Find(word);
+  if (w.kind == Kind::Nothing) return AdDecision::Note(*this, std::string(w.decision) + ": " + w.network);
+  AdDecision d(*this, w.decision);
+  if (float* timer = TimerOf(w.timer)) {
+    if (!adsHelper) return;
+    const Adstiming& t = adsHelper->adsTiming;
+    if (!Due(w.interval == Interval::Video ? t.video : t.interstitial, *timer)) return;
+  }
+  // Restarted before the walk: its answers come later, as the adapters' events.
+  if (float* restarted = TimerOf(w.restarts)) *restarted = Now();
+  if (w.kind == Kind::Rewarded) ShowRewardedVideoWithPriority(w.network);
+  else Walk(w.kind, w.network);
 }
 
-void JAdController::Showu() {
-  AdDecision d(*this, "Showu");
-  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
-  Walk(Kind::SkipVideo, "Unity");
-  previousTimeu = Now();
-}
+void JAdController::Show0() { Run("0"); }
+void JAdController::Showad() { Run("ad"); }
+void JAdController::Showc() { Run("c"); }
+void JAdController::Showui() { Run("ui"); }
+void JAdController::Showf() { Run("f"); }
+void JAdController::Showu() { Run("u"); }
+void JAdController::Showmv() { Run("mv"); }
+void JAdController::Showfr() { Run("fr"); }
+void JAdController::Showapl() { Run("apl"); }
+void JAdController::ShowAdmob() { Run("Admob"); }
+void JAdController::ShowChartBoost() { Run("ChartBoost"); }
+void JAdController::ShowAdColony() { Run("AdColony"); }
 
-void JAdController::Showmv() {
-  AdDecision d(*this, "Showmv");
-  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
-  Walk(Kind::SkipVideo, "Unity");
-  previousTimeu = Now();
-}
-
-void JAdController::Showfr() {
-  AdDecision d(*this, "Showfr");
-  if (!adsHelper || !Due(adsHelper->adsTiming.video, previousTimeu)) return;
-  ShowRewardedVideoWithPriority("Facebook");
-}
-
+// The cycle: interstitial, skip video, rewarded video, on the shared timer
+// and the interstitial interval.
 void JAdController::Showivr() {
   AdDecision d(*this, "Showivr step " + std::to_string(currentIVRCount));
   if (currentIVRCount == 0) currentIVRCount = 1;
@@ -372,22 +387,6 @@ void JAdController::Showivr() {
   } else {
     AdDecision::Note(*this, "no such step: nothing shown");
   }
-}
-
-void JAdController::ShowAdmob() {
-  AdDecision d(*this, "ShowAdmob");
-  Walk(Kind::Interstitial, "Google");
-}
-
-void JAdController::ShowChartBoost() {
-  AdDecision d(*this, "ShowChartBoost (Showad timer restarted)");
-  previousTime = Now();
-  Walk(Kind::Interstitial, "Chartboost");
-}
-
-void JAdController::ShowAdColony() {
-  AdDecision d(*this, "ShowAdColony");
-  Walk(Kind::Interstitial, "Adcolony");
 }
 
 // ---------------------------------------------------------------- rewarded, loading, direct

@@ -71,7 +71,8 @@ class JAdController : public bw::Component {
   void ShowBanner();
   void HideBanner();
 
-  // ---- switch-word operations ("Show" + the word)
+  // ---- switch-word operations ("Show" + the word), each a row of one
+  // table of {word, kind, interval timer, interval} (JAdController.cpp)
   void Show0();
   void Showad();
   void Showc();
@@ -104,9 +105,10 @@ class JAdController : public bw::Component {
   void RewardedViewEnded(const std::string& network);
   bool rewardViewOpen() const { return rewardViewOpen_; }
 
-  // The switch-word table: the operation a word selects, or null.
+  // The operation a switch word selects, or null.
   using Operation = void (JAdController::*)();
   static Operation OperationFor(const std::string& word);
+  struct SwitchWord;
 
   // The packaged fallback document read from its file (JAds), "" when
   // unreadable (one error line).
@@ -115,7 +117,10 @@ class JAdController : public bw::Component {
   static void ResetStatics();
 
  private:
-  enum class Kind { Interstitial, SkipVideo, Rewarded };
+  // The ad kinds of a walk, then the switch words' two kinds that walk nothing.
+  enum class Kind { Interstitial, SkipVideo, Rewarded, Nothing, Own };
+  enum class Timer { None, Showad, Showc, Shared };  // previousTime, previousTimec, previousTimeu
+  enum class Interval { None, Interstitial, Video };  // adsTiming.interstitial, adsTiming.video
   enum class WalkEnd { Shown, Declined, Stopped };
   // Walks the networks for one ad kind in the keyword's order: shown, every
   // network declined, or stopped at an adapter that is not live.
@@ -123,6 +128,9 @@ class JAdController : public bw::Component {
   bw::Sequence BannerAfterDelay();
   // The interval gate: stores the remaining wait in currentTime; true when due.
   bool Due(int interval, float timer);
+  // Runs the switch word's row: its gate, its timer's restart, its walk.
+  void Run(const char* word);
+  float* TimerOf(Timer timer);
   bool HasConsent() const;
   float Now() const;
 

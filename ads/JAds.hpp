@@ -1,7 +1,7 @@
 #pragma once
 // The deployment identifiers and addresses of the ad and services framework.
-// Each is a setting (bw::Config, overridable with --settings FILE) read under
-// the name of its function; the built-in values are neutral placeholders:
+// Each is a setting (declared in JAds.cpp, overridable with --settings FILE)
+// under the name of its function; the built-in values are neutral placeholders:
 // addresses under the reserved ".example" domain, ids of the simulated
 // networks. A deployment supplies its own.
 #include <string>
@@ -9,6 +9,7 @@
 
 class JAds {
  public:
+  // Pages of the setting "publisherSite" unless given on their own.
   static std::string termsOfUseUrl();
   static std::string privacyPolicyUrl();
   // Base address of the house-ad pictures, ending in "/mobilegames/datagames/imgads/".

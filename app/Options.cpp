@@ -22,6 +22,7 @@ Options Options::Parse(int argc, char** argv) {
     else if (a == "--headless") headlessAsked = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--keep-compiler-pages") o.keepCompilerPages = true;
+    else if (a == "--list-settings") o.listSettings = true;
     else if (a == "--data-dir") value(o.dataDir);
     else if (a == "--scene") value(o.scene);
     else if (a == "--settings") value(o.settings);
@@ -53,10 +54,13 @@ Options Options::Parse(int argc, char** argv) {
 const char* Options::Usage() {
   return "usage: brindlewisp [--headless | --window] [--drive] [--data-dir DIR] [--seed N]\n"
          "                   [--scene NAME] [--settings FILE] [--fullscreen] [--keep-compiler-pages]\n"
-         "                   [--screenshot FILE --after SECONDS]\n"
+         "                   [--screenshot FILE --after SECONDS] [--list-settings]\n"
          "  --drive     read one JSON command per line on standard input, answer one line each\n"
          "              (headless unless --window is given)\n"
          "  --data-dir  where progress is kept; one game per folder (a second one exits with 3)\n"
+         "  --settings  a JSON object of settings by name; a name the game does not know, or a\n"
+         "              value of the wrong kind or out of range, stops it with exit code 2\n"
+         "  --list-settings  print every setting with its kind, built-in value and range\n"
          "  --keep-compiler-pages  keep the shader compiler's code resident between compiles\n"
          "              (by default it goes back to the page cache once compiling settles)\n";
 }

@@ -14,6 +14,7 @@ struct Options {
   float after = 2.f;
   bool fullscreen = false;
   bool keepCompilerPages = false;  // leave the shader compiler's idle code resident
+  bool listSettings = false;       // print every setting the game takes and quit
   std::string error;      // set when the flags make no sense
 
   static Options Parse(int argc, char** argv);

@@ -18,6 +18,7 @@
 #include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
+#include "platform/device/Settings.hpp"
 #include "platform/prefs/DataDirLock.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/FontAtlas.hpp"
@@ -27,10 +28,14 @@
 
 namespace {
 
+const bw::Setting<std::string> startScene("app", {.name = "startScene",
+                                                  .about = "the scene to start in (as `--scene`)",
+                                                  .valueNote = "the first of Splash, SignInPage, Menu, InGame there is"});
+
 // The first scene that exists, in the order a player meets them.
 std::string StartScene(const Options& o) {
   if (!o.scene.empty()) return o.scene;
-  std::string configured = bw::Config::Get("startScene", "");
+  std::string configured = startScene.Get();
   if (!configured.empty()) return configured;
   for (const char* s : {"Splash", "SignInPage", "Menu", "InGame", "TestTrack"})
     if (bw::Engine::HasScene(s)) return s;
@@ -72,6 +77,17 @@ int main(int argc, char** argv) {
     std::cerr << Options::Usage();
     return opt.error == "help" ? 0 : 2;
   }
+  if (opt.listSettings) {
+    std::cout << bw::Settings::Listing();
+    return 0;
+  }
+  // A settings file the game cannot take whole stops it, as a bad flag does:
+  // a misspelled name would otherwise leave the built-in value in force unseen.
+  std::string settingsError;
+  if (!opt.settings.empty() && !bw::Config::LoadOverrides(opt.settings, &settingsError)) {
+    std::cerr << "brindlewisp: " << settingsError << "\n";
+    return 2;
+  }
   // Before anything else starts: a second game on the same folder stops here.
   std::string lockWhy;
   const std::string dataDir = std::filesystem::path(bw::Prefs::DefaultPath(opt.dataDir)).parent_path().string();
@@ -83,9 +99,6 @@ int main(int argc, char** argv) {
     case bw::DataDirLock::Result::Held: break;
   }
   if (opt.seed) bw::Random::Seed(*opt.seed);
-  if (!opt.settings.empty() && !bw::Config::LoadOverrides(opt.settings)) {
-    std::cerr << "brindlewisp: the settings file " << opt.settings << " was not used\n";
-  }
   if (opt.window && !opt.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a picture needs no screen; set before any thread starts
 

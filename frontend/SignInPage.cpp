@@ -1,9 +1,9 @@
 #include "frontend/SignInPage.hpp"
 
 #include "ads/JAdController.hpp"
+#include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
@@ -12,18 +12,14 @@ bw::Ref<SignInPage> SignInPage::instance;
 
 namespace {
 
-std::string PublisherPage(const char* setting, const char* path) {
-  return bw::Config::Get(setting, bw::Config::Get("publisherSite", "https://www.brindlewisp.games") + path);
-}
-
 void SetShown(const bw::Ref<bw::GameObject>& o, bool on) {
   if (bw::GameObject* g = o.get()) g->SetActive(on);
 }
 
 }  // namespace
 
-std::string SignInPage::TermsOfUseUrl() { return PublisherPage("termsOfUseUrl", "/termsofuse.html"); }
-std::string SignInPage::PrivacyPolicyUrl() { return PublisherPage("privacyPolicyUrl", "/privacy.html"); }
+std::string SignInPage::TermsOfUseUrl() { return JAds::termsOfUseUrl(); }
+std::string SignInPage::PrivacyPolicyUrl() { return JAds::privacyPolicyUrl(); }
 
 void SignInPage::OnCreate() {
   instance = this;

@@ -3,10 +3,17 @@
 #include "platform/audio/SoundBank.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/Setting.hpp"
 
 bw::Ref<SoundManager> SoundManager::instance;
+
+namespace {
+const bw::Setting<std::string> soundBank("frontend", {.name = "soundBank",
+                                                      .value = bw::SoundBank::DefaultPath(BW_ASSET_DIR),
+                                                      .about = "the sound bank the sound manager plays from",
+                                                      .valueNote = "the bank in `assets/`"});
+}  // namespace
 
 void SoundManager::OnCreate() {
   if (instance) {
@@ -56,7 +63,7 @@ std::vector<Sound> SoundManager::LoadBank(const std::string& path) {
 }
 
 std::vector<Sound> SoundManager::LoadDefaultBank() {
-  return LoadBank(bw::Config::Get("soundBank", bw::SoundBank::DefaultPath(BW_ASSET_DIR)));
+  return LoadBank(soundBank.Get());
 }
 
 BW_REFLECT(SoundManager) {

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/device/Config.hpp"
 #include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/Setting.hpp"
 
 namespace {
 
@@ -273,9 +273,14 @@ void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out
   }
 }
 
+const bw::Setting<std::string> levelFolder("game", {.name = "levelFolder",
+                                                   .value = std::string(BW_ASSET_DIR) + "/levels",
+                                                   .about = "the folder of the level files",
+                                                   .valueNote = "`assets/levels`"});
+
 }  // namespace
 
-std::string LevelLibrary::Folder() { return bw::Config::Get("levelFolder", std::string(BW_ASSET_DIR) + "/levels"); }
+std::string LevelLibrary::Folder() { return levelFolder.Get(); }
 
 std::string LevelLibrary::PathOf(int index) {
   char name[32];

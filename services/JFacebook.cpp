@@ -1,17 +1,17 @@
 #include "services/JFacebook.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/sdk/AndroidActivity.hpp"
 #include "platform/sdk/AndroidIntent.hpp"
 #include "platform/sdk/ShareSheet.hpp"
+#include "services/ServicesSettings.hpp"
 
 bw::Ref<JFacebook> JFacebook::instance;
 
 void JFacebook::OnCreate() {
   instance = this;
-  if (Link.empty()) Link = bw::Config::Get("storeListingWebUrl", "https://brindlewisp.example/store/android/details?id=");
+  if (Link.empty()) Link = ServicesSettings::storeListingWebUrl.Get();
   JReceivers::facebook.Set(*this, *this);
 }
 

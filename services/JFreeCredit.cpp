@@ -6,10 +6,10 @@
 #include "ads/JAllCalls.hpp"
 #include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Random.hpp"
 #include "services/JNotification.hpp"
+#include "services/ServicesSettings.hpp"
 
 bw::Ref<JFreeCredit> JFreeCredit::instance;
 JFreeCredit::Event JFreeCredit::OnSubscribed;
@@ -19,11 +19,6 @@ namespace {
 // Shorter returns than these (game seconds) mean the player did not do it.
 constexpr float kSubscribeSeconds = 3.f;
 constexpr float kWatchSeconds = 20.f;
-
-constexpr const char* kDefaultVideos =
-    "https://brindlewisp.example/videos/ride-1 https://brindlewisp.example/videos/ride-2 "
-    "https://brindlewisp.example/videos/ride-3 https://brindlewisp.example/videos/ride-4 "
-    "https://brindlewisp.example/videos/ride-5 https://brindlewisp.example/videos/ride-6";
 
 void Pay(int coins) { GameData::SetCoins(GameData::GetCoins() + coins); }
 
@@ -53,7 +48,7 @@ void JFreeCredit::Event::Raise() {
 }
 
 std::vector<std::string> JFreeCredit::DefaultVideos() {
-  std::string list = bw::Config::Get("youTubeVideoUrl", kDefaultVideos);
+  std::string list = ServicesSettings::youTubeVideoUrl.Get();
   for (char& c : list)
     if (c == ',') c = ' ';
   std::vector<std::string> out;

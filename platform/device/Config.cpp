@@ -2,13 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "platform/device/DataFile.hpp"
-#include "platform/device/Log.hpp"
+#include "platform/device/Settings.hpp"
 
 namespace bw {
 
@@ -51,25 +52,41 @@ bool ParseWhole(const std::string& text, T& out) {
   return ec == std::errc() && ptr == last && !text.empty();
 }
 
+// A key as one line of an error: control bytes written as \xNN.
+std::string Printable(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string Config::Get(const std::string& name, const std::string& def) {
+std::optional<std::string> Config::Text(const std::string& name) {
   const Json v = Lookup(name);
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number() || v.is_boolean()) return v.dump();
-  return def;
+  return std::nullopt;
 }
 
-int Config::GetInt(const std::string& name, int def) {
+std::optional<int> Config::Whole(const std::string& name) {
   const Json v = Lookup(name);
   if (v.is_number_integer()) {
     const auto n = v.get<int64_t>();
     if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
-    return def;
+    return std::nullopt;
   }
   if (v.is_number_unsigned()) {
     const auto n = v.get<uint64_t>();
-    return n <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n) : def;
+    if (n <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(n);
+    return std::nullopt;
   }
   if (v.is_number_float()) {
     const double d = v.get<double>();
@@ -77,30 +94,27 @@ int Config::GetInt(const std::string& name, int def) {
         d <= std::numeric_limits<int>::max()) {
       return static_cast<int>(d);
     }
-    return def;
+    return std::nullopt;
   }
-  if (v.is_string()) {
-    int n;
-    if (ParseWhole(v.get<std::string>(), n)) return n;
-  }
-  return def;
+  int n;
+  if (v.is_string() && ParseWhole(v.get<std::string>(), n)) return n;
+  return std::nullopt;
 }
 
-float Config::GetFloat(const std::string& name, float def) {
+std::optional<float> Config::Number(const std::string& name) {
   const Json v = Lookup(name);
   if (v.is_number()) {
     // Beyond a float's range the setting cannot mean what it says.
     const double d = v.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : def;
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    return std::nullopt;
   }
-  if (v.is_string()) {
-    float f;
-    if (ParseWhole(v.get<std::string>(), f) && std::isfinite(f)) return f;
-  }
-  return def;
+  float f;
+  if (v.is_string() && ParseWhole(v.get<std::string>(), f) && std::isfinite(f)) return f;
+  return std::nullopt;
 }
 
-bool Config::GetBool(const std::string& name, bool def) {
+std::optional<bool> Config::Flag(const std::string& name) {
   const Json v = Lookup(name);
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number_integer() || v.is_number_unsigned()) {
@@ -112,7 +126,7 @@ bool Config::GetBool(const std::string& name, bool def) {
     if (t == "true") return true;
     if (t == "false") return false;
   }
-  return def;
+  return std::nullopt;
 }
 
 bool Config::Has(const std::string& name) { return !Lookup(name).is_null(); }
@@ -123,27 +137,20 @@ void Config::Set(const std::string& name, int value) { Store(name, value); }
 void Config::Set(const std::string& name, double value) { Store(name, value); }
 void Config::Set(const std::string& name, bool value) { Store(name, value); }
 
-bool Config::LoadOverrides(const std::string& jsonFile) {
+bool Config::LoadOverrides(const std::string& jsonFile, std::string* error) {
+  auto fail = [&](const std::string& line) {
+    if (error) *error = line;
+    return false;
+  };
+  const std::string file = Printable(jsonFile);
   std::string text, field, problem;
-  if (!DataFile::Read(jsonFile, kMaxSettingsBytes, &text, &problem)) {
-    Log::Error("Config: settings file " + jsonFile + " " + problem + "; nothing was applied");
-    return false;
-  }
+  if (!DataFile::Read(jsonFile, kMaxSettingsBytes, &text, &problem)) return fail(file + ": " + problem);
   Json doc;
-  if (!DataFile::ParseJson(text, &doc, &field, &problem)) {
-    Log::Error("Config: settings file " + jsonFile + ": " + field + ": " + problem + "; nothing was applied");
-    return false;
-  }
-  if (!doc.is_object()) {
-    Log::Error("Config: settings file " + jsonFile + " must hold one JSON object keyed by setting name");
-    return false;
-  }
+  if (!DataFile::ParseJson(text, &doc, &field, &problem)) return fail(file + ": " + Printable(field) + ": " + problem);
+  if (!doc.is_object()) return fail(file + ": must hold one JSON object keyed by setting name");
   for (const auto& [key, value] : doc.items()) {
-    if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
-      Log::Error("Config: settings file " + jsonFile + ": setting \"" + key +
-                 "\" must be a string, number or boolean; nothing was applied");
-      return false;
-    }
+    const std::string why = Settings::Problem(key, value);
+    if (!why.empty()) return fail(file + ": " + Printable(key) + ": " + why);
   }
   ConfigState& s = State();
   std::lock_guard lock(s.mutex);

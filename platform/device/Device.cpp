@@ -12,8 +12,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/Setting.hpp"
 
 extern char** environ;
 
@@ -106,7 +106,13 @@ void Device::SetAppVersion(const std::string& version) {
   s.appVersion = version;
 }
 
-std::string Device::AppIdentifier() { return Config::Get("appIdentifier", "com.brindlewisp.stunt"); }
+namespace {
+const Setting<std::string> appIdentifier("platform/device", {.name = "appIdentifier",
+                                                             .value = "com.brindlewisp.stunt",
+                                                             .about = "the application identifier"});
+}  // namespace
+
+std::string Device::AppIdentifier() { return appIdentifier.Get(); }
 
 int Device::ScreenWidth() {
   DeviceState& s = State();

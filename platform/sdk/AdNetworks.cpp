@@ -5,11 +5,11 @@
 
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/AdOverlay.hpp"
 #include "platform/sdk/AdSdkService.hpp"
 #include "platform/sdk/AppLovinAdEvents.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 #include "platform/sdk/VendorAds.hpp"
 
 namespace bw {
@@ -64,11 +64,6 @@ int K(AdKind k) { return static_cast<int>(k); }
 double Now() {
   Engine* e = Engine::CurrentOrNull();
   return e ? e->realTime() : 0.0;
-}
-
-// "admobFillRate" when set, else "adFillRate", else `def`.
-float Setting(const std::string& network, const std::string& suffix, float def) {
-  return Config::GetFloat(network + suffix, Config::GetFloat("ad" + suffix, def));
 }
 
 void EnsurePumped() {
@@ -151,7 +146,7 @@ uint64_t AdNetworks::StartLoad(const std::string& network, AdKind kind, const st
   if (n.state.requests.size() > kRequestsKept) n.state.requests.erase(n.state.requests.begin());
   n.state.kinds[K(kind)].loading += 1;
   const uint64_t id = h.nextId++;
-  h.loads.push_back({id, network, kind, Now() + Setting(network, "LoadSeconds", 1.f), std::move(done)});
+  h.loads.push_back({id, network, kind, Now() + SdkSettings::LoadSeconds(network), std::move(done)});
   return id;
 }
 
@@ -194,7 +189,7 @@ uint64_t AdNetworks::BeginShow(const std::string& network, AdKind kind, ShowSink
   Queue(s.id, AdShowEvent::Opened);
   if (kind == AdKind::Rewarded) Queue(s.id, AdShowEvent::Started);
   h.volumeBefore = AudioDevice::GetMasterVolume();
-  AudioDevice::SetMasterVolume(h.volumeBefore * Config::GetFloat("adAudioDuck", 0.2f));
+  AudioDevice::SetMasterVolume(h.volumeBefore * SdkSettings::adAudioDuck.Get());
   if (AdOverlay* o = Overlay()) o->ShowScreen(Title(network), AdKindName(kind));
   return s.id;
 }
@@ -289,7 +284,7 @@ void AdNetworks::Pump() {
       error = "No fill";
     } else {
       double& credit = n.fillCredit[K(l.kind)];
-      credit += std::clamp(Setting(l.network, "FillRate", 1.f), 0.f, 1.f);
+      credit += std::clamp(SdkSettings::FillRate(l.network), 0.f, 1.f);
       if (credit >= 1.0 - 1e-9) credit -= 1.0;
       else error = "No fill";
     }
@@ -304,7 +299,7 @@ void AdNetworks::Pump() {
     const double shownFor = now - s.start;
     AdOverlay* o = h.overlay.get();
     if (s.kind == AdKind::Rewarded) {
-      const float length = Config::GetFloat("adRewardSeconds", 5.f);
+      const float length = SdkSettings::adRewardSeconds.Get();
       if (o) o->SetCountdown(std::max(0, static_cast<int>(std::ceil(length - shownFor))));
       if (shownFor >= length && !s.rewarded) {
         s.rewarded = true;
@@ -312,7 +307,7 @@ void AdNetworks::Pump() {
         EndShow(true);
       }
     } else if (o) {
-      o->SetClosable(shownFor >= Config::GetFloat("adCloseSeconds", 3.f));
+      o->SetClosable(shownFor >= SdkSettings::adCloseSeconds.Get());
     }
   }
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/PlatformOverlay.hpp"
 #include "platform/sdk/PlatformSdk.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 
 namespace bw {
 
@@ -60,7 +60,7 @@ std::string Percent(double p) {
 void GameServicesSdk::Authenticate(std::function<void(bool success)> done) {
   ++State().authRequests;
   Later([done = std::move(done)] {
-    const std::string outcome = Config::Get("gameServicesSignIn", "success");
+    const std::string outcome = SdkSettings::gameServicesSignIn.Get();
     const bool ok = outcome != "failure";
     State().authenticated = ok;
     if (ok) Banner("Game services", "Signed in as " + PlayerName());
@@ -71,7 +71,7 @@ void GameServicesSdk::Authenticate(std::function<void(bool success)> done) {
 
 bool GameServicesSdk::IsAuthenticated() { return State().authenticated; }
 
-std::string GameServicesSdk::PlayerName() { return Config::Get("gameServicesPlayerName", "Player"); }
+std::string GameServicesSdk::PlayerName() { return SdkSettings::gameServicesPlayerName.Get(); }
 
 void GameServicesSdk::SignOut() { State().authenticated = false; }
 

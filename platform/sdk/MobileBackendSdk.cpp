@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "platform/device/Clock.hpp"
-#include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/PlatformOverlay.hpp"
 #include "platform/sdk/PlatformSdk.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 
 namespace bw {
 
@@ -62,7 +62,7 @@ const MobileBackendSdk::DependencyStatus kStatuses[] = {
     MobileBackendSdk::DependencyStatus::Invalid,        MobileBackendSdk::DependencyStatus::Other};
 
 MobileBackendSdk::DependencyStatus ConfiguredStatus() {
-  const std::string name = Config::Get("mobileBackendDependencyStatus", "Available");
+  const std::string name = SdkSettings::mobileBackendDependencyStatus.Get();
   for (auto s : kStatuses)
     if (name == MobileBackendSdk::StatusName(s)) return s;
   Log::Warning("MobileBackendSdk: unknown dependency status \"" + name + "\"; the check ends with Other");
@@ -87,7 +87,7 @@ std::string MadeUpToken() {
 // The token, made and kept on first use. Caller holds the lock.
 const std::string& TokenLocked(BackendState& s) {
   if (!s.token.empty()) return s.token;
-  s.token = Config::Get("messagingToken", "");
+  s.token = SdkSettings::messagingToken.Get();
   if (s.token.empty()) {
     s.token = MadeUpToken();
     PlatformSdk::WriteFile(kStateFile, Json{{"registrationToken", s.token}}.dump());
@@ -311,7 +311,7 @@ void MobileBackendSdk::Load() {
   }
   BackendState& s = State();
   std::lock_guard lock(s.mutex);
-  if (Config::Get("messagingToken", "").empty()) s.token = doc["registrationToken"].get<std::string>();
+  if (SdkSettings::messagingToken.Get().empty()) s.token = doc["registrationToken"].get<std::string>();
 }
 
 void MobileBackendSdk::Reset() {

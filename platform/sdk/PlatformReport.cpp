@@ -1,6 +1,5 @@
 #include "platform/sdk/PlatformReport.hpp"
 
-#include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/sdk/Clipboard.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
@@ -8,6 +7,7 @@
 #include "platform/sdk/MobileBackendSdk.hpp"
 #include "platform/sdk/OutsideApp.hpp"
 #include "platform/sdk/PlatformOverlay.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 #include "platform/sdk/ShareSheet.hpp"
 #include "platform/sdk/Toasts.hpp"
 
@@ -35,8 +35,8 @@ std::string Control(const Json& cmd) {
     const Json& m = cmd["message"];
     MobileBackendSdk::RaiseMessage({m["from"].get<std::string>(), m.value("body", Json("")).is_string() ? m.value("body", "") : ""});
   }
-  if (cmd.contains("signIn")) Config::Set("gameServicesSignIn", cmd["signIn"].get<std::string>());
-  if (cmd.contains("dependencyStatus")) Config::Set("mobileBackendDependencyStatus", cmd["dependencyStatus"].get<std::string>());
+  if (cmd.contains("signIn")) SdkSettings::gameServicesSignIn.Set(cmd["signIn"].get<std::string>());
+  if (cmd.contains("dependencyStatus")) SdkSettings::mobileBackendDependencyStatus.Set(cmd["dependencyStatus"].get<std::string>());
   if (cmd.value("closeScreen", false))
     if (PlatformOverlay* o = PlatformOverlay::instance.get()) o->CloseScreen();
   return "";

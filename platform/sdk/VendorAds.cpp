@@ -1,6 +1,6 @@
 #include "platform/sdk/VendorAds.hpp"
 
-#include "platform/device/Config.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 
 namespace bw {
 
@@ -43,7 +43,7 @@ void Load(Placement& p) {
 
 }  // namespace
 
-bool VendorAds::IsSupported() { return Config::GetBool("vendorAdsSupported", true); }
+bool VendorAds::IsSupported() { return SdkSettings::vendorAdsSupported.Get(); }
 
 void VendorAds::Initialize(const std::string& gameId) {
   State& s = S();

@@ -15,51 +15,11 @@
 #include <vector>
 
 #include "support/DriverProcess.hpp"
+#include "support/GameToEnd.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct Ended {
-  int code = -1;
-  std::string err;  // what it wrote on standard error
-};
-
-// Runs the game to its end with `input` on its standard input.
-Ended RunGame(std::vector<std::string> args, const std::string& input) {
-  signal(SIGPIPE, SIG_IGN);
-  int in[2], err[2];
-  if (pipe(in) || pipe(err)) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, err[1], 2);
-  posix_spawn_file_actions_addclose(&fa, in[1]);
-  posix_spawn_file_actions_addclose(&fa, err[0]);
-  args.insert(args.begin(), BW_TEST_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const bool spawned = posix_spawn(&pid, BW_TEST_BINARY, &fa, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&fa);
-  close(in[0]);
-  close(err[1]);
-  Ended e;
-  if (spawned) {
-    // A game that left at once reads nothing; the write fails then, harmlessly.
-    const ssize_t written = write(in[1], input.data(), input.size());
-    (void)written;
-  }
-  close(in[1]);
-  char buf[512];
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) e.err.append(buf, static_cast<size_t>(n));
-  close(err[0]);
-  int status = 0;
-  if (spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) e.code = WEXITSTATUS(status);
-  return e;
-}
 
 Json SetCoins(int v) { return {{"cmd", "set_pref"}, {"key", "Coins"}, {"type", "int"}, {"value", v}}; }
 const Json kCoins = {{"cmd", "prefs"}, {"key", "Coins"}};
@@ -70,14 +30,14 @@ TEST(DataFolder, ASecondGameIsTurnedAwayInOneLineAndTheFirstKeepsItsProgress) {
     DriverProcess first({"--data-dir", dir});
     ASSERT_TRUE(first.Send(SetCoins(1000))["ok"]);
     // The second would have read 1000 and written its own 1152 over the first's later total.
-    const Ended second = RunGame({"--drive", "--data-dir", dir},
+    const Ended second = RunGameToEnd({"--drive", "--data-dir", dir},
                                  SetCoins(1152).dump() + "\n" + Json{{"cmd", "quit"}}.dump() + "\n");
     EXPECT_EQ(second.code, 3);
     EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
     EXPECT_NE(second.err.find(dir), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("pid " + std::to_string(first.pid())), std::string::npos) << second.err;
     // Without the driver too: a player starting the game twice.
-    EXPECT_EQ(RunGame({"--headless", "--data-dir", dir}, "").code, 3);
+    EXPECT_EQ(RunGameToEnd({"--headless", "--data-dir", dir}, "").code, 3);
 
     ASSERT_TRUE(first.Send(SetCoins(1152))["ok"]);
     ASSERT_TRUE(first.Send(SetCoins(1304))["ok"]);

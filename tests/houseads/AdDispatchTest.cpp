@@ -184,6 +184,41 @@ TEST_F(Dispatch, TimersRestartWhetherOrNotANetworkShowedAndShowfLeavesItsTimer) 
   EXPECT_NEAR(controller->previousTimec, Now(), 0.01f);
 }
 
+TEST_F(Dispatch, EachTimedWordGatesOnItsTimerAndIntervalAndRestartsItsOwnTimer) {
+  // Three timers at distinct ages and two distinct intervals: the remaining
+  // wait a gate leaves in currentTime says which timer and interval it read.
+  struct Case {
+    std::string word;
+    float wait;            // currentTime after the call; kNoGate when there is no gate
+    std::string restarts;  // the timer set to now: "previousTime", "previousTimec", "previousTimeu" or ""
+  };
+  constexpr float kNoGate = 12345;
+  const Case cases[] = {
+      {"ad", 100 - 1000, "previousTime"},  {"c", 100 - 2000, "previousTimec"}, {"ui", 100 - 3000, "previousTimeu"},
+      {"f", 100 - 3000, ""},               {"u", 30 - 3000, "previousTimeu"},  {"mv", 30 - 3000, "previousTimeu"},
+      {"fr", 30 - 3000, ""},               {"Admob", kNoGate, ""},             {"ChartBoost", kNoGate, "previousTime"},
+      {"AdColony", kNoGate, ""},           {"0", kNoGate, ""},                 {"apl", kNoGate, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("word \"" + c.word + "\"");
+    SetUp();
+    Ready("menu:" + c.word, "i:100|v:30");
+    StepTo(3001.f);
+    const float now = Now();
+    controller->previousTime = now - 1000;
+    controller->previousTimec = now - 2000;
+    controller->previousTimeu = now - 3000;
+    controller->currentTime = kNoGate;
+    controller->ShowAd("menu");
+    EXPECT_NEAR(controller->currentTime, c.wait, 0.01f) << LastDecision();
+    const std::pair<const char*, float> timers[] = {{"previousTime", controller->previousTime},
+                                                    {"previousTimec", controller->previousTimec},
+                                                    {"previousTimeu", controller->previousTimeu}};
+    for (const auto& [name, value] : timers) EXPECT_EQ(value == now, c.restarts == name) << name << " " << LastDecision();
+    TearDown();
+  }
+}
+
 TEST_F(Dispatch, TheAdCycleCalledEveryTenSeconds) {
   Ready("menu:ivr", "i:30|v:5", "Google;Unity;Google");
   std::vector<std::string> timeline;

@@ -1,5 +1,5 @@
-// Device services: log capture, random numbers, the device clock, deployment
-// settings and opening addresses.
+// Device services: log capture, random numbers, the device clock, the
+// device description and opening addresses (settings: SettingsTest.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -168,61 +168,6 @@ TEST_F(DeviceTest, ClockParsesOnlyTheUtcFormat) {
                           "2026-12-22T10:00:00.Z"}) {
     EXPECT_FALSE(Clock::ParseUtc(bad).has_value()) << bad;
   }
-}
-
-TEST_F(DeviceTest, ConfigOverridesApplyWholeOrNotAtAll) {
-  Config::Set("xmlUrlAndroid", "http://built.in/x.php");
-  Config::Set("port", 80);
-  ASSERT_TRUE(Config::LoadOverrides(Write(
-      "good.json", R"({"xmlUrlAndroid": "http://127.0.0.1:8080/x.php", "port": 8080, "ratio": 0.5,
-                       "enabled": true, "countText": "12"})")));
-  EXPECT_EQ(Config::Get("xmlUrlAndroid"), "http://127.0.0.1:8080/x.php");
-  EXPECT_EQ(Config::GetInt("port"), 8080);
-  EXPECT_EQ(Config::Get("port"), "8080");
-  EXPECT_FLOAT_EQ(Config::GetFloat("ratio"), 0.5f);
-  EXPECT_TRUE(Config::GetBool("enabled"));
-  EXPECT_EQ(Config::GetInt("countText"), 12);
-  EXPECT_EQ(Config::GetInt("ratio", -1), -1);  // not a whole number
-  EXPECT_EQ(Config::Get("absent", "fallback"), "fallback");
-  EXPECT_EQ(Log::Count(), 0);
-
-  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-           {"syntax.json", R"({"port": 1,)"},
-           {"array.json", R"([{"port": 1}])"},
-           {"nested.json", R"({"port": 1, "xmlUrlAndroid": {"url": "x"}})"},
-           {"empty.json", ""},
-           {"overflow.json", R"({"port": 1, "ratio": 1e400})"},
-           {"directory.json", ""},
-           {"fifo.json", ""},
-           {"huge.json", std::string(2 << 20, ' ')}}) {
-    SCOPED_TRACE(name);
-    Log::Clear();
-    std::string path = Write(name, text);
-    if (name == "directory.json") {
-      fs::remove(path);
-      fs::create_directory(path);
-    } else if (name == "fifo.json") {
-      fs::remove(path);
-      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // nobody writes: reading it would block for ever
-    }
-    EXPECT_FALSE(Config::LoadOverrides(path));
-    const auto lines = Log::Since(0);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_NE(lines[0].text.find(name), std::string::npos);
-    if (name == "overflow.json") {
-      EXPECT_NE(lines[0].text.find("ratio: is a number beyond"), std::string::npos) << lines[0].text;
-    }
-    EXPECT_EQ(Config::GetInt("port"), 8080);  // nothing from a bad file applied
-  }
-  Log::Clear();
-  EXPECT_FALSE(Config::LoadOverrides((dir / "missing.json").string()));
-  EXPECT_EQ(Log::Count(), 1);
-
-  // A finite number past a float's range reads as the code's own default.
-  ASSERT_TRUE(Config::LoadOverrides(Write("far.json", R"({"ratio": 1e300, "ratioText": "1e300"})")));
-  EXPECT_FLOAT_EQ(Config::GetFloat("ratio", 0.25f), 0.25f);
-  EXPECT_FLOAT_EQ(Config::GetFloat("ratioText", 0.25f), 0.25f);
 }
 
 TEST_F(DeviceTest, DeviceDescribesTheMachineUntilTold) {

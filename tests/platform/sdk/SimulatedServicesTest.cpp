@@ -20,6 +20,7 @@
 #include "platform/sdk/PlatformOverlay.hpp"
 #include "platform/sdk/PlatformReport.hpp"
 #include "platform/sdk/PlatformSdk.hpp"
+#include "platform/sdk/SdkSettings.hpp"
 #include "platform/ui/UiInput.hpp"
 
 namespace fs = std::filesystem;
@@ -234,7 +235,7 @@ TEST_F(SimulatedServices, TheDriverReportRefusesBadControlsAndAppliesGoodOnes) {
   auto good = PlatformReport::Handle(
       {{"cmd", "platform"}, {"signIn", "failure"}, {"message", {{"from", "a@example.com"}, {"body", "b"}}}});
   ASSERT_TRUE(good["ok"]) << good.dump();
-  EXPECT_EQ(Config::Get("gameServicesSignIn"), "failure");
+  EXPECT_EQ(SdkSettings::gameServicesSignIn.Get(), "failure");
   int seen = 0;
   MobileBackendSdk::SubscribeMessageReceived([&](const MobileBackendSdk::MessageReceivedEvent& e) { seen += e.message.from == "a@example.com"; });
   engine.Step(1);
