@@ -52,6 +52,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+  pageAds_ = GameData::IsLevelUnlock(1);
   Music(InGameTrack(inGameMusicIndex), true);
   bw::Device::SetNeverSleep(true);
   // A scene without any templates (a test track) brings its own bike and ground.
@@ -136,7 +137,9 @@ void GameManager::HelpDeTween() {
 void GameManager::ShowPause() {
   MovePanel(pausePage, kShown);
   SetShown(uiInGame, false);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
+  // The pause page's own ad placement (switched off in the packaged
+  // configuration): an interstitial is no answer to opening pause.
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::paused, 0, 0);
   bw::Time::SetTimeScale(0);
   JAllCalls::ShowExitPage2();
 }
@@ -280,7 +283,7 @@ void GameManager::RewardPlayer() {
 
 void GameManager::LevelCompleted() {
   SetShown(levelCompletePage, true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
   // The next level opens while there is one; a scene without level templates
@@ -335,7 +338,7 @@ void GameManager::LevelFailedByTime() {
 void GameManager::LevelFailed() {
   if (levelCompletePage && levelCompletePage->activeSelf()) return;
   SetShown(levelFailedPage, true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   SetShown(uiInGame, false);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();

@@ -21,9 +21,12 @@ const Color kPostColor = Color::FromBytes(0x3a, 0x3a, 0x44);
 // between its posts: its volume reaches this high above its base.
 constexpr float kGateReach = 40.f;     // metres
 // Drivable ground reads apart from the meadow: a tread in the piece's own
-// colour over a darker body, and a light lip along the edge facing the camera.
+// colour over a much darker body, and a bright lip along the edge facing the
+// camera, thick enough to read as the riding line at any zoom.
 constexpr float kTread = 0.14f;        // metres
-constexpr float kLip = 0.07f;          // metres
+constexpr float kLip = 0.16f;          // metres
+constexpr float kBodyShade = 0.36f;    // the body's share of the piece's colour
+constexpr float kLipWhite = 0.85f;     // how far the lip is taken towards white
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Towards(Color c, Color to, float t) {
@@ -76,9 +79,9 @@ void BuildGate(bw::Engine& e, GameObject& gate, const LevelPiece& p) {
 
 void AddGroundLook(GameObject& o, const LevelPiece& p) {
   const float tread = std::min(kTread, p.size.y / 2);
-  AddVisual(o, bw::VisualShape::Box, p.size, Shade(p.color, 0.55f));
+  AddVisual(o, bw::VisualShape::Box, p.size, Shade(p.color, kBodyShade));
   AddVisual(o, bw::VisualShape::Box, {p.size.x, tread, p.size.z + 0.02f}, p.color, {0, (p.size.y - tread) / 2 + 0.005f, 0});
-  AddVisual(o, bw::VisualShape::Box, {p.size.x, kLip, kLip}, Towards(p.color, {1, 1, 1, 1}, 0.6f),
+  AddVisual(o, bw::VisualShape::Box, {p.size.x, kLip, kLip}, Towards(p.color, {1, 1, 1, 1}, kLipWhite),
             {0, p.size.y / 2 - kLip / 2 + 0.01f, p.size.z / 2 + 0.01f});
 }
 

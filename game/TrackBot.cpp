@@ -38,7 +38,7 @@ uint8_t TrackBot::Decide(const Motorcycle_Controller& bike) const {
   uint8_t c = 0;
   if (v.x < maxSpeed) c |= InputTrack::kAccelerate;
   if (v.x > maxSpeed + brakeMargin) c |= InputTrack::kBrake;
-  if (!lean || (!airControl && bike.inAir)) return c;
+  if (!lean || (!airControl && bike.inAir) || (!groundLean && !bike.inAir)) return c;
   const float error = pitch - slope + spin * spinWeight;
   if (error > deadBand) c |= InputTrack::kLeanForward;
   else if (error < -deadBand) c |= InputTrack::kLeanBack;

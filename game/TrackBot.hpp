@@ -15,6 +15,7 @@ class TrackBot {
   float spinWeight = 0.25f;    // degrees of error per degree/s of spin (damping)
   bool airControl = true;      // false: it leans only with a wheel on the ground
   bool lean = true;            // false: it never leans, only holds its speed
+  bool groundLean = true;      // false: it leans only in the air
 
   // The controls to hold for the next physics step.
   uint8_t Decide(const Motorcycle_Controller& bike) const;

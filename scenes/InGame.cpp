@@ -288,7 +288,7 @@ void InGame::Build(Engine& e) {
   auto& follow = camera.AddComponent<SmoothFollow>();
   // From a little above and looking a little ahead, so ramps and gaps are
   // on screen a second before the bike reaches them.
-  follow.distance = 15;
+  follow.distance = 11;
   follow.height = 4.f;
   follow.heightDamping = 2.5f;
   follow.lookAhead = 0.6f;

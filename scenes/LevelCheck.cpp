@@ -140,6 +140,13 @@ LevelCheck::Outcome LevelCheck::NoAirControl(int level, int bike) {
   return AtEveryCap(level, bike, bot);
 }
 
+LevelCheck::Outcome LevelCheck::LevelInAir(int level, int bike) {
+  TrackBot bot;
+  bot.groundLean = false;
+  bot.maxSpeed = 1e6f;  // never lets go of the throttle
+  return Record(level, bot, bike);
+}
+
 LevelCheck::Verdict LevelCheck::Verify(int level) {
   Verdict v;
   v.stale = true;

@@ -47,8 +47,11 @@ class LevelCheck {
   // the riding bot at every speed cap, holding its speed but never leaning:
   // the first ride that finishes, else the one that got furthest;
   static Outcome NoLean(int level, int bike = 1);
-  // the same, leaning only with a wheel on the ground (never in the air).
+  // the same, leaning only with a wheel on the ground (never in the air);
   static Outcome NoAirControl(int level, int bike = 1);
+  // the throttle held throughout, leaning only in the air to keep the bike
+  // level with the ground below (what a new player learns first).
+  static Outcome LevelInAir(int level, int bike = 1);
 
   struct Verdict {
     bool finishes = false;  // the stored track still reaches the finish

@@ -15,7 +15,9 @@
 // Exit status: 0 when every level loads, every track finishes as recorded
 // with a calm run-out, the first two levels finish on the throttle alone and
 // no later one can be finished on the throttle alone or without leaning, and
-// the last third cannot be finished without leaning in the air.
+// the last third cannot be finished without leaning in the air, each with
+// every bike, and from the middle of the list on a rider who holds the
+// throttle and only levels the bike in the air does not finish.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -65,13 +67,28 @@ int Record(const std::vector<int>& levels) {
   return failures == 0 ? 0 : 1;
 }
 
-// The probes of one level; returns the rules it breaks.
+// The first level from which a rider who only levels the bike in the air
+// no longer finishes: the middle of the list.
+int FirstSkillLevel(int count) { return count / 2; }
+
+// The probes of one level, with every bike; returns the rules it breaks.
 std::vector<std::string> Probe(int i, int count, std::string* line) {
   std::vector<std::string> broken;
-  const LevelCheck::Outcome gas = LevelCheck::HoldGas(i);
-  *line += "; GAS only: " + Ending(gas);
-  if (i < kGasLevels && !gas.finished) broken.push_back("the throttle alone must finish it");
-  if (i >= kGasLevels && gas.finished) broken.push_back("the throttle alone must not finish it");
+  std::string gasLine, airLine;
+  for (int b = 1; b <= BikeFactory::BikeCount(); ++b) {
+    const std::string bike = "bike " + std::to_string(b);
+    const LevelCheck::Outcome gas = LevelCheck::HoldGas(i, b);
+    gasLine += (b > 1 ? ", " : "") + bike + " " + Ending(gas);
+    if (i < kGasLevels && !gas.finished) broken.push_back("the throttle alone must finish it on " + bike);
+    if (i >= kGasLevels && gas.finished) broken.push_back("the throttle alone must not finish it on " + bike);
+    if (i >= FirstSkillLevel(count)) {
+      const LevelCheck::Outcome air = LevelCheck::LevelInAir(i, b);
+      airLine += (b > 1 ? ", " : "") + bike + " " + Ending(air);
+      if (air.finished) broken.push_back("levelling the bike in the air must not finish it on " + bike);
+    }
+  }
+  *line += "; GAS only: " + gasLine;
+  if (!airLine.empty()) *line += "; level in the air: " + airLine;
   if (i >= kGasLevels) {
     const LevelCheck::Outcome still = LevelCheck::NoLean(i);
     *line += "; no lean: " + Ending(still);
