@@ -52,7 +52,6 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
-  pageAds_ = GameData::IsLevelUnlock(1);
   Music(InGameTrack(inGameMusicIndex), true);
   bw::Device::SetNeverSleep(true);
   // A scene without any templates (a test track) brings its own bike and ground.
@@ -137,9 +136,7 @@ void GameManager::HelpDeTween() {
 void GameManager::ShowPause() {
   MovePanel(pausePage, kShown);
   SetShown(uiInGame, false);
-  // The pause page's own ad placement (switched off in the packaged
-  // configuration): an interstitial is no answer to opening pause.
-  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::paused, 0, 0);
+  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
   bw::Time::SetTimeScale(0);
   JAllCalls::ShowExitPage2();
 }
@@ -283,7 +280,7 @@ void GameManager::RewardPlayer() {
 
 void GameManager::LevelCompleted() {
   SetShown(levelCompletePage, true);
-  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
+  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
   // The next level opens while there is one; a scene without level templates
@@ -338,7 +335,7 @@ void GameManager::LevelFailedByTime() {
 void GameManager::LevelFailed() {
   if (levelCompletePage && levelCompletePage->activeSelf()) return;
   SetShown(levelFailedPage, true);
-  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
+  JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   SetShown(uiInGame, false);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();

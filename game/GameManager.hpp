@@ -130,8 +130,5 @@ class GameManager : public bw::Component, public JRewardReceiver {
   static void Music(const std::string& name, bool play);
 
   bool completing_ = false;  // the finish was reported in this run
-  // A new player's first session has no page ads: they start once a level
-  // has been finished in an earlier run.
-  bool pageAds_ = false;
   int shownScore_ = -1;      // the score the caption shows
 };
