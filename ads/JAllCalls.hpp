@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/eJAdsPage.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Component.hpp"
 
 class JAllCalls : public bw::Component {
@@ -115,6 +116,7 @@ class JAllCalls : public bw::Component {
   static void ResetStatics();
 
  private:
-  void JudgeShare(int& count, const char* flag, int coins, const char* paidText);
+  void JudgeShare(int& count, GameData::Credit flag, int coins, const char* paidText);
   static void Toast(const std::string& msg);
+  int saveFailedListener_ = 0;
 };

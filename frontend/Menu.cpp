@@ -11,7 +11,6 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -58,15 +57,21 @@ void SetAnimated(bw::GameObject& o, bool on) {
 
 void Menu::OnCreate() {
   // A first start goes straight into the first level, where its help page waits.
-  if (bw::Prefs::GetInt("First Time", 0) == 0) {
+  if (!GameData::IsFirstTimeDone()) {
     gameObject().engine().LoadScene("InGame");
     leaving_ = true;
   }
   instance = this;
   JReceivers::menu.Set(*this, *this);
+  // The coin bar follows the ledger, whatever pays or spends.
+  bw::Ref<Menu> self(this);
+  coinsListener_ = GameData::AddCoinsListener([self](int) {
+    if (Menu* m = self.get()) m->UpdateCurrency();
+  });
 }
 
 void Menu::OnDestroy() {
+  GameData::RemoveCoinsListener(coinsListener_);
   JReceivers::menu.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
@@ -191,7 +196,7 @@ void Menu::TryShowingPopUp() {
   if (popUpCount % 3 == 0) {
     currentPopUpCount = 0;
     if (pm) pm->ShowPopups(lastPopUpId);
-  } else if (bw::Prefs::GetInt("RATED", 0) == 0 && popUpCount % 4 == 0) {
+  } else if (!GameData::IsRated() && popUpCount % 4 == 0) {
     if (pm && pm->ratePage) pm->ratePage->TweenPage();
   }
   ++popUpCount;
@@ -293,36 +298,28 @@ void Menu::InsufficientCoins(const char* what, int price) {
 
 void Menu::BuyBike() {
   const int price = PriceAt(bikepriceval, bikeindex);
-  const int coins = GameData::GetCoins();
-  if (coins < price) {
+  if (!GameData::BuyBike(bikeindex, price)) {
     InsufficientCoins("Bike", price);
     return;
   }
-  GameData::SetCoins(coins - price);
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
-  GameData::SetBikeUnlockTo(bikeindex, "true");
   if (PopUpManager* pm = PopUpManager::instance.get())
     pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Bike", "Would You Like To Rate And Review The Game",
                      "RATE");
   CheckBike();
-  UpdateCurrency();
 }
 
 void Menu::BuyGost() {
   const int price = PriceAt(gostpriceval, Gostindex);
-  const int coins = GameData::GetCoins();
-  if (coins < price) {
+  if (!GameData::BuyGost(Gostindex, price)) {
     InsufficientCoins("Ghost", price);
     return;
   }
-  GameData::SetCoins(coins - price);
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
-  GameData::SetGostUnlockTo(Gostindex, "true");
   if (PopUpManager* pm = PopUpManager::instance.get())
     pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Ghost", "Would You Like To Rate And Review The Game",
                      "RATE");
   CheckGhost();
-  UpdateCurrency();
 }
 
 // ---------------------------------------------------------------- garage: choosing

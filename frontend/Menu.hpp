@@ -130,4 +130,5 @@ class Menu : public bw::Component, public JRewardReceiver {
   void SetCam(float view);
   void InsufficientCoins(const char* what, int price);
   bool leaving_ = false;  // a first start leaves for the level at once
+  int coinsListener_ = 0;
 };
