@@ -101,6 +101,7 @@ void DailyRewards::ActivateReward() {
 }
 
 void DailyRewards::ButtonClaim(int day) {
+  GameData::Action claim;  // the reminder's flag goes with the claim
   ScheduleReminder();
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kDailyClaim);
   Menu* menu = Menu::instance.get();
