@@ -24,6 +24,7 @@ JReceiver<JGameServicesReceiver> JReceivers::gameServices;
 JReceiver<JFacebookReceiver> JReceivers::facebook;
 JReceiver<JToastReceiver> JReceivers::toast;
 JReceiver<JFreeCreditReceiver> JReceivers::freeCredit;
+JReceiver<JCreditReceiver> JReceivers::credits;
 JReceiver<JAdsStartReceiver> JReceivers::adsStart;
 JReceiver<JNotificationReceiver> JReceivers::notification;
 
@@ -31,8 +32,6 @@ namespace {
 
 // How many friends a friend-list request asks for.
 constexpr int kFriendListLimit = 50;
-// A return from a share or the channel sooner than this counts as quick (seconds of game time).
-constexpr float kQuickReturnSeconds = 3.f;
 
 float GameTime() { return bw::Engine::CurrentOrNull() ? bw::Time::time() : 0.f; }
 
@@ -198,10 +197,7 @@ void JAllCalls::SetGPlus(float x, float y) {
 }
 
 void JAllCalls::CallBackSignInGoogle() {
-  if (!IsSignInGoogleCreditGet()) {
-    GameData::GrantCredit(GameData::Credit::SignInGoogle, 250);
-    if (JToastReceiver* n = JReceivers::toast.get()) n->ToastMessage("Successfully Get 250 Coins for Sign In");
-  }
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->PaySignInGoogle();
   if (JSignInReceiver* p = JReceivers::signIn.get()) p->OnCallBackSignWithGoogle();
 }
 
@@ -276,80 +272,29 @@ void JAllCalls::SetIsWhatsAppNormalCreditGet(const std::string& _val) { GameData
 bool JAllCalls::IsSubscribeChannel() { return GameData::IsCreditGot(Credit::SubscribeChannel); }
 void JAllCalls::SetIsSubscribeChannelTo(const std::string& _val) { GameData::SetCreditTo(Credit::SubscribeChannel, _val); }
 
-// ---- free credit
+// ---- free credit: the rules are the services' (JCreditRules); without them nothing is credited
 
 void JAllCalls::WhatsAppNormalShareToGetCoins() {
-  if (IsWhatsAppNormalCreditGet()) {
-    Toast("Already Rewarded for sharing");
-    return;
-  }
-  freeCreditType = "WhatsAppNormal";
-  OnWhatsAppShare();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->WhatsAppNormalShareToGetCoins();
 }
 
 void JAllCalls::WhatsAppGroupShareToGetCoins() {
-  if (IsWhatsAppGroupCreditGet()) {
-    Toast("Already Rewarded for sharing");
-    return;
-  }
-  freeCreditType = "WhatsAppGroup";
-  OnWhatsAppShare();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->WhatsAppGroupShareToGetCoins();
 }
 
 void JAllCalls::OnYoutubeSubscribeClick() {
-  nativeOutTime = GameTime();
-  freeCreditType = "YouTube";
-  bw::Device::OpenURL(JAds::youTubeSubUrl());
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->OnYoutubeSubscribeClick();
 }
 
 void JAllCalls::OnYoutubeSubscribeBy() {
-  nativeOutTime = GameTime();
-  freeCreditType = "YouTubeBy";
-  bw::Device::OpenURL(JAds::youTubeSubUrl());
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->OnYoutubeSubscribeBy();
 }
 
 void JAllCalls::SetSubscriptionOnOverCount() { SetIsSubscribeChannelTo("true"); }
 
-void JAllCalls::JudgeShare(int& count, GameData::Credit flag, int coins, const char* paidText) {
-  const float t = GameTime();
-  if (t >= nativeOutTime + kQuickReturnSeconds) {
-    nativeOutTime = t;
-    GameData::GrantCredit(flag, coins);
-    Toast(paidText);
-    return;
-  }
-  if (count <= 0) {
-    Toast("Must Share With Group, Try Again");
-  } else {
-    GameData::GrantCredit(flag, coins);
-    Toast(paidText);
-  }
-  count += 1;
-}
-
 void JAllCalls::OnFocus(bool focused) {
   if (!focused) return;
-  if (freeCreditType == "WhatsAppGroup") {
-    JudgeShare(whatsAppGCount, Credit::WhatsAppGroup, 1000, "Successfully Rewarded 1000 Coins");
-  } else if (freeCreditType == "WhatsAppNormal") {
-    JudgeShare(whatsAppNCount, Credit::WhatsAppNormal, 200, "Successfully Rewarded 200 Coins");
-  } else if (freeCreditType == "YouTube" || freeCreditType == "YouTubeBy") {
-    const float t = GameTime();
-    if (t >= nativeOutTime + kQuickReturnSeconds) {
-      nativeOutTime = t;
-      if (JFreeCreditReceiver* page = JReceivers::freeCredit.get()) page->SubscribeSuccessfully();
-      GameData::GrantCredit(Credit::SubscribeChannel, 1000);
-      Toast("You just rewarded 1,000 coins for subscribing our channel");
-    } else {
-      if (subscriptionCount > 0) {
-        SetSubscriptionOnOverCount();
-        subscriptionCount = 0;
-      }
-      subscriptionCount += 1;
-      Toast("Must subscribe to channel, Try Again");
-    }
-  }
-  freeCreditType.clear();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->JudgeReturn(*this);
 }
 
 void JAllCalls::ResetStatics() {
