@@ -281,9 +281,8 @@ void GameManager::LevelCompleted() {
   SetShown(levelCompletePage, true);
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
-  // The coins and the next level's unlock are stored as one.
   // The next level opens while there is one; a scene without level templates
-  // (a test track) keeps the eleven-level bound.
+  // (a test track) keeps the eleven-level bound. The coins and the unlock are stored as one.
   const int level = GameData::GetLevel();
   const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
   GameData::FinishLevel(rewardCoins, level < lastLevel ? level + 1 : -1);
