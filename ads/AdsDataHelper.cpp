@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "ads/JAdController.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 
@@ -194,7 +193,7 @@ void AdsDataHelper::SetVersionDisableDetail() {
     exitGame.showAds = false;
     featureGame.showAds = false;
     bigAdGame.showAds = false;
-    JAdController::IsAdsdisable = true;
+    adsDisabledForVersion = true;
     showRewardedVideo = false;
     if (!moreGameList.empty()) moreGameList.front().showAds = false;
   }
@@ -217,5 +216,6 @@ BW_REFLECT(AdsDataHelper) {
       .Field<&AdsDataHelper::showRewardedVideo>("showRewardedVideo")
       .Field<&AdsDataHelper::showNotification>("showNotification")
       .Field<&AdsDataHelper::showShare>("showShare")
+      .Field<&AdsDataHelper::adsDisabledForVersion>("adsDisabledForVersion")
       .Method<&AdsDataHelper::Initialize>("Initialize");
 }

@@ -79,6 +79,9 @@ class AdsDataHelper : public bw::Component {
   AdsPages adsPages;
   std::vector<MoreGameDetail> moreGameList;
   VersionToDisable versionToDisable;
+  // The running app version is one the version rule switches off; the ad
+  // controller turns its ads off when it reads this after the parse.
+  bool adsDisabledForVersion = false;
   VisitorDetail visitorDetail;
 
   void OnCreate() override;

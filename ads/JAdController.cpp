@@ -18,7 +18,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/net/Http.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 
 bw::Ref<JAdController> JAdController::instance;
 bool JAdController::IsAdsdisable = false;
@@ -114,7 +114,7 @@ bw::Sequence JAdController::StartUp() {
 
   previousTime = Now();
   adsHelper = AdsDataHelper::instance;
-  if (AdsDataHelper* h = adsHelper.get()) h->Initialize(document);
+  Configure(document);
 
   JAdsStartReceiver* presenter = JReceivers::adsStart.get();
   if (presenter) presenter->InitializeHouseAds();
@@ -163,7 +163,14 @@ bool JAdController::ShouldEnableAds() {
   return enable;
 }
 
-bool JAdController::HasConsent() const { return bw::Prefs::GetInt("IsAccepted", 0) >= 1; }
+void JAdController::Configure(const std::string& document) {
+  AdsDataHelper* h = adsHelper.get();
+  if (!h) return;
+  h->Initialize(document);
+  if (h->adsDisabledForVersion) IsAdsdisable = true;
+}
+
+bool JAdController::HasConsent() const { return GameData::IsAccepted(); }
 
 void JAdController::InitializeAds() {
   if (!shouldEnableAds) {
@@ -200,7 +207,8 @@ void JAdController::CreateBanner() {
 void JAdController::SetIVRTimer() { previousTimeu = Now(); }
 
 void JAdController::AddPushWoosh() {
-  if (bw::Prefs::GetInt("Level", 0) > 2 && bw::Prefs::GetInt("OnTimeAdd", 0) <= 0) bw::Prefs::SetInt("OnTimeAdd", 1);
+  // "Level" was never stored by anything: the player's real progress is the level to play next.
+  if (GameData::GetLevel() > 2 && GameData::GetOnTimeAdd() <= 0) GameData::SetOnTimeAdd(1);
 }
 
 std::string JAdController::PackagedDocument() {

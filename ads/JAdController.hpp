@@ -54,6 +54,9 @@ class JAdController : public bw::Component {
   // The Android version gate: false for Android versions up to
   // lowestAndroidVersion; true for anything it cannot read.
   bool ShouldEnableAds();
+  // Parses the document into the holder and takes its version rule: ads
+  // off for this app version, once and for the run.
+  void Configure(const std::string& document);
   // Starts the networks once ads are enabled and the user has consented.
   void InitializeAds();
   // The consent page's call after the user accepted.

@@ -8,7 +8,6 @@
 #include "platform/device/Config.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
 
 bw::Ref<JAllCalls> JAllCalls::instance;
 int JAllCalls::bigAdShownedCount = 0;
@@ -25,6 +24,7 @@ JReceiver<JGameServicesReceiver> JReceivers::gameServices;
 JReceiver<JFacebookReceiver> JReceivers::facebook;
 JReceiver<JToastReceiver> JReceivers::toast;
 JReceiver<JFreeCreditReceiver> JReceivers::freeCredit;
+JReceiver<JCreditReceiver> JReceivers::credits;
 JReceiver<JAdsStartReceiver> JReceivers::adsStart;
 JReceiver<JNotificationReceiver> JReceivers::notification;
 
@@ -32,18 +32,20 @@ namespace {
 
 // How many friends a friend-list request asks for.
 constexpr int kFriendListLimit = 50;
-// A return from a share or the channel sooner than this counts as quick (seconds of game time).
-constexpr float kQuickReturnSeconds = 3.f;
 
-bool FlagSet(const char* key) { return bw::Prefs::GetString(key) == "true"; }
-void PayCoins(int n) { GameData::SetCoins(GameData::GetCoins() + n); }
 float GameTime() { return bw::Engine::CurrentOrNull() ? bw::Time::time() : 0.f; }
 
 }  // namespace
 
-void JAllCalls::OnCreate() { instance = this; }
+void JAllCalls::OnCreate() {
+  instance = this;
+  // Progress that did not reach the disk is told to the player, not only logged.
+  saveFailedListener_ = GameData::AddSaveFailedListener(
+      [](const std::string& why) { Toast("Progress not saved: " + (why.empty() ? std::string("the disk refused it") : why)); });
+}
 
 void JAllCalls::OnDestroy() {
+  GameData::RemoveSaveFailedListener(saveFailedListener_);
   if (instance.get() == this) instance.reset();
 }
 
@@ -195,11 +197,7 @@ void JAllCalls::SetGPlus(float x, float y) {
 }
 
 void JAllCalls::CallBackSignInGoogle() {
-  if (!IsSignInGoogleCreditGet()) {
-    SetIsSignInGoogleCreditGet("true");
-    PayCoins(250);
-    if (JToastReceiver* n = JReceivers::toast.get()) n->ToastMessage("Successfully Get 250 Coins for Sign In");
-  }
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->PaySignInGoogle();
   if (JSignInReceiver* p = JReceivers::signIn.get()) p->OnCallBackSignWithGoogle();
 }
 
@@ -249,8 +247,8 @@ void JAllCalls::CallBackSignInFacebook() {}
 
 // ---- other
 
-int JAllCalls::GetAge() { return bw::Prefs::GetInt("UserAge", 22); }
-void JAllCalls::SetAge(int val) { bw::Prefs::SetInt("UserAge", val); }
+int JAllCalls::GetAge() { return GameData::GetUserAge(); }
+void JAllCalls::SetAge(int val) { GameData::SetUserAge(val); }
 
 void JAllCalls::OnRate() { bw::Device::OpenURL("market://details?id=" + bw::Device::AppIdentifier()); }
 
@@ -262,98 +260,41 @@ void JAllCalls::Toast(const std::string& msg) {
   if (JToastReceiver* n = JReceivers::toast.get()) n->ToastMessage(msg);
 }
 
-bool JAllCalls::IsSignInGoogleCreditGet() { return FlagSet("IsSignInGoogleCreditGet"); }
-void JAllCalls::SetIsSignInGoogleCreditGet(const std::string& _val) { bw::Prefs::SetString("IsSignInGoogleCreditGet", _val); }
-bool JAllCalls::IsSignInFacebookCreditGet() { return FlagSet("IsSignInFacebookCreditGet"); }
-void JAllCalls::SetIsSignInFacebookCreditGet(const std::string& _val) {
-  bw::Prefs::SetString("IsSignInFacebookCreditGet", _val);
-}
-bool JAllCalls::IsWhatsAppGroupCreditGet() { return FlagSet("IsWhatsAppGroupCreditGet"); }
-void JAllCalls::SetIsWhatsAppGroupCreditGet(const std::string& _val) { bw::Prefs::SetString("IsWhatsAppGroupCreditGet", _val); }
-bool JAllCalls::IsWhatsAppNormalCreditGet() { return FlagSet("IsWhatsAppNormalCreditGet"); }
-void JAllCalls::SetIsWhatsAppNormalCreditGet(const std::string& _val) {
-  bw::Prefs::SetString("IsWhatsAppNormalCreditGet", _val);
-}
-bool JAllCalls::IsSubscribeChannel() { return FlagSet("IsSubscribeChannel"); }
-void JAllCalls::SetIsSubscribeChannelTo(const std::string& _val) { bw::Prefs::SetString("IsSubscribeChannel", _val); }
+using Credit = GameData::Credit;
+bool JAllCalls::IsSignInGoogleCreditGet() { return GameData::IsCreditGot(Credit::SignInGoogle); }
+void JAllCalls::SetIsSignInGoogleCreditGet(const std::string& _val) { GameData::SetCreditTo(Credit::SignInGoogle, _val); }
+bool JAllCalls::IsSignInFacebookCreditGet() { return GameData::IsCreditGot(Credit::SignInFacebook); }
+void JAllCalls::SetIsSignInFacebookCreditGet(const std::string& _val) { GameData::SetCreditTo(Credit::SignInFacebook, _val); }
+bool JAllCalls::IsWhatsAppGroupCreditGet() { return GameData::IsCreditGot(Credit::WhatsAppGroup); }
+void JAllCalls::SetIsWhatsAppGroupCreditGet(const std::string& _val) { GameData::SetCreditTo(Credit::WhatsAppGroup, _val); }
+bool JAllCalls::IsWhatsAppNormalCreditGet() { return GameData::IsCreditGot(Credit::WhatsAppNormal); }
+void JAllCalls::SetIsWhatsAppNormalCreditGet(const std::string& _val) { GameData::SetCreditTo(Credit::WhatsAppNormal, _val); }
+bool JAllCalls::IsSubscribeChannel() { return GameData::IsCreditGot(Credit::SubscribeChannel); }
+void JAllCalls::SetIsSubscribeChannelTo(const std::string& _val) { GameData::SetCreditTo(Credit::SubscribeChannel, _val); }
 
-// ---- free credit
+// ---- free credit: the rules are the services' (JCreditRules); without them nothing is credited
 
 void JAllCalls::WhatsAppNormalShareToGetCoins() {
-  if (IsWhatsAppNormalCreditGet()) {
-    Toast("Already Rewarded for sharing");
-    return;
-  }
-  freeCreditType = "WhatsAppNormal";
-  OnWhatsAppShare();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->WhatsAppNormalShareToGetCoins();
 }
 
 void JAllCalls::WhatsAppGroupShareToGetCoins() {
-  if (IsWhatsAppGroupCreditGet()) {
-    Toast("Already Rewarded for sharing");
-    return;
-  }
-  freeCreditType = "WhatsAppGroup";
-  OnWhatsAppShare();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->WhatsAppGroupShareToGetCoins();
 }
 
 void JAllCalls::OnYoutubeSubscribeClick() {
-  nativeOutTime = GameTime();
-  freeCreditType = "YouTube";
-  bw::Device::OpenURL(JAds::youTubeSubUrl());
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->OnYoutubeSubscribeClick();
 }
 
 void JAllCalls::OnYoutubeSubscribeBy() {
-  nativeOutTime = GameTime();
-  freeCreditType = "YouTubeBy";
-  bw::Device::OpenURL(JAds::youTubeSubUrl());
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->OnYoutubeSubscribeBy();
 }
 
 void JAllCalls::SetSubscriptionOnOverCount() { SetIsSubscribeChannelTo("true"); }
 
-void JAllCalls::JudgeShare(int& count, const char* flag, int coins, const char* paidText) {
-  const float t = GameTime();
-  if (t >= nativeOutTime + kQuickReturnSeconds) {
-    nativeOutTime = t;
-    bw::Prefs::SetString(flag, "true");
-    PayCoins(coins);
-    Toast(paidText);
-    return;
-  }
-  if (count <= 0) {
-    Toast("Must Share With Group, Try Again");
-  } else {
-    bw::Prefs::SetString(flag, "true");
-    PayCoins(coins);
-    Toast(paidText);
-  }
-  count += 1;
-}
-
 void JAllCalls::OnFocus(bool focused) {
   if (!focused) return;
-  if (freeCreditType == "WhatsAppGroup") {
-    JudgeShare(whatsAppGCount, "IsWhatsAppGroupCreditGet", 1000, "Successfully Rewarded 1000 Coins");
-  } else if (freeCreditType == "WhatsAppNormal") {
-    JudgeShare(whatsAppNCount, "IsWhatsAppNormalCreditGet", 200, "Successfully Rewarded 200 Coins");
-  } else if (freeCreditType == "YouTube" || freeCreditType == "YouTubeBy") {
-    const float t = GameTime();
-    if (t >= nativeOutTime + kQuickReturnSeconds) {
-      nativeOutTime = t;
-      if (JFreeCreditReceiver* page = JReceivers::freeCredit.get()) page->SubscribeSuccessfully();
-      PayCoins(1000);
-      Toast("You just rewarded 1,000 coins for subscribing our channel");
-      SetIsSubscribeChannelTo("true");
-    } else {
-      if (subscriptionCount > 0) {
-        SetSubscriptionOnOverCount();
-        subscriptionCount = 0;
-      }
-      subscriptionCount += 1;
-      Toast("Must subscribe to channel, Try Again");
-    }
-  }
-  freeCreditType.clear();
+  if (JCreditReceiver* c = JReceivers::credits.get()) c->JudgeReturn(*this);
 }
 
 void JAllCalls::ResetStatics() {

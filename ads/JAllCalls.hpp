@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/eJAdsPage.hpp"
+#include "progress/GameData.hpp"
 #include "platform/core/Component.hpp"
 
 class JAllCalls : public bw::Component {
@@ -30,7 +31,7 @@ class JAllCalls : public bw::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
-  // Judges a pending free-credit action when the app comes back.
+  // Has a pending free-credit action judged when the app comes back (JCreditRules).
   void OnFocus(bool focused) override;
 
   // ---- ads
@@ -115,6 +116,6 @@ class JAllCalls : public bw::Component {
   static void ResetStatics();
 
  private:
-  void JudgeShare(int& count, const char* flag, int coins, const char* paidText);
   static void Toast(const std::string& msg);
+  int saveFailedListener_ = 0;
 };

@@ -8,6 +8,8 @@
 
 #include "platform/core/Component.hpp"
 
+class JAllCalls;
+
 // One registered implementer of `T`, held weakly through its component.
 template <class T>
 class JReceiver {
@@ -99,6 +101,20 @@ class JFreeCreditReceiver {
   virtual void SubscribeSuccessfully() = 0;
 };
 
+// The free-credit rules (services): the sign-in coins and the share and
+// channel actions the facade starts, judged when the app comes back.
+class JCreditReceiver {
+ public:
+  virtual ~JCreditReceiver() = default;
+  virtual void PaySignInGoogle() = 0;  // once, with its toast
+  virtual void WhatsAppNormalShareToGetCoins() = 0;
+  virtual void WhatsAppGroupShareToGetCoins() = 0;
+  virtual void OnYoutubeSubscribeClick() = 0;
+  virtual void OnYoutubeSubscribeBy() = 0;
+  // The app has the focus again: judges the facade's pending action.
+  virtual void JudgeReturn(JAllCalls& facade) = 0;
+};
+
 // The house-ad presenter's part in the ad controller's start-up: it starts
 // the big house ad and the games catalogue, and holds the scene objects the
 // controller wakes once ads are enabled on this device (absent ones are null).
@@ -135,6 +151,7 @@ struct JReceivers {
   static JReceiver<JFacebookReceiver> facebook;
   static JReceiver<JToastReceiver> toast;
   static JReceiver<JFreeCreditReceiver> freeCredit;
+  static JReceiver<JCreditReceiver> credits;
   static JReceiver<JAdsStartReceiver> adsStart;
   static JReceiver<JNotificationReceiver> notification;
 };

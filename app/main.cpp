@@ -145,6 +145,10 @@ int main(int argc, char** argv) {
   }
   window.reset();
   if (rc == -1) rc = opt.drive ? RunDriver(engine) : RunHeadless(engine);
-  bw::Prefs::Close();
+  // A quit that leaves progress behind must not look like a clean end.
+  if (!bw::Prefs::Close() && rc == 0) {
+    std::cerr << "brindlewisp: progress was not saved: " << bw::Prefs::LastError() << "\n";
+    rc = 4;
+  }
   return rc;
 }

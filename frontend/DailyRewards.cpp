@@ -29,7 +29,7 @@ PageTween* RewardPage() {
 void ScheduleReminder() {
   JNotification* n = JNotification::instance.get();
   if (!n) return;
-  bw::Prefs::SetInt("IsNotificationSet", 0);
+  GameData::SetNotificationSet(false);
   n->SetEngagementNotification();
   n->SetNotification(24, 0, 0, "Today Reward!", "Daily reward is available, Tap To Claim", JNotification::rewardID);
 }
@@ -101,27 +101,27 @@ void DailyRewards::ActivateReward() {
 }
 
 void DailyRewards::ButtonClaim(int day) {
+  GameData::Action claim;  // the reminder's flag goes with the claim
   ScheduleReminder();
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kDailyClaim);
   Menu* menu = Menu::instance.get();
-  if (day >= 0 && day < static_cast<int>(std::size(kCoins))) {
-    GameData::SetCoins(GameData::GetCoins() + kCoins[day]);
+  const bool paid = day >= 0 && day < static_cast<int>(std::size(kCoins));
+  // The coins, the claim's moment and the next entry are stored as one.
+  claimedRewardTime = bw::Clock::UtcNow();
+  ++nextRewardIndex;
+  if (nextRewardIndex >= static_cast<int>(claimText.size())) nextRewardIndex = 0;
+  GameData::ClaimDailyReward(paid ? kCoins[day] : 0, bw::Clock::FormatUtc(claimedRewardTime), nextRewardIndex);
+  if (paid) {
     if (day < static_cast<int>(claimText.size()) && claimText[day]) claimText[day]->SetText("Claimed");
     if (PopUpManager* pm = PopUpManager::instance.get())
       pm->PopUpContent("Reward Claimd", std::to_string(kCoins[day]) + " Coins Added To The Game",
                        "Comeback Again Tomorrow To Claim Next Day's Rewards", "OK");
     if (PageTween* p = RewardPage()) p->DeTweenPage();
-    if (menu) menu->UpdateCurrency();
   }
-  claimedRewardTime = bw::Clock::UtcNow();
-  bw::Prefs::SetString(kTimeKey, bw::Clock::FormatUtc(claimedRewardTime));
   if (menu) {
     menu->TweenMenu();
     menu->TryShowingPopUp();
   }
-  ++nextRewardIndex;
-  if (nextRewardIndex >= static_cast<int>(claimText.size())) nextRewardIndex = 0;
-  bw::Prefs::SetInt(kIndexKey, nextRewardIndex);
   ActivateReward();
 }
 

@@ -11,9 +11,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/Image.hpp"
 
 bw::Ref<Menu> Menu::instance;
 int Menu::popUpCount = 0;
@@ -37,20 +35,6 @@ template <class T>
 T* At(const std::vector<bw::Ref<T>>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
 }
-int PriceAt(const std::vector<int32_t>& prices, int i) {
-  return i >= 0 && i < static_cast<int>(prices.size()) ? prices[i] : 0;
-}
-// The choose button of a garage page: its caption, and dimmed while the
-// item shown is not owned (it still takes the tap, which only says so).
-void ShowChoice(bw::Text* label, bool owned, const char* caption) {
-  if (!label) return;
-  label->SetText(owned ? caption : "LOCKED");
-  if (auto* img = label->gameObject().GetComponentInParent<bw::Image>()) img->color.a = owned ? 1.f : 0.45f;
-}
-// The attention animation of a buy button.
-void SetAnimated(bw::GameObject& o, bool on) {
-  if (auto* a = o.GetComponent<bw::Animator>()) a->SetEnabled(on);
-}
 
 }  // namespace
 
@@ -58,15 +42,21 @@ void SetAnimated(bw::GameObject& o, bool on) {
 
 void Menu::OnCreate() {
   // A first start goes straight into the first level, where its help page waits.
-  if (bw::Prefs::GetInt("First Time", 0) == 0) {
+  if (!GameData::IsFirstTimeDone()) {
     gameObject().engine().LoadScene("InGame");
     leaving_ = true;
   }
   instance = this;
   JReceivers::menu.Set(*this, *this);
+  // The coin bar follows the ledger, whatever pays or spends.
+  bw::Ref<Menu> self(this);
+  coinsListener_ = GameData::AddCoinsListener([self](int) {
+    if (Menu* m = self.get()) m->UpdateCurrency();
+  });
 }
 
 void Menu::OnDestroy() {
+  GameData::RemoveCoinsListener(coinsListener_);
   JReceivers::menu.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
@@ -191,7 +181,7 @@ void Menu::TryShowingPopUp() {
   if (popUpCount % 3 == 0) {
     currentPopUpCount = 0;
     if (pm) pm->ShowPopups(lastPopUpId);
-  } else if (bw::Prefs::GetInt("RATED", 0) == 0 && popUpCount % 4 == 0) {
+  } else if (!GameData::IsRated() && popUpCount % 4 == 0) {
     if (pm && pm->ratePage) pm->ratePage->TweenPage();
   }
   ++popUpCount;
@@ -217,118 +207,58 @@ void Menu::CallBackRewardFailed() { bw::Log::Info("Menu: CallBackRewardFailed");
 // ---------------------------------------------------------------- garage: display
 
 void Menu::CheckBike() {
-  for (int i = 1; i < static_cast<int>(bikes.size()); ++i) {
-    SetShown(bikes[i], false);
-    if (bw::GameObject* shown = At(bikes, bikeindex)) shown->SetActive(true);
-    const bool owned = GameData::IsBikeUnlock(bikeindex);
-    if (!owned && bikeprice) bikeprice->SetText(std::to_string(PriceAt(bikepriceval, bikeindex)));
-    if (bw::GameObject* b = buybikebutton.get()) {
-      b->SetActive(!owned);
-      SetAnimated(*b, !owned);
-    }
-  }
-  if (bikeTitle && bikeindex < static_cast<int>(bikeNames.size())) bikeTitle->SetText(bikeNames[bikeindex]);
-  ShowChoice(bikeSelectText.get(), GameData::IsBikeUnlock(bikeindex), "SELECT");
+  bikeShelf_.Show();
   CheckGhost();
 }
 
-void Menu::CheckGhost() {
-  for (int i = 1; i < static_cast<int>(gost.size()); ++i) {
-    SetShown(gost[i], false);
-    if (bw::GameObject* shown = At(gost, Gostindex)) shown->SetActive(true);
-    const bool owned = GameData::IsGostUnlock(Gostindex);
-    if (!owned && gostprice) gostprice->SetText(std::to_string(PriceAt(gostpriceval, Gostindex)));
-    SetShown(buygostbutton, !owned);
-  }
-  if (gostTitle && Gostindex < static_cast<int>(gostNames.size())) gostTitle->SetText(gostNames[Gostindex]);
-  ShowChoice(gostSelectText.get(), GameData::IsGostUnlock(Gostindex), "RIDE");
-}
+void Menu::CheckGhost() { gostShelf_.Show(); }
 
 void Menu::DisableBikes_Ghots() {
-  for (auto& b : bikes) SetShown(b, false);
-  for (auto& g : gost) SetShown(g, false);
+  bikeShelf_.HideAll();
+  gostShelf_.HideAll();
 }
 
 // ---------------------------------------------------------------- garage: browsing
 
+// The shown bike's engine plays through the music switch.
 void Menu::ONNextBike() {
-  if (bikeindex >= static_cast<int>(bikes.size()) - 1) return;
-  Music(sound_names::Bike(bikeindex), false);
-  ++bikeindex;
+  const int was = bikeindex;
+  if (!bikeShelf_.Next()) return;
+  Music(sound_names::Bike(was), false);
   Music(sound_names::Bike(bikeindex), true);
   CheckBike();
 }
 
 void Menu::OnPreBike() {
-  if (bikeindex < 2) return;
-  Music(sound_names::Bike(bikeindex), false);
-  --bikeindex;
+  const int was = bikeindex;
+  if (!bikeShelf_.Previous()) return;
+  Music(sound_names::Bike(was), false);
   Music(sound_names::Bike(bikeindex), true);
   CheckBike();
 }
 
 void Menu::ONNextGost() {
-  if (Gostindex >= static_cast<int>(gost.size()) - 1) return;
-  ++Gostindex;
-  CheckBike();
+  if (gostShelf_.Next()) CheckBike();
 }
 
 void Menu::OnPreGost() {
-  if (Gostindex < 2) return;
-  --Gostindex;
-  CheckBike();
+  if (gostShelf_.Previous()) CheckBike();
 }
 
 // ---------------------------------------------------------------- garage: buying
 
-void Menu::InsufficientCoins(const char* what, int price) {
-  PopUpManager* pm = PopUpManager::instance.get();
-  if (!pm) return;
-  const int missing = price - GameData::GetCoins();
-  pm->PopUpContent("Insufficient Coins", std::string("You Don't Have Enough Coins To Buy This ") + what,
-                   "You need " + std::to_string(missing) +
-                       " more coins: finish levels and claim your daily reward to earn them.",
-                   "OK");
-}
-
 void Menu::BuyBike() {
-  const int price = PriceAt(bikepriceval, bikeindex);
-  const int coins = GameData::GetCoins();
-  if (coins < price) {
-    InsufficientCoins("Bike", price);
-    return;
-  }
-  GameData::SetCoins(coins - price);
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
-  GameData::SetBikeUnlockTo(bikeindex, "true");
-  if (PopUpManager* pm = PopUpManager::instance.get())
-    pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Bike", "Would You Like To Rate And Review The Game",
-                     "RATE");
-  CheckBike();
-  UpdateCurrency();
+  if (bikeShelf_.Buy()) CheckBike();
 }
 
 void Menu::BuyGost() {
-  const int price = PriceAt(gostpriceval, Gostindex);
-  const int coins = GameData::GetCoins();
-  if (coins < price) {
-    InsufficientCoins("Ghost", price);
-    return;
-  }
-  GameData::SetCoins(coins - price);
-  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
-  GameData::SetGostUnlockTo(Gostindex, "true");
-  if (PopUpManager* pm = PopUpManager::instance.get())
-    pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Ghost", "Would You Like To Rate And Review The Game",
-                     "RATE");
-  CheckGhost();
-  UpdateCurrency();
+  if (gostShelf_.Buy()) CheckGhost();
 }
 
 // ---------------------------------------------------------------- garage: choosing
 
 void Menu::OnBikeSelection() {
-  if (!GameData::IsBikeUnlock(bikeindex)) {
+  if (!bikeShelf_.Owned()) {
     bw::Log::Info("lock");
     return;
   }
@@ -341,7 +271,7 @@ void Menu::OnBikeSelection() {
 }
 
 void Menu::OnGostSelection() {
-  if (!GameData::IsGostUnlock(Gostindex)) return;
+  if (!gostShelf_.Owned()) return;
   Hide(currencyBar);
   Show(loadingPage);
   Hide(ghostSelectionPage);

@@ -3,8 +3,8 @@
 // every forward and back button does (with the ad page each change
 // announces), the coin bar, the rotation of pop-up pages and the rating
 // offer, the answers to the facade's rewarded-video callbacks, and the
-// garage: level buttons, browsing, buying and choosing bikes and ghost
-// riders, and the way into the level.
+// garage's buttons: level buttons, browsing, buying and choosing bikes and
+// ghost riders (each kind on a GarageShelf), and the way into the level.
 //
 // Page identifiers in `currentpage`: "menu", "Levels", "Bike", "Ghost",
 // "Settings". Camera views (animator float "Cam"): 0 for the main and level
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ads/JReceivers.hpp"
+#include "frontend/GarageShelf.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/RawImage.hpp"
@@ -128,6 +129,11 @@ class Menu : public bw::Component, public JRewardReceiver {
   static void Click();
   static void Music(const std::string& name, bool play);
   void SetCam(float view);
-  void InsufficientCoins(const char* what, int price);
   bool leaving_ = false;  // a first start leaves for the level at once
+  int coinsListener_ = 0;
+  // The garage's two shelves, on the fields above.
+  GarageShelf bikeShelf_{GarageShelf::kBikes,
+                         {bikes, bikepriceval, bikeindex, buybikebutton, bikeprice, bikeNames, bikeTitle, bikeSelectText}};
+  GarageShelf gostShelf_{GarageShelf::kGhosts,
+                         {gost, gostpriceval, Gostindex, buygostbutton, gostprice, gostNames, gostTitle, gostSelectText}};
 };

@@ -4,7 +4,7 @@
 #include "frontend/Settings.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 
 bw::Ref<PopUpManager> PopUpManager::instance;
 
@@ -97,7 +97,7 @@ void PopUpManager::ButtonRatePopUp() {
 
 void PopUpManager::DisableRatePopup() {
   Hide(ratePage, "ratePage");
-  bw::Prefs::SetInt("RATED", 1);
+  GameData::SetRated();
 }
 
 void PopUpManager::RateBackClick() { Hide(ratePage, "ratePage"); }

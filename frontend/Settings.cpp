@@ -5,7 +5,7 @@
 #include "frontend/SoundManager.hpp"
 #include "frontend/SoundNames.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 #include "platform/ui/Text.hpp"
 
 bw::Ref<Settings> Settings::instance;
@@ -38,15 +38,15 @@ void Settings::ButtonPlay(const std::string& sound_name) {
   if (GetAudio("sound") && SoundManager::instance) SoundManager::instance->Play(sound_name);
 }
 
-void Settings::SetAudio(const std::string& val, int _01) { bw::Prefs::SetInt("Audio" + val, _01); }
+void Settings::SetAudio(const std::string& val, int _01) { GameData::SetAudio(val, _01); }
 
-bool Settings::GetAudio(const std::string& val) { return bw::Prefs::GetInt("Audio" + val, 0) != 0; }
+bool Settings::GetAudio(const std::string& val) { return GameData::GetAudio(val); }
 
 void Settings::FirstTimeSwitchCheck() {
-  if (bw::Prefs::GetInt("OneTimeCheck", 0) != 0) return;
+  if (GameData::IsOneTimeCheck()) return;
   SetAudio("music", 1);
   SetAudio("sound", 1);
-  bw::Prefs::SetInt("OneTimeCheck", 1);
+  GameData::SetOneTimeCheck();
 }
 
 void Settings::SwitchCheck(const std::string& from) {

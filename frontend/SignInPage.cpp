@@ -6,7 +6,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 
 bw::Ref<SignInPage> SignInPage::instance;
 
@@ -24,7 +24,7 @@ std::string SignInPage::PrivacyPolicyUrl() { return JAds::privacyPolicyUrl(); }
 void SignInPage::OnCreate() {
   instance = this;
   JReceivers::signIn.Set(*this, *this);
-  if (bw::Prefs::GetString("IsPrivacyAccept", "") == "true") Continue();
+  if (GameData::IsPrivacyAccept()) Continue();
 }
 
 void SignInPage::OnDestroy() {
@@ -38,8 +38,7 @@ void SignInPage::ShowLoading() {
 }
 
 void SignInPage::Continue() {
-  bw::Prefs::SetString("IsPrivacyAccept", "true");
-  bw::Prefs::SetInt("IsAccepted", 1);
+  GameData::SetAccepted();
   SetShown(privacyPage, false);
   SetShown(signInPage, false);
   ShowLoading();

@@ -1,7 +1,7 @@
 #include "frontend/SplashLoader.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 void SplashLoader::OnEnable() {
@@ -21,7 +21,7 @@ void SplashLoader::OnEnable() {
 bw::Sequence SplashLoader::LoadSignIn() {
   co_await bw::WaitSeconds(kSeconds);
   // The consent scene decides for itself; the value is only read here.
-  (void)bw::Prefs::GetInt("IsAccepted", 0);
+  (void)GameData::IsAccepted();
   gameObject().engine().LoadScene("SignInPage");
 }
 

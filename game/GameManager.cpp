@@ -19,7 +19,6 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
-#include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Tween.hpp"
@@ -76,7 +75,7 @@ void GameManager::OnStart() {
   }
 
   // Without a help page nothing could close it, so the game must not wait.
-  if (bw::Prefs::GetInt("First Time", 0) == 0 && helpPage) {
+  if (!GameData::IsFirstTimeDone() && helpPage) {
     MovePanel(helpPage, kShown);
     bw::Time::SetTimeScale(0);
   }
@@ -130,7 +129,7 @@ void GameManager::StopRightRot() {
 void GameManager::HelpDeTween() {
   bw::Time::SetTimeScale(1);
   MovePanel(helpPage, kHelpHidden);
-  bw::Prefs::SetInt("First Time", 1);
+  GameData::SetFirstTimeDone();
 }
 
 void GameManager::ShowPause() {
@@ -282,12 +281,11 @@ void GameManager::LevelCompleted() {
   SetShown(levelCompletePage, true);
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
-  GameData::SetCoins(GameData::GetCoins() + rewardCoins);
   // The next level opens while there is one; a scene without level templates
-  // (a test track) keeps the eleven-level bound.
+  // (a test track) keeps the eleven-level bound. The coins and the unlock are stored as one.
   const int level = GameData::GetLevel();
   const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
-  if (level < lastLevel) GameData::UnlockLevel(level + 1);
+  GameData::FinishLevel(rewardCoins, level < lastLevel ? level + 1 : -1);
   StartSequence(NextLevelBtnDelay());
 }
 
@@ -394,7 +392,7 @@ void GameManager::CallBackReward() {
   } else if (purpose == "Claim2X") {
     SetShown(claim2xBtn, false);
     SetShown(nextLevelBtn, true);
-    GameData::SetCoins(GameData::GetCoins() + rewardCoins);
+    GameData::AddCoins(rewardCoins);
     if (PopUpManager* p = PopUpManager::instance.get())
       p->PopUpContent("Awesome!!!", "Thanks For Watching Ads, Your Rewards Has Been Doubled.",
                       "Would You Mind Rating Our Game", "RATE");

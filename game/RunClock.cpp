@@ -130,6 +130,7 @@ RunClock::Result RunClock::Finish(int score) {
   result_.seconds = seconds();
   result_.best = GameData::GetBestTime(level_);
   result_.newBest = result_.best <= 0 || result_.seconds < result_.best - 1e-4f;
+  GameData::Action bests;  // the time, its run and the score are stored as one
   if (result_.newBest) {
     GameData::SetBestTime(level_, result_.seconds);
     // The shadow always shows the run that holds the best time, or none.

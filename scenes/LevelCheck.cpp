@@ -9,7 +9,6 @@
 #include "game/Motorcycle_Controller.hpp"
 #include "game/TrackPlayer.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/prefs/Prefs.hpp"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;  // the driver's and the window's frame
@@ -20,7 +19,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
   GameData::SetLevel(level);
   GameData::SetBikeNo(bike);
   GameData::SetPlayerNo(ghost);
-  bw::Prefs::SetInt("First Time", 1);
+  GameData::SetFirstTimeDone();
   // Each run rides alone: no shadow of an earlier one.
   GameData::SetBestRun(level, "");
 

@@ -5,11 +5,13 @@
 #include "frontend/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "scenes/ServiceObjects.hpp"
+#include "services/JCreditRules.hpp"
 
 void BuildPersistentServices(bw::Engine& e) {
   if (!JAllCalls::instance) {
     bw::GameObject& s = e.CreateObject("Services");
     s.AddComponent<JAllCalls>();
+    s.AddComponent<JCreditRules>();
     s.KeepAcrossLoads();
     // The ad framework first: its presenter holds the services' objects.
     BuildAdObjects(e);

@@ -20,7 +20,6 @@ namespace {
 constexpr float kSubscribeSeconds = 3.f;
 constexpr float kWatchSeconds = 20.f;
 
-void Pay(int coins) { GameData::SetCoins(GameData::GetCoins() + coins); }
 
 // The credit is paid even when there is no toast to confirm it.
 void Toast(const std::string& text) {
@@ -32,20 +31,6 @@ void SwitchOff(const bw::Ref<bw::Button>& b, bool off) {
 }
 
 }  // namespace
-
-int JFreeCredit::Event::Add(std::function<void()> listener) {
-  listeners_.emplace_back(next_, std::move(listener));
-  return next_++;
-}
-
-void JFreeCredit::Event::Remove(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void JFreeCredit::Event::Raise() {
-  auto copy = listeners_;  // a listener may add or remove listeners
-  for (auto& [id, l] : copy) l();
-}
 
 std::vector<std::string> JFreeCredit::DefaultVideos() {
   std::string list = ServicesSettings::youTubeVideoUrl.Get();
@@ -104,8 +89,7 @@ void JFreeCredit::OnFocus(bool focused) {
       Toast("Must subscribe to channel, Try Again");
     } else {
       nativeOutTime = t;
-      JAllCalls::SetIsSubscribeChannelTo("true");
-      Pay(1000);
+      GameData::GrantCredit(GameData::Credit::SubscribeChannel, 1000);
       Toast("You just rewarded 1,000 coins for subscribing our channel");
     }
   } else if (freeCreditType == "YouTubeVideo") {
@@ -113,7 +97,7 @@ void JFreeCredit::OnFocus(bool focused) {
       Toast("Must watch a video, Try again");
     } else {
       nativeOutTime = t;
-      Pay(50);
+      GameData::AddCoins(50);
       Toast("You just rewarded 50 coins for subscribing our channel");
     }
   }

@@ -9,31 +9,19 @@
 //
 // A credited subscription raises `OnSubscribed`, which switches off every
 // live subscribe button (SubscribeButton).
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ads/JReceivers.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/Button.hpp"
+#include "progress/ListenerList.hpp"
 
 class JFreeCredit : public bw::Component, public JFreeCreditReceiver {
   BW_CLASS(JFreeCredit)
  public:
   // An event whose listeners take no arguments.
-  class Event {
-   public:
-    int Add(std::function<void()> listener);
-    void Remove(int id);
-    // Calls every listener registered when it starts.
-    void Raise();
-    size_t size() const { return listeners_.size(); }
-
-   private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int next_ = 1;
-  };
+  using Event = ListenerList<>;
 
   static bw::Ref<JFreeCredit> instance;  // set on the page's first frame
   static Event OnSubscribed;

@@ -3,7 +3,7 @@
 #include "ads/AdsDataHelper.hpp"
 
 #include "platform/device/Log.hpp"
-#include "platform/prefs/Prefs.hpp"
+#include "progress/GameData.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
 #include "services/AndroidToast.hpp"
 
@@ -87,8 +87,8 @@ void JNotification::SetNotification(int hours, int minute, int seconds, const st
 void JNotification::SetEngagementNotification() {
   if (!NotificationsOn()) return;
   if (!isInitialize) InitializeNotification();
-  if (bw::Prefs::GetInt("IsNotificationSet", 0) != 0) return;
-  bw::Prefs::SetInt("IsNotificationSet", 1);
+  if (GameData::IsNotificationSet()) return;
+  GameData::SetNotificationSet(true);
   SendNotification("Hi!", "Are you there?", FromNow(1, 0, 0), std::nullopt, false, engageMentID, "", "");
   SendNotification("New Level!", "Let's complete some more level", FromNow(3, 0, 0), std::nullopt, false, engageMentID, "", "");
 }

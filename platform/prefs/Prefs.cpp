@@ -45,6 +45,7 @@ struct Store {
   std::set<std::string, std::less<>> unsaved;
   bool clearOwed = false;
   std::string lastError;
+  int batchDepth = 0;  // writes wait for the outermost batch to end
 };
 
 Store& TheStore() {
@@ -322,10 +323,50 @@ bool Reopen(Store& s) {
   return true;
 }
 
+// Everything owed, in one transaction: all of it reaches the file or none.
+bool FlushAtomically(Store& s) {
+  if (!s.clearOwed && s.unsaved.empty()) return true;
+  std::string keys = s.clearOwed ? "*" : "";
+  for (const std::string& k : s.unsaved) keys += (keys.empty() ? "" : ", ") + k;
+  if (!s.db && !Reopen(s)) {
+    Log::Error("Prefs: could not save " + keys + ": " + s.lastError + "; kept in memory and tried again later");
+    return false;
+  }
+  char* error = nullptr;
+  if (sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, &error) != SQLITE_OK) {
+    s.lastError = error ? error : sqlite3_errmsg(s.db);
+    sqlite3_free(error);
+    Log::Error("Prefs: could not save " + keys + ": " + s.lastError + "; kept in memory and tried again later");
+    return false;
+  }
+  bool ok = true;
+  if (s.clearOwed) {
+    ok = Commit(s, s.removeAll, "*");
+    for (auto it = s.values.begin(); ok && it != s.values.end(); ++it) ok = Persist(s, it->first);
+  }
+  for (auto it = s.unsaved.begin(); ok && it != s.unsaved.end(); ++it) ok = Persist(s, *it);
+  if (ok && sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
+    ok = false;
+    s.lastError = error ? error : sqlite3_errmsg(s.db);
+    sqlite3_free(error);
+  }
+  if (!ok) {
+    // SQLite may have rolled back already (a full disk does that).
+    if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error("Prefs: could not save " + keys + " together: " + s.lastError +
+               "; kept in memory and tried again later");
+    return false;
+  }
+  s.clearOwed = false;
+  s.unsaved.clear();
+  return true;
+}
+
 // Saves `key` as memory now holds it, and whatever is still owed.
 bool Save(Store& s, const std::string& key) {
   if (s.path.empty()) return true;  // a store in memory by design
   s.unsaved.insert(key);
+  if (s.batchDepth > 0) return true;  // the batch's end saves it
   if (!s.db && !Reopen(s)) {
     Log::Error("Prefs: could not save \"" + key + "\": " + s.lastError + "; kept in memory and tried again later");
     return false;
@@ -374,7 +415,15 @@ bool Prefs::Open(const std::string& file) {
       return false;
     }
   }
-  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+  // A path that cannot even be looked at (a symlink loop, a name too long,
+  // a folder that may not be searched) is neither read nor written.
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && status.type() != fs::file_type::not_found) {
+    s.lastError = "cannot look at " + file + ": " + ec.message();
+    Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
+    return false;
+  }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
     s.lastError = file + " is not a regular file";
     Log::Error("Prefs: " + s.lastError + "; progress is kept in memory only");
     return false;
@@ -408,8 +457,9 @@ bool Prefs::Open(const std::string& file) {
   // writes are tried again until the file takes them.
   s.values.clear();
   s.lastError = reason;
-  std::string readReason;
+  std::string readReason = "there is no file yet";
   bool read = fs::exists(path, ec) && OpenDb(s, file, readReason, s.values, true) == OpenResult::Ok;
+  if (ec) readReason = ec.message();
   // Without a WAL file the main file holds everything committed, so reading it as it is loses nothing.
   if (!read && fs::exists(path, ec) && !fs::exists(file + "-wal", ec))
     read = OpenDb(s, file, readReason, s.values, true, true) == OpenResult::Ok;
@@ -419,13 +469,16 @@ bool Prefs::Open(const std::string& file) {
   return false;
 }
 
-void Prefs::Close() {
+bool Prefs::Close() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
+  bool saved = true;
+  s.batchDepth = 0;  // a batch still open at the end is saved with the rest
   if (!s.path.empty() && (s.clearOwed || !s.unsaved.empty())) {
     if ((s.db || Reopen(s)) && Flush(s)) {
       Log::Info("Prefs: saved what was owed before closing");
     } else {
+      saved = false;
       std::string keys = s.clearOwed ? "*" : "";
       for (const std::string& k : s.unsaved) keys += (keys.empty() ? "" : ", ") + k;
       Log::Error("Prefs: closing " + s.path + " with values that never reached it (" + s.lastError + "): " + keys);
@@ -436,6 +489,7 @@ void Prefs::Close() {
   s.unsaved.clear();
   s.clearOwed = false;
   s.path.clear();
+  return saved;
 }
 
 bool Prefs::IsOpen() {
@@ -524,6 +578,7 @@ bool Prefs::DeleteAll() {
   if (s.path.empty()) return true;
   s.unsaved.clear();
   s.clearOwed = true;
+  if (s.batchDepth > 0) return true;
   if (!s.db && !Reopen(s)) return false;
   return Flush(s);
 }
@@ -550,6 +605,26 @@ std::string Prefs::LastError() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   return s.lastError;
+}
+
+Prefs::Batch::Batch() {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  ++s.batchDepth;
+}
+
+Prefs::Batch::~Batch() {
+  if (!ended_) End();
+}
+
+bool Prefs::Batch::End() {
+  if (ended_) return true;
+  ended_ = true;
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  if (s.batchDepth == 0 || --s.batchDepth > 0) return true;
+  if (s.path.empty()) return true;
+  return FlushAtomically(s);
 }
 
 const char* Prefs::TypeName(PrefType type) {

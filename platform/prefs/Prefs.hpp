@@ -10,6 +10,11 @@
 // write and at Close(), so it lands once there is room. A store that cannot
 // be opened for writing is still read, so stored progress shows.
 //
+// A player's action that writes several keys (coins and what they paid
+// for) writes them inside one Batch: they reach the file in one transaction
+// when the outermost batch ends, so a process killed at any moment leaves
+// all of them or none. Reads inside a batch see its writes at once.
+//
 // One process per store: the file is held exclusively while open (the
 // caller keeps other processes off its folder, see DataDirLock).
 //
@@ -41,8 +46,9 @@ class Prefs {
   // until the file takes them, and the store keeps working in memory.
   static bool Open(const std::string& file);
   // Saves what is still unsaved if it can (one error line naming what could
-  // not be), closes the file and forgets the values held in memory.
-  static void Close();
+  // not be), closes the file and forgets the values held in memory. False
+  // when values that were meant for the file never reached it.
+  static bool Close();
   // Open for writing.
   static bool IsOpen();
   // The store's path under `dataDir` if given, else under
@@ -73,6 +79,25 @@ class Prefs {
   static std::string LastError();
 
   static const char* TypeName(PrefType type);  // "int", "float", "string"
+
+  // Writes made while a batch is alive are held until the outermost batch
+  // ends, then committed together (see above). Batches nest; the game uses
+  // them from one thread.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();  // ends the batch if End() was not called
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // True when every write of the batch reached the file (or the store
+    // lives in memory only); false: they are kept in memory and tried again
+    // with later writes, as a single write that fails is. An inner batch
+    // answers true: its writes go with the outer one.
+    bool End();
+
+   private:
+    bool ended_ = false;
+  };
 };
 
 using PrefType = Prefs::PrefType;

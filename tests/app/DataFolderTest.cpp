@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/DriverProcess.hpp"
 #include "support/GameToEnd.hpp"
+#include "support/PlayerSteps.hpp"
 
 namespace {
 
@@ -189,6 +191,65 @@ TEST(DataFolder, AFullDiskLosesNothingThatWasReportedSaved) {
   }
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
+}
+
+// A claim that the full disk refuses: the player is told by a toast, and a
+// quit with the claim unsaved ends non-zero with one line on standard error.
+TEST(DataFolder, AClaimTheFullDiskRefusedIsToldAndTheQuitSaysSo) {
+  const std::string root = MakeTempDir("fullclaim");
+  const std::string data = root + "/data";
+  const std::string errors = MakeTempDir("fullclaim-err") + "/stderr.txt";
+  {
+    SmallDisk disk(root, "1m");
+    if (!disk.ready()) GTEST_SKIP() << "no tmpfs of our own on this machine (unshare -rm, nsenter)";
+    std::vector<std::string> launcher = disk.Launcher();
+    {
+      DriverProcess game({"--data-dir", data}, {}, launcher);
+      for (const char* key : {"First Time", "IsAccepted"})
+        ASSERT_TRUE(game.Send({{"cmd", "set_pref"}, {"key", key}, {"type", "int"}, {"value", 1}})["ok"]);
+      ASSERT_TRUE(game.Send(SetCoins(50))["ok"]);
+      game.Send({{"cmd", "quit"}});
+      ASSERT_EQ(game.Wait(), 0);
+    }
+    // The game's standard error into a file outside the small disk.
+    launcher.insert(launcher.end(), {"sh", "-c", "exec \"$0\" \"$@\" 2>\"" + errors + "\""});
+    // No network: the services start as soon as the configuration request fails.
+    const std::string settings = std::filesystem::path(errors).parent_path() / "settings.json";
+    std::ofstream(settings) << R"({"xmlUrlAndroid": "http://127.0.0.1:9/none"})";
+    DriverProcess game({"--scene", "Menu", "--data-dir", data, "--settings", settings}, {}, launcher);
+    ASSERT_TRUE(player::WaitForServices(game));
+    disk.Fill();
+    // Writes until the disk refuses one, so the next one meets it too.
+    bool refused = false;
+    for (int v = 0; v < 60 && !refused; ++v)
+      refused = !game.Send({{"cmd", "set_pref"}, {"key", "Filler"}, {"type", "string"}, {"value", std::string(2000, 'x') + std::to_string(v)}}).value("ok", true);
+    ASSERT_TRUE(refused) << "the full disk took every write";
+    game.Send({{"cmd", "step"}, {"seconds", 1}});
+    player::PutPopUpsAway(game);
+    ASSERT_TRUE(player::Tap(game, "DailyRewards.ButtonClaim(0)")["ok"]);
+    game.Send({{"cmd", "step"}, {"seconds", 1}});
+    EXPECT_EQ(game.Send(kCoins)["value"], 150);  // the game goes on with it
+    // Told once for the claim.
+    const Json toasts = game.Send({{"cmd", "platform"}})["toasts"];
+    int told = 0;
+    for (const Json& t : toasts) told += t.value("text", "").rfind("Progress not saved", 0) == 0;
+    EXPECT_EQ(told, 1) << toasts.dump();
+    EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"]);
+    EXPECT_NE(game.Wait(), 0);
+  }
+  std::ifstream in(errors);
+  std::string line, said;
+  int lines = 0;
+  while (std::getline(in, line))
+    if (line.rfind("brindlewisp: ", 0) == 0) {
+      ++lines;
+      said = line;
+    }
+  EXPECT_EQ(lines, 1);
+  EXPECT_NE(said.find("progress was not saved"), std::string::npos) << said;
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  std::filesystem::remove_all(std::filesystem::path(errors).parent_path(), ignored);
 }
 
 TEST(DataFolder, AReadOnlyDiskStillShowsWhatIsStoredAndSavesOnceWritable) {

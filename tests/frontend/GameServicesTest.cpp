@@ -1,6 +1,7 @@
 // Game services: a sign-in ends in success or failure, the first success pays
 // the sign-in credit, and requests from a player who is not signed in are
 // dropped.
+#include "services/JCreditRules.hpp"
 #include "ads/JAds.hpp"
 #include "frontend/SignInPage.hpp"
 #include "progress/GameData.hpp"
@@ -24,6 +25,7 @@ class GameServices : public ServicesFixture {
     Add<JAllCalls>("Services");
     Add<JNotification>("Notifications");
     Add<SignInPage>("SignIn");
+    Add<JCreditRules>("Credits");
     services = &Add<JGameServices>("GameServices");
   }
   // A new run of the application: a fresh component, the platform's state kept.

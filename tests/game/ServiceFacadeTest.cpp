@@ -2,6 +2,7 @@
 // and results are routed back to whichever callers are live.
 #include <gtest/gtest.h>
 
+#include "services/JCreditRules.hpp"
 #include "ads/JAdController.hpp"
 #include "ads/JAllCalls.hpp"
 #include "frontend/Menu.hpp"
@@ -94,6 +95,7 @@ TEST_F(Facade, TheBigAdFallbackPaysTheLiveRewardRoutes) {
 }
 
 TEST_F(Facade, TheSignInCreditIsPaidOnceAndThePageIsToldEveryTime) {
+  Add<JCreditRules>("Credits");
   Add<JNotification>("Notifications");
   Add<SignInPage>("SignIn");
   GameData::SetCoins(5);
@@ -126,6 +128,7 @@ TEST_F(Facade, AgeFlagsAndTheStoreListing) {
 TEST_F(Facade, ShareCreditsAreJudgedByTheTimeAwayWhenTheAppComesBack) {
   auto& facade = Add<JAllCalls>("Services");
   ASSERT_EQ(JAllCalls::instance.get(), &facade);
+  Add<JCreditRules>("Credits");
   Add<JNotification>("Notifications");
   // nativeOutTime stays at 0 for shares: the first return after 3 s of game time pays.
   engine.StepSeconds(1.f);

@@ -217,7 +217,7 @@ TEST_F(Parse, ThePackagedDocumentTurnsEveryFeatureOn) {
   EXPECT_TRUE(h->exitGame.showAds && h->featureGame.showAds && h->bigAdGame.showAds);
   ASSERT_FALSE(h->moreGameList.empty());
   EXPECT_TRUE(h->moreGameList[0].showAds);
-  EXPECT_FALSE(JAdController::IsAdsdisable);
+  EXPECT_FALSE(h->adsDisabledForVersion);
   // Every page names an operation, so every kind of ad has a way to the screen.
   for (const char* page : {"menu", "settings", "levelSel", "upgrade", "store", "modeSel", "levelCom", "levelFail",
                            "paused", "gameWin", "other"})
@@ -240,7 +240,8 @@ TEST_F(Parse, TheVersionRuleSwitchesOffAdsForTheRunningVersionOnly) {
     for (const bw::LogLine& l : bw::Log::Since(before)) lines += l.text == "Has Same Version";
     const bool match = std::string(versions).find(";2.3;") != std::string::npos;
     EXPECT_EQ(lines, match ? 2 : 0);  // named twice: the rule runs twice
-    EXPECT_EQ(JAdController::IsAdsdisable, match);
+    EXPECT_EQ(h.adsDisabledForVersion, match);
+    EXPECT_FALSE(JAdController::IsAdsdisable);  // the parser leaves the controller to read it
     EXPECT_EQ(h.showRewardedVideo, !match);
     EXPECT_EQ(h.exitGame.showAds, !match);
     EXPECT_EQ(h.featureGame.showAds, !match);

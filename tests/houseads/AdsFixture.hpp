@@ -136,7 +136,7 @@ struct AdsFixture : ::testing::Test {
   void Configure(const std::string& document) {
     controller->adsHelper = helper;
     controller->previousTime = Now();
-    helper->Initialize(document);
+    controller->Configure(document);
     if (controller->ShouldEnableAds()) {
       JAdController::shouldEnableAds = true;
       adsParent->SetActive(true);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +140,108 @@ TEST(GameDataTest, BestResultsKeepTheirOwnKeysPerLevel) {
   EXPECT_FALSE(GameData::IsLevelUnlock(3));
   EXPECT_EQ(Prefs::All().size(), 4u);
   Prefs::DeleteAll();
+}
+
+// The ledger: what each change leaves, what it answers, and what the bar hears.
+TEST(GameDataTest, CoinLedgerAddsSpendsRefusesAndSaturates) {
+  struct LedgerCase {
+    const char* name;
+    int start;
+    std::function<bool()> change;  // the answer; adds answer true
+    bool answer;
+    int after;
+  };
+  auto add = [](int n) { return [n] { GameData::AddCoins(n); return true; }; };
+  auto spend = [](int n) { return [n] { return GameData::SpendCoins(n); }; };
+  const std::vector<LedgerCase> cases = {
+      {"add", 300, add(250), true, 550},
+      {"add to none", 0, add(100), true, 100},
+      {"add on a full purse saturates", 2147483600, add(100), true, INT_MAX},
+      {"add at the limit stays", INT_MAX, add(1), true, INT_MAX},
+      {"add a negative takes away", 300, add(-100), true, 200},
+      {"take away saturates low", INT_MIN + 5, add(-100), true, INT_MIN},
+      {"spend", 550, spend(500), true, 50},
+      {"spend it all", 500, spend(500), true, 0},
+      {"spend short", 499, spend(500), false, 499},
+      {"spend from a debt", -50, spend(1), false, -50},
+      {"spend nothing", 10, spend(0), true, 10},
+      {"spend a negative price", 10, spend(-5), false, 10},
+      {"spend the largest", INT_MAX, spend(INT_MAX), true, 0},
+  };
+  Prefs::Close();
+  std::vector<int> heard;
+  const int id = GameData::AddCoinsListener([&](int coins) { heard.push_back(coins); });
+  for (const auto& c : cases) {
+    Prefs::DeleteAll();
+    GameData::SetCoins(c.start);
+    heard.clear();
+    EXPECT_EQ(c.change(), c.answer) << c.name;
+    EXPECT_EQ(GameData::GetCoins(), c.after) << c.name;
+    EXPECT_EQ(Prefs::GetInt("Coins"), c.after) << c.name;
+    // Every change is heard once with the new balance; a refusal is not heard.
+    EXPECT_EQ(heard, c.answer ? std::vector<int>{c.after} : std::vector<int>{}) << c.name;
+  }
+  GameData::RemoveCoinsListener(id);
+  GameData::AddCoins(5);
+  EXPECT_EQ(heard.size(), 1u);  // removed: no longer called
+  Prefs::DeleteAll();
+}
+
+// Each action as the player makes it: paid and recorded, or refused whole.
+TEST(GameDataTest, ActionsWriteAllTheirKeysOrNone) {
+  Prefs::Close();
+  Prefs::DeleteAll();
+  GameData::SetCoins(499);
+  EXPECT_FALSE(GameData::BuyBike(2, 500));
+  EXPECT_FALSE(GameData::IsBikeUnlock(2));
+  EXPECT_EQ(GameData::GetCoins(), 499);
+  EXPECT_TRUE(GameData::BuyBike(2, 499));
+  EXPECT_TRUE(GameData::IsBikeUnlock(2));
+  EXPECT_EQ(GameData::GetCoins(), 0);
+  GameData::AddCoins(300);
+  EXPECT_TRUE(GameData::BuyGost(3, 300));
+  EXPECT_TRUE(GameData::IsGostUnlock(3));
+
+  GameData::ClaimDailyReward(100, "2027-01-02T10:00:00Z", 1);
+  EXPECT_EQ(GameData::GetCoins(), 100);
+  EXPECT_EQ(GameData::GetClaimedRewardTime(), "2027-01-02T10:00:00Z");
+  EXPECT_EQ(GameData::GetRewardIndex(), 1);
+
+  GameData::FinishLevel(200, 4);
+  EXPECT_EQ(GameData::GetCoins(), 300);
+  EXPECT_TRUE(GameData::IsLevelUnlock(4));
+  GameData::FinishLevel(150, -1);  // the last level unlocks nothing
+  EXPECT_EQ(GameData::GetCoins(), 450);
+
+  EXPECT_FALSE(GameData::IsCreditGot(GameData::Credit::WhatsAppGroup));
+  GameData::GrantCredit(GameData::Credit::WhatsAppGroup, 1000);
+  EXPECT_EQ(Prefs::GetString("IsWhatsAppGroupCreditGet"), "true");
+  EXPECT_EQ(GameData::GetCoins(), 1450);
+  Prefs::DeleteAll();
+}
+
+// A store whose file refuses writes: the action's writes wait in memory
+// together and the failure is told once for the action.
+TEST(GameDataTest, AnActionThatDidNotReachTheDiskIsToldOnce) {
+  char pattern[] = "/tmp/bw-gamedata-ro-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string file = dir + "/prefs.db";
+  ASSERT_TRUE(Prefs::Open(file));
+  GameData::SetCoins(1000);
+  Prefs::Close();
+  std::vector<std::string> told;
+  const int id = GameData::AddSaveFailedListener([&](const std::string& why) { told.push_back(why); });
+  // A regular file where the store's folder should be: nothing can be created there.
+  const std::string blocked = dir + "/blocked";
+  { std::ofstream(blocked) << "x"; }
+  EXPECT_FALSE(Prefs::Open(blocked + "/prefs.db"));
+  EXPECT_TRUE(GameData::BuyBike(2, 0));
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(GameData::IsBikeUnlock(2));
+  EXPECT_FALSE(Prefs::Close());  // quitting with the purchase unsaved says so
+  GameData::RemoveSaveFailedListener(id);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

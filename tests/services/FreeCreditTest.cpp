@@ -2,6 +2,7 @@
 // focus return judges them by the game time spent away and by repeated tries.
 #include <map>
 
+#include "services/JCreditRules.hpp"
 #include "ads/JAds.hpp"
 #include "progress/GameData.hpp"
 #include "platform/sdk/LocalNotificationsManager.hpp"
@@ -32,6 +33,7 @@ class FreeCredit : public ServicesFixture {
   void SetUp() override {
     ServicesFixture::SetUp();
     Add<JAllCalls>("Services");
+    Add<JCreditRules>("Services");
     Add<JNotification>("Notifications");
     Add<JFacebook>("Facebook");
     page = &Add<JFreeCredit>("FreeCreditPage");

@@ -73,6 +73,12 @@ class DriverProcess {
   }
   // Sends one command and returns its answer.
   nlohmann::json Send(const nlohmann::json& cmd) { return SendLine(cmd.dump()); }
+  // Sends one command and does not wait for its answer (a kill follows).
+  void Post(const nlohmann::json& cmd) {
+    const std::string line = cmd.dump() + "\n";
+    fputs(line.c_str(), to_);
+    fflush(to_);
+  }
   // Sends one line as it is and returns its answer.
   nlohmann::json SendLine(const std::string& text) {
     std::string line = text + "\n";

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bw::Prefs::DeleteAll();
-  bw::Prefs::SetInt("First Time", 1);
+  GameData::SetFirstTimeDone();
   GameData::SetLevel(level);
   GameData::SetBikeNo(track.bike);
   GameData::SetPlayerNo(track.ghost);
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     bot.maxSpeed = shadowCap;
     const LevelCheck::Outcome o = LevelCheck::Record(level, bot, track.bike, track.ghost);
     std::printf("shadow: the bot at %.0f m/s %s\n", shadowCap, o.finished ? "finished" : "did not finish");
-    bw::Prefs::SetInt("First Time", 1);
+    GameData::SetFirstTimeDone();
   }
   int failures = 0;
   {

@@ -133,31 +133,41 @@ TEST_F(PrefsTest, KeyHoldsOneTypeAndOtherTypesReadAsDefault) {
   }
 }
 
-TEST_F(PrefsTest, KilledWriterLosesNoReturnedWrite) {
+// Runs `writeOne(0)`, `writeOne(1)`, ... in a child on the store until
+// `count` of them have returned, then kills it; the numbers whose writes
+// returned before the kill, in order.
+std::vector<int> KillWriterAfter(const std::string& file, size_t count, const std::function<void(int)>& writeOne) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return {};
   if (pid == 0) {
     close(fds[0]);
     if (!Prefs::Open(file)) _exit(2);
     for (int i = 0;; ++i) {
-      Prefs::SetInt("int" + std::to_string(i), i);
-      Prefs::SetString("str" + std::to_string(i), "v" + std::to_string(i));
-      // Reported only after both calls returned.
+      writeOne(i);
+      // Reported only after the writes returned.
       if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
     }
   }
   close(fds[1]);
   std::vector<int> reported;
   int v = 0;
-  while (reported.size() < 500 && read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
+  while (reported.size() < count && read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
   kill(pid, SIGKILL);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  waitpid(pid, &status, 0);
   while (read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
   close(fds[0]);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+  return reported;
+}
+
+TEST_F(PrefsTest, KilledWriterLosesNoReturnedWrite) {
+  const std::vector<int> reported = KillWriterAfter(file, 500, [](int i) {
+    Prefs::SetInt("int" + std::to_string(i), i);
+    Prefs::SetString("str" + std::to_string(i), "v" + std::to_string(i));
+  });
   ASSERT_GE(reported.size(), 500u);
 
   ASSERT_TRUE(Prefs::Open(file));
@@ -166,6 +176,32 @@ TEST_F(PrefsTest, KilledWriterLosesNoReturnedWrite) {
     ASSERT_EQ(Prefs::GetString("str" + std::to_string(i)), "v" + std::to_string(i));
   }
   EXPECT_TRUE(Warnings().empty());
+}
+
+// Writes in a batch land together: a writer killed at any point leaves each
+// batch whole or absent, and every batch whose End returned is whole.
+TEST_F(PrefsTest, KilledWriterLeavesEachBatchWholeOrAbsent) {
+  const std::vector<int> reported = KillWriterAfter(file, 300, [](int i) {
+    Prefs::Batch batch;
+    Prefs::SetInt("coins", i);
+    Prefs::SetString("paid" + std::to_string(i), "true");
+    {
+      Prefs::Batch inner;  // nested: goes with the outer one
+      Prefs::SetInt("index" + std::to_string(i), i);
+      if (!inner.End()) _exit(4);
+    }
+    if (!batch.End()) _exit(3);
+  });
+  ASSERT_GE(reported.size(), 300u);
+
+  ASSERT_TRUE(Prefs::Open(file));
+  const int coins = Prefs::GetInt("coins", -1);
+  EXPECT_GE(coins, reported.back());  // every returned batch, perhaps one more
+  for (int i = 0; i <= coins + 1; ++i) {
+    const bool paid = Prefs::GetString("paid" + std::to_string(i)) == "true";
+    EXPECT_EQ(paid, i <= coins) << i;
+    EXPECT_EQ(Prefs::HasKey("index" + std::to_string(i)), paid) << i;
+  }
 }
 
 TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreServesDefaults) {
@@ -215,6 +251,19 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreServesDefaults) {
     EXPECT_EQ(Warnings().size(), 1u);
     Prefs::Close();
   }
+}
+
+// A store path that cannot be looked at says why in its one line.
+TEST_F(PrefsTest, AStorePathThatCannotBeReadSaysWhy) {
+  fs::create_directories(fs::path(file).parent_path());
+  fs::create_symlink(file, file);  // a loop
+  EXPECT_FALSE(Prefs::Open(file));
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].text.find("symbolic links"), std::string::npos) << Warnings()[0].text;
+  EXPECT_EQ(Warnings()[0].text.find("()"), std::string::npos) << Warnings()[0].text;
+  EXPECT_NE(Prefs::LastError().find("symbolic links"), std::string::npos) << Prefs::LastError();
+  EXPECT_FALSE(Prefs::SetInt("Coins", 4));
+  EXPECT_EQ(Prefs::GetInt("Coins"), 4);
 }
 
 TEST_F(PrefsTest, UnusablePathFallsBackToMemoryAndTouchesNothing) {
