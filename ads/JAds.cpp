@@ -47,6 +47,8 @@ std::string JAds::applovinID() {
   return S("applovinID", "simulated-applovin-sdk-key-xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
 }
 std::string JAds::googleLeaderBoardAndroidID() { return S("googleLeaderBoardAndroidID", "sim-leaderboard-android-01"); }
+// In order: first finish, first back flip, first front flip, every level
+// finished, a bike bought (services/Milestones).
 std::vector<std::string> JAds::googleAchievementIDs() {
   return List("googleAchievementIDs",
               "sim-achievement-android-1,sim-achievement-android-2,sim-achievement-android-3,"

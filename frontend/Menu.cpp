@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "services/Milestones.hpp"
 
 bw::Ref<Menu> Menu::instance;
 int Menu::popUpCount = 0;
@@ -301,6 +302,7 @@ void Menu::BuyBike() {
   GameData::SetCoins(coins - price);
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kItemBuy);
   GameData::SetBikeUnlockTo(bikeindex, "true");
+  Milestones::BikeBought();
   if (PopUpManager* pm = PopUpManager::instance.get())
     pm->PopUpContent("Awesome", "Congrats!! You've Unlocked A New Bike", "Would You Like To Rate And Review The Game",
                      "RATE");

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputState.hpp"
 #include "platform/physics/Collider.hpp"
+#include "services/Milestones.hpp"
 
 using namespace bw;
 
@@ -118,11 +119,13 @@ void Motorcycle_Controller::DetectFlip(float z) {
     flip = false;
     Celebrate(backflipParticle.get());
     score += 100;
+    Milestones::BackFlip();
   }
   if (z < 30.f && flip) {
     flip = false;
     Celebrate(frontflipParticle.get());
     score += 150;
+    Milestones::FrontFlip();
   }
 }
 
