@@ -21,6 +21,7 @@
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "scenes/UiKit.hpp"
+#include "services/RewardedOffer.hpp"
 
 namespace {
 
@@ -217,8 +218,15 @@ void BuildSaveMe(Engine& e, GameManager& gm, Transform* canvas) {
   fill.raycastTarget = false;
   gm.saveMeTimer = &fill;
   gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 50}, {160, 120}}, "4", 80, UiKit::kText, true);
-  UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -120}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
-  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -210}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  auto& watch =
+      UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -110}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
+  // Above the toasts' place, so a "Reward Unavailable" never covers it.
+  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -195}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  // Where no video can be had, the page says why in the video button's place.
+  auto& offer = panel->AddComponent<RewardedOffer>();
+  offer.offerButton = &watch.gameObject();
+  offer.reason = &UiKit::Label(e, "noVideoText", p, {kCenter, {0, -110}, {500, 80}}, "", 26, UiKit::kSoftText);
+  offer.reason->gameObject().SetActive(false);
 }
 
 void BuildPopUp(Engine& e, Transform* canvas) {

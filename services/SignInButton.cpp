@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "services/JFacebook.hpp"
 #include "services/JGameServices.hpp"
 
 void SignInButton::OnStart() {
@@ -25,12 +26,13 @@ SignInButton::State SignInButton::Observed() const {
   if (JAllCalls::IsConnectedWithGoogle()) return State::SignedIn;
   JGameServices* s = JGameServices::instance.get();
   if (s && s->signInFailed) return State::Failed;
+  if (!s && JFacebook::instance) return State::Unavailable;
   if (!tapped_) return State::Idle;
   return s ? State::SigningIn : State::Waiting;
 }
 
 void SignInButton::SignInNow() {
-  if (state_ == State::SignedIn || state_ == State::Failed) return;
+  if (state_ == State::SignedIn || state_ == State::Failed || state_ == State::Unavailable) return;
   tapped_ = true;
   if (!JGameServices::instance) bw::Log::Info("Sign-in: the services are still starting; signing in once they are");
   Ask();
@@ -44,7 +46,7 @@ bw::Sequence SignInButton::Follow() {
     Ask();
     const State s = Observed();
     Show(s);
-    if (s == State::SignedIn || s == State::Failed) break;
+    if (s == State::SignedIn || s == State::Failed || s == State::Unavailable) break;
     co_await bw::NextFrame();
   }
   following_ = false;
@@ -62,6 +64,7 @@ void SignInButton::Show(State s) {
                             : s == State::SigningIn ? &signingInText
                             : s == State::SignedIn  ? &signedInText
                             : s == State::Failed    ? &failedText
+                            : s == State::Unavailable ? &unavailableText
                                                     : &idleText_;
   if (bw::Text* t = caption.get(); t && t->GetText() != *text) t->SetText(*text);
   // Only ever switched off here: a button off for another reason (its
@@ -77,6 +80,7 @@ std::string SignInButton::StateName() const {
     case State::SigningIn: return "SigningIn";
     case State::SignedIn: return "SignedIn";
     case State::Failed: return "Failed";
+    case State::Unavailable: return "Unavailable";
   }
   return "";
 }

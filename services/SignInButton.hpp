@@ -19,7 +19,9 @@
 class SignInButton : public bw::Component {
   BW_CLASS(SignInButton)
  public:
-  enum class State { Idle, Waiting, SigningIn, SignedIn, Failed };
+  // Unavailable: the ad framework's start-up is done (the sharing wrapper it
+  // wakes in every case is live) and left the game services off on this device.
+  enum class State { Idle, Waiting, SigningIn, SignedIn, Failed, Unavailable };
 
   // The caption it rewrites; by default the first text under its object.
   bw::Ref<bw::Text> caption;
@@ -27,6 +29,7 @@ class SignInButton : public bw::Component {
   std::string signingInText = "SIGNING IN...";
   std::string signedInText = "SIGNED IN";
   std::string failedText = "SIGN-IN FAILED";
+  std::string unavailableText = "NOT ON THIS DEVICE";
 
   void OnStart() override;
   void OnEnable() override;
