@@ -22,6 +22,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "scenes/UiKit.hpp"
 #include "services/RewardedOffer.hpp"
+#include "services/RunShare.hpp"
 
 namespace {
 
@@ -188,9 +189,17 @@ void BuildComplete(Engine& e, GameManager& gm, Transform* canvas) {
                                    "ButtonClaim2x").gameObject();
   gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -110}, {380, 84}}, "NEXT", UiKit::kGo, gm,
                                      "NextLevel").gameObject();
-  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -225}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-200, -225}, {180, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
                   {std::string("level complete")});
-  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -225}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -225}, {180, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  // The run as the page shows it, through the share sheet.
+  auto& share = UiKit::ButtonAt(e, "shareRunBtn", p, {kCenter, {200, -225}, {180, 72}}, "SHARE", UiKit::kAccent, gm,
+                                "ButtonHome");
+  auto& runShare = share.gameObject().AddComponent<RunShare>();
+  runShare.timeText = gm.levelCompleteTimeText;
+  runShare.scoreText = gm.levelCompleteScoreText;
+  share.RemoveAllListeners();
+  share.AddListener(runShare, "ShareRun");
 }
 
 void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
