@@ -217,24 +217,25 @@ void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
 
 void BuildSaveMe(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject* panel = nullptr;
-  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 0}, {560, 520}}, TweenDirection::down);
+  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 50}, {560, 520}}, TweenDirection::down);
   Transform* p = &panel->transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {520, 70}}, "SAVE ME?", 50, UiKit::kAccent, true);
-  UiKit::Panel(e, "Ring", p, {kCenter, {0, 50}, {200, 200}}, {0.2f, 0.22f, 0.28f, 1}, 100);
-  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 50}, {200, 200}}, UiKit::kAccent, 100);
+  UiKit::Panel(e, "Ring", p, {kCenter, {0, 60}, {180, 180}}, {0.2f, 0.22f, 0.28f, 1}, 90);
+  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 60}, {180, 180}}, UiKit::kAccent, 90);
   auto& fill = *timer.GetComponent<bw::Image>();
   fill.fillMethod = bw::Image::Fill::Radial;
   fill.raycastTarget = false;
   gm.saveMeTimer = &fill;
-  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 50}, {160, 120}}, "4", 80, UiKit::kText, true);
+  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 60}, {160, 120}}, "4", 80, UiKit::kText, true);
   auto& watch =
-      UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -110}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
-  // Above the toasts' place, so a "Reward Unavailable" never covers it.
-  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -195}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+      UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -95}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
+  // The panel and its buttons sit above the toasts' place, on a 20:9 screen
+  // too (644 units tall), so a "Reward Unavailable" never covers NO THANKS.
+  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -175}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
   // Where no video can be had, the page says why in the video button's place.
   auto& offer = panel->AddComponent<RewardedOffer>();
   offer.offerButton = &watch.gameObject();
-  offer.reason = &UiKit::Label(e, "noVideoText", p, {kCenter, {0, -110}, {500, 80}}, "", 26, UiKit::kSoftText);
+  offer.reason = &UiKit::Label(e, "noVideoText", p, {kCenter, {0, -95}, {500, 80}}, "", 26, UiKit::kSoftText);
   offer.reason->gameObject().SetActive(false);
 }
 
