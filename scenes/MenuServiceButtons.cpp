@@ -27,8 +27,8 @@ GameObject& OfferPage(Engine& e, Transform* canvas, ServiceButtons& buttons) {
   UiKit::Label(e, "Text", p, {kCentre, {0, 50}, {600, 100}},
                "Sign in to unlock achievements as you ride and to post your best scores on the leaderboard.", 28,
                UiKit::kText);
-  auto& signIn = UiKit::ButtonAt(e, "offerSignInBtn", p, {kBottom, {-150, 72}, {320, 84}}, "SIGN IN", UiKit::kGo, buttons,
-                                 "CloseOffer");
+  auto& signIn = UiKit::ButtonAt(e, "offerSignInBtn", p, {kBottom, {-150, 72}, {320, 84}}, "SIGN IN", UiKit::kGo,
+                                 buttons, "CloseOffer");
   signIn.RemoveAllListeners();
   signIn.AddListener(signIn.gameObject().AddComponent<SignInButton>(), "SignInNow");
   UiKit::ButtonAt(e, "notNowBtn", p, {kBottom, {190, 72}, {220, 84}}, "NOT NOW", UiKit::kMuted, buttons, "CloseOffer");
@@ -50,8 +50,8 @@ void BuildMenuServiceButtons(Engine& e, Transform* c, Transform* canvas) {
   Transform* g = &group.transform();
   UiKit::IconButton(e, "freeCoinsBtn", g, {kBottom, {-420, 235}, {300, 96}}, "coin", "FREE COINS", UiKit::kAccent,
                     *facade, "ShowFreeCredit");
-  buttons.share = &UiKit::ButtonAt(e, "shareBtn", g, {kBottom, {420, 235}, {300, 96}}, "SHARE", UiKit::kNeutral, *facebook,
-                                   "OnAndroidTextSharingClick");
+  buttons.share = &UiKit::ButtonAt(e, "shareBtn", g, {kBottom, {420, 235}, {300, 96}}, "SHARE", UiKit::kNeutral,
+                                   *facebook, "OnAndroidTextSharingClick");
   // Bound here for a signed-in player; the component rebinds them as the sign-in state changes.
   buttons.achievements = &UiKit::IconButton(e, "achievementsBtn", g, {kBottom, {-375, 104}, {340, 80}}, "star",
                                             "ACHIEVEMENTS", UiKit::kNeutral, *facade, "ShowAchivements");

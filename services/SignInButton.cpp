@@ -60,12 +60,12 @@ void SignInButton::Ask() {
 
 void SignInButton::Show(State s) {
   state_ = s;
-  const std::string* text = s == State::Waiting     ? &waitingText
-                            : s == State::SigningIn ? &signingInText
-                            : s == State::SignedIn  ? &signedInText
-                            : s == State::Failed    ? &failedText
+  const std::string* text = s == State::Waiting       ? &waitingText
+                            : s == State::SigningIn   ? &signingInText
+                            : s == State::SignedIn    ? &signedInText
+                            : s == State::Failed      ? &failedText
                             : s == State::Unavailable ? &unavailableText
-                                                    : &idleText_;
+                                                      : &idleText_;
   if (bw::Text* t = caption.get(); t && t->GetText() != *text) t->SetText(*text);
   // Only ever switched off here: a button off for another reason (its
   // credit already granted) stays off.
@@ -74,15 +74,8 @@ void SignInButton::Show(State s) {
 }
 
 std::string SignInButton::StateName() const {
-  switch (state_) {
-    case State::Idle: return "Idle";
-    case State::Waiting: return "Waiting";
-    case State::SigningIn: return "SigningIn";
-    case State::SignedIn: return "SignedIn";
-    case State::Failed: return "Failed";
-    case State::Unavailable: return "Unavailable";
-  }
-  return "";
+  static const char* const kNames[] = {"Idle", "Waiting", "SigningIn", "SignedIn", "Failed", "Unavailable"};
+  return kNames[static_cast<int>(state_)];
 }
 
 BW_REFLECT(SignInButton) {

@@ -23,7 +23,8 @@ constexpr const char* kFreeCreditPage = "HouseAds/canvas_Ads/freeCreditPage";
 // Servers that refuse at once (the packaged ad document, no waiting), and
 // optionally a level folder of one level whose recorded ride back-flips.
 std::string Settings(const std::string& dir, const Json& more = Json::object()) {
-  Json s = {{"xmlUrlAndroid", "http://127.0.0.1:9/none"}, {"imagePathUrl", "http://127.0.0.1:9/img/"},
+  Json s = {{"xmlUrlAndroid", "http://127.0.0.1:9/none"},
+            {"imagePathUrl", "http://127.0.0.1:9/img/"},
             {"youTubeSubUrl", "https://videos.example/@rider"}};
   s.update(more);
   const std::string file = dir + "/settings.json";
@@ -83,7 +84,8 @@ struct MenuFixture : ::testing::Test {
     dir = MakeTempDir("services-menu");
     const std::string settings = Settings(dir);
     Returning(dir, settings);
-    p = std::make_unique<Player>(std::vector<std::string>{"--data-dir", dir, "--scene", "Menu", "--settings", settings});
+    p = std::make_unique<Player>(
+        std::vector<std::string>{"--data-dir", dir, "--scene", "Menu", "--settings", settings});
     ASSERT_TRUE(p->ServicesStarted());
     // The daily reward greets a returning player first; then the tips.
     for (int i = 0; i < 40 && !p->Get("DailyRewards.ButtonClaim(0)").value("touchable", false); ++i) p->Step(0.1);
@@ -114,8 +116,9 @@ TEST_F(ServiceButtonsDriver, EveryServiceButtonIsReachedFromTheMenuByTaps) {
        {"JAllCalls.ShowFreeCredit"},
        [](Player& g) {
          EXPECT_TRUE(g.Shown(kFreeCreditPage));
-         for (const char* b : {"SubscribeButton.SubscribeNow", "JFreeCredit.WatchYouTubeVideo", "JAllCalls.SignInGoogle",
-                               "JAllCalls.WhatsAppGroupShareToGetCoins", "JAllCalls.WhatsAppNormalShareToGetCoins"})
+         for (const char* b :
+              {"SubscribeButton.SubscribeNow", "JFreeCredit.WatchYouTubeVideo", "JAllCalls.SignInGoogle",
+               "JAllCalls.WhatsAppGroupShareToGetCoins", "JAllCalls.WhatsAppNormalShareToGetCoins"})
            EXPECT_TRUE(g.Get(b).value("touchable", false)) << b;
        },
        "JAdsHandler.HideAll"},
@@ -138,10 +141,14 @@ TEST_F(ServiceButtonsDriver, EveryServiceButtonIsReachedFromTheMenuByTaps) {
        },
        "PlatformOverlay.CloseScreen"},
       // Signed in now: both buttons open the platform's screens at once.
-      {"achievements, signed in", {"JAllCalls.ShowAchivements"},
-       [](Player& g) { EXPECT_EQ(g.Platform()["overlay"]["screen"], "achievements"); }, "PlatformOverlay.CloseScreen"},
-      {"leaderboard, signed in", {"JAllCalls.ShowLeaderboard"},
-       [](Player& g) { EXPECT_EQ(g.Platform()["overlay"]["screen"], "leaderboard"); }, "PlatformOverlay.CloseScreen"},
+      {"achievements, signed in",
+       {"JAllCalls.ShowAchivements"},
+       [](Player& g) { EXPECT_EQ(g.Platform()["overlay"]["screen"], "achievements"); },
+       "PlatformOverlay.CloseScreen"},
+      {"leaderboard, signed in",
+       {"JAllCalls.ShowLeaderboard"},
+       [](Player& g) { EXPECT_EQ(g.Platform()["overlay"]["screen"], "leaderboard"); },
+       "PlatformOverlay.CloseScreen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,7 +214,8 @@ TEST(ServiceButtonsRide, ABackFlipAndAFinishUnlockTheirAchievementsAndPostTheSco
   EXPECT_EQ(p.Platform()["gameServices"]["signedIn"], true);
   // The help page holds the run: the recorded ride starts with the bike's first step.
   p.Step(0.5);
-  ASSERT_TRUE(p.Ok({{"cmd", "call"}, {"class", "TrackPlayer"}, {"method", "RideRecordedTrack"}, {"args", {0}}})["result"]);
+  ASSERT_TRUE(
+      p.Ok({{"cmd", "call"}, {"class", "TrackPlayer"}, {"method", "RideRecordedTrack"}, {"args", {0}}})["result"]);
   ASSERT_EQ(p.Tap("GameManager.HelpDeTween", 0.1), "");
   bool complete = false;
   for (int i = 0; i < 80 && !complete; ++i) {
@@ -245,10 +253,10 @@ TEST(ServiceButtonsRide, ABackFlipAndAFinishUnlockTheirAchievementsAndPostTheSco
 // started when the player taps SIGN IN on the start page.
 TEST(ServiceButtonsSignIn, ASignInTappedBeforeTheServicesStartIsCarriedOutOnceTheyDo) {
   struct Case {
-    const char* signIn;    // the platform's answer
-    const char* caption;   // on the button once answered
+    const char* signIn;   // the platform's answer
+    const char* caption;  // on the button once answered
     int coins;
-    const char* scene;     // where the player is 4 s later
+    const char* scene;  // where the player is 4 s later
   };
   const Case cases[] = {{"success", "SIGNED IN", 250, "Menu"}, {"failure", "SIGN-IN FAILED", 0, "SignInPage"}};
   for (const Case& c : cases) {
@@ -257,7 +265,8 @@ TEST(ServiceButtonsSignIn, ASignInTappedBeforeTheServicesStartIsCarriedOutOnceTh
     config.Hang("/config");
     config.Start();
     const std::string dir = MakeTempDir("services-signin");
-    const std::string settings = Settings(dir, {{"xmlUrlAndroid", config.Url("/config")}, {"gameServicesSignIn", c.signIn}});
+    const std::string settings =
+        Settings(dir, {{"xmlUrlAndroid", config.Url("/config")}, {"gameServicesSignIn", c.signIn}});
     Player p({"--data-dir", dir, "--settings", settings, "--scene", "SignInPage"});
     p.Ok({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}});  // the menu stays the menu
     p.Step(1);

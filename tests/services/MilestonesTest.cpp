@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "ads/JAds.hpp"
-#include "progress/GameData.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
+#include "progress/GameData.hpp"
 #include "services/JGameServices.hpp"
 #include "services/Milestones.hpp"
 #include "services/ServicesFixture.hpp"
@@ -55,8 +55,18 @@ TEST_F(MilestonesTest, EachEventUnlocksTheAchievementItStandsFor) {
     std::vector<int> unlocked;
   };
   const std::vector<Case> cases = {
-      {"a first finish of two levels", [] { Finish(0, 100); Milestones::LevelFinished(2); }, {Milestones::kFirstFinish}},
-      {"the last level of two", [] { Finish(0, 100); Finish(1, 50); Milestones::LevelFinished(2); },
+      {"a first finish of two levels",
+       [] {
+         Finish(0, 100);
+         Milestones::LevelFinished(2);
+       },
+       {Milestones::kFirstFinish}},
+      {"the last level of two",
+       [] {
+         Finish(0, 100);
+         Finish(1, 50);
+         Milestones::LevelFinished(2);
+       },
        {Milestones::kFirstFinish, Milestones::kEveryLevel}},
       {"a back flip", [] { Milestones::BackFlip(); }, {Milestones::kBackFlip}},
       {"a front flip", [] { Milestones::FrontFlip(); }, {Milestones::kFrontFlip}},

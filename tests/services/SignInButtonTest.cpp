@@ -4,8 +4,8 @@
 #include "platform/sdk/GameServicesSdk.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/JGameServices.hpp"
-#include "services/SignInButton.hpp"
 #include "services/ServicesFixture.hpp"
+#include "services/SignInButton.hpp"
 
 namespace {
 
