@@ -198,7 +198,12 @@ TEST_F(ServiceButtonsDriver, EachCreditIsPaidOnceAndTheCoinBarShowsTheStoredCoin
 }
 
 // A fresh player signs in on the start page, rides the first level on its
-// recorded track (which back-flips off the kicker) and finishes it.
+// recorded track (which back-flips off the kicker) and finishes it. The
+// level (data/flip) is the test track's layout as a level file; its ride
+// holds the throttle, leans back in the air off the kicker until the bike is
+// past upside down, then lets the riding bot balance the landing, recorded
+// per physics step as levelcheck records (a change to the bike's physics or
+// templates wants it recorded again, as the levels' own rides do).
 TEST(ServiceButtonsRide, ABackFlipAndAFinishUnlockTheirAchievementsAndPostTheScore) {
   const std::string dir = MakeTempDir("services-ride");
   const std::string settings = Settings(dir, {{"levelFolder", BW_SOURCE_DIR "/tests/app/data/flip"}});
