@@ -22,6 +22,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Tween.hpp"
+#include "services/Milestones.hpp"
 
 bw::Ref<GameManager> GameManager::instance;
 
@@ -257,6 +258,7 @@ void GameManager::LevelCompleteByTime() {
     if (levelCompleteTimeText) levelCompleteTimeText->SetText(RunClock::Format(r.seconds));
     if (bestTimeText) bestTimeText->SetText(r.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(r.best));
   }
+  Milestones::LevelFinished(static_cast<int>(levels.size()));
   Invoke("LevelCompleted", 3.f);
   SetShown(uiInGame, false);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputState.hpp"
 #include "platform/physics/Collider.hpp"
+#include "services/Milestones.hpp"
 
 using namespace bw;
 
@@ -120,12 +121,14 @@ void Motorcycle_Controller::DetectFlip(float z) {
     Celebrate(backflipParticle.get());
     score += 100;
     RideCues::Flip(true, 100);
+    Milestones::BackFlip();
   }
   if (z < 30.f && flip) {
     flip = false;
     Celebrate(frontflipParticle.get());
     score += 150;
     RideCues::Flip(false, 150);
+    Milestones::FrontFlip();
   }
 }
 

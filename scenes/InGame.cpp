@@ -22,6 +22,8 @@
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "scenes/UiKit.hpp"
+#include "services/RewardedOffer.hpp"
+#include "services/RunShare.hpp"
 
 namespace {
 
@@ -193,9 +195,17 @@ void BuildComplete(Engine& e, GameManager& gm, Transform* canvas) {
                                    "ButtonClaim2x").gameObject();
   gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -110}, {380, 84}}, "NEXT", UiKit::kGo, gm,
                                      "NextLevel").gameObject();
-  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -225}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-200, -225}, {180, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
                   {std::string("level complete")});
-  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -225}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -225}, {180, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  // The run as the page shows it, through the share sheet.
+  auto& share = UiKit::ButtonAt(e, "shareRunBtn", p, {kCenter, {200, -225}, {180, 72}}, "SHARE", UiKit::kAccent, gm,
+                                "ButtonHome");
+  auto& runShare = share.gameObject().AddComponent<RunShare>();
+  runShare.timeText = gm.levelCompleteTimeText;
+  runShare.scoreText = gm.levelCompleteScoreText;
+  share.RemoveAllListeners();
+  share.AddListener(runShare, "ShareRun");
 }
 
 void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
@@ -213,18 +223,26 @@ void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
 
 void BuildSaveMe(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject* panel = nullptr;
-  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 0}, {560, 520}}, TweenDirection::down);
+  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 50}, {560, 520}}, TweenDirection::down);
   Transform* p = &panel->transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {520, 70}}, "SAVE ME?", 50, UiKit::kAccent, true);
-  UiKit::Panel(e, "Ring", p, {kCenter, {0, 50}, {200, 200}}, {0.2f, 0.22f, 0.28f, 1}, 100);
-  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 50}, {200, 200}}, UiKit::kAccent, 100);
+  UiKit::Panel(e, "Ring", p, {kCenter, {0, 60}, {180, 180}}, {0.2f, 0.22f, 0.28f, 1}, 90);
+  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 60}, {180, 180}}, UiKit::kAccent, 90);
   auto& fill = *timer.GetComponent<bw::Image>();
   fill.fillMethod = bw::Image::Fill::Radial;
   fill.raycastTarget = false;
   gm.saveMeTimer = &fill;
-  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 50}, {160, 120}}, "4", 80, UiKit::kText, true);
-  UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -120}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
-  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -210}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 60}, {160, 120}}, "4", 80, UiKit::kText, true);
+  auto& watch =
+      UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -95}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
+  // The panel and its buttons sit above the toasts' place, on a 20:9 screen
+  // too (644 units tall), so a "Reward Unavailable" never covers NO THANKS.
+  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -175}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  // Where no video can be had, the page says why in the video button's place.
+  auto& offer = panel->AddComponent<RewardedOffer>();
+  offer.offerButton = &watch.gameObject();
+  offer.reason = &UiKit::Label(e, "noVideoText", p, {kCenter, {0, -95}, {500, 80}}, "", 26, UiKit::kSoftText);
+  offer.reason->gameObject().SetActive(false);
 }
 
 void BuildPopUp(Engine& e, Transform* canvas) {

@@ -16,6 +16,7 @@
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "scenes/GarageCatalog.hpp"
+#include "scenes/MenuServiceButtons.hpp"
 #include "scenes/UiKit.hpp"
 
 using bw::Color;
@@ -100,6 +101,7 @@ void MenuPages::Main(Engine& e, Transform* canvas, Menu& menu) {
       .GetComponentInChildren<bw::Text>(true)->fontSize = 56;
   UiKit::IconButton(e, "settingsBtn", c, {kBottom, {0, 104}, {320, 80}}, "gear", "SETTINGS", UiKit::kNeutral, menu,
                     "ButtonSettingsClick");
+  BuildMenuServiceButtons(e, c, canvas);
 }
 
 // ---------------------------------------------------------------- coin bar

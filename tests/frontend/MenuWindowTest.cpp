@@ -179,7 +179,17 @@ TEST_P(MenuWindow, EveryPageShowsItsButtonsOnScreenApartAndWhereTheirRectsSay) {
   Tap("PopUpManager.PopUpBackClick");
   CheckPage("tips", {"PopUpManager.ButtonClose"});
   for (int i = 0; i < 3; ++i) Tap("PopUpManager.ButtonClose");
-  CheckPage("main", {"Menu.OnPlay", "Menu.ButtonSettingsClick"});
+  CheckPage("main", {"Menu.OnPlay", "Menu.ButtonSettingsClick", "JAllCalls.ShowFreeCredit",
+                     "JFacebook.OnAndroidTextSharingClick", "ServiceButtons.SignInForAchievements",
+                     "ServiceButtons.SignInForLeaderboard"});
+  Tap("JAllCalls.ShowFreeCredit");
+  CheckPage("free-credit", {"SubscribeButton.SubscribeNow", "JFreeCredit.WatchYouTubeVideo", "JAllCalls.SignInGoogle",
+                            "JAllCalls.WhatsAppGroupShareToGetCoins", "JAllCalls.WhatsAppNormalShareToGetCoins",
+                            "JAllCalls.SignInFacebook", "JAdsHandler.HideAll"});
+  Tap("JAdsHandler.HideAll");
+  Tap("ServiceButtons.SignInForAchievements");
+  CheckPage("sign-in-offer", {"SignInButton.SignInNow", "ServiceButtons.CloseOffer"});
+  Tap("ServiceButtons.CloseOffer");
   Tap("Menu.ButtonSettingsClick");
   // The switches are drawn as their on or off picture.
   CheckPage("settings", {"Menu.BackClick"}, {"Settings.OnBtnClick(music)", "Settings.OnBtnClick(sound)"});
