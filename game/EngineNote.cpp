@@ -12,7 +12,7 @@
 void EngineNote::OnUpdate() {
   GameManager* gm = GameManager::instance.get();
   Motorcycle_Controller* bike = gm ? gm->playercontroller.get() : nullptr;
-  if (!bike || !bike->rearWheel || bike->speed <= 0 || !Motorcycle_Controller::isControllable) return;
+  if (!bike || !bike->rearWheel || bike->speed <= 0 || !bike->run().isControllable) return;
   const float dt = gameObject().engine().deltaTime();
   const float held = bike->accelerate ? 1.f : 0.f;
   throttle_ += (held - throttle_) * std::clamp(throttleRate * dt, 0.f, 1.f);

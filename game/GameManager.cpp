@@ -43,7 +43,8 @@ std::string InGameTrack(int index) { return sound_names::InGame(index); }
 // ---- engine callbacks
 
 void GameManager::OnCreate() {
-  Motorcycle_Controller::score = 0;
+  runState.score = 0;
+  runState.levelRun = this;
   instance = this;
   JReceivers::levelRun.Set(*this, *this);
   inGameMusicIndex = bw::Random::Range(1, 5);
@@ -68,12 +69,15 @@ void GameManager::OnStart() {
     level = nearest;
     GameData::SetLevel(level);
   }
+  bw::GameObject* built = nullptr;
   if (level >= 0 && level < static_cast<int>(levels.size())) {
-    levels[level].Instantiate();
+    built = levels[level].Instantiate();
   } else if (!levels.empty() || !motorCycles.empty()) {
     bw::Log::Error("level index " + std::to_string(level) + " has no level file; playing the safe level");
-    LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
+    built = &LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
   }
+  if (built)
+    for (Checkpoint* gate : built->GetComponentsInChildren<Checkpoint>(true)) gate->run = &runState;
 
   // Without a help page nothing could close it, so the game must not wait.
   if (bw::Prefs::GetInt("First Time", 0) == 0 && helpPage) {
@@ -87,8 +91,8 @@ void GameManager::OnStart() {
 
 void GameManager::OnUpdate() {
   // The caption is rebuilt only when the score moves, so a steady frame allocates nothing.
-  if (scoreText && Motorcycle_Controller::score != shownScore_) {
-    shownScore_ = Motorcycle_Controller::score;
+  if (scoreText && runState.score != shownScore_) {
+    shownScore_ = runState.score;
     scoreText->SetText("Score: " + std::to_string(shownScore_));
   }
 }
@@ -206,11 +210,11 @@ void GameManager::ReSpawn() {
     root.SetActive(false);
     gameObject().engine().Destroy(root);
   }
-  bw::Transform* gate = Checkpoint::lastPoint.get();
+  bw::Transform* gate = runState.lastPoint.get();
   const bw::Vec3 spawn = spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{};
   CreateBike(gate ? gate->position() : spawn);
   if (ghostSelected) ghostSelected->SetPosition();
-  Motorcycle_Controller::score = Checkpoint::scoreAtLastPoint;
+  runState.score = runState.scoreAtLastPoint;
   if (RunClock* clock = runClock.get()) clock->Respawned();
 }
 
@@ -229,6 +233,7 @@ void GameManager::CreateBike(bw::Vec3 position) {
   root->SetActive(true);
   playercontroller = root->GetComponentInChildren<Motorcycle_Controller>(true);
   if (!playercontroller) return;
+  playercontroller->UseRun(runState);
 
   auto& riders = playercontroller->characters;
   int ghost = GameData::GetPlayerNo();
@@ -254,7 +259,7 @@ void GameManager::LevelCompleteByTime() {
   LoadFx();
   RewardPlayer();
   if (RunClock* clock = runClock.get()) {
-    const RunClock::Result r = clock->Finish(Motorcycle_Controller::score);
+    const RunClock::Result r = clock->Finish(runState.score);
     if (levelCompleteTimeText) levelCompleteTimeText->SetText(RunClock::Format(r.seconds));
     if (bestTimeText) bestTimeText->SetText(r.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(r.best));
   }
@@ -272,8 +277,8 @@ void GameManager::LoadFx() {
 
 void GameManager::RewardPlayer() {
   const int r = bw::Random::Range(150, 250);
-  rewardCoins = r + Motorcycle_Controller::score / 2;
-  if (levelCompleteScoreText) levelCompleteScoreText->SetText(std::to_string(Motorcycle_Controller::score));
+  rewardCoins = r + runState.score / 2;
+  if (levelCompleteScoreText) levelCompleteScoreText->SetText(std::to_string(runState.score));
   if (rewardText) rewardText->SetText(std::to_string(rewardCoins));
   if (totalText) totalText->SetText("-");
 }

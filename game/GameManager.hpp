@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/JReceivers.hpp"
+#include "game/RunState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Prefab.hpp"
 
@@ -64,6 +65,8 @@ class GameManager : public bw::Component, public JRewardReceiver {
   bw::Ref<RunClock> runClock;
   bw::Ref<bw::Text> levelCompleteTimeText;  // this run's time
   bw::Ref<bw::Text> bestTimeText;           // "NEW BEST!" or the best time to beat
+  // This run's state, handed to its bikes and gates.
+  RunState runState;
 
   void OnCreate() override;
   void OnStart() override;

@@ -11,11 +11,6 @@
 
 using namespace bw;
 
-bool Motorcycle_Controller::crash = false;
-bool Motorcycle_Controller::crashed = false;
-bool Motorcycle_Controller::isControllable = true;
-int Motorcycle_Controller::score = 0;
-
 namespace {
 
 // Tilt steers only with the device held sideways, either way round.
@@ -62,9 +57,7 @@ BW_REFLECT(Motorcycle_Controller) {
 void Motorcycle_Controller::OnStart() {
   Engine& e = gameObject().engine();
   inpc = false;  // never inside an editor; touch input is always multi-touch here
-  crash = false;
-  crashed = false;
-  isControllable = true;
+  run().BikeStarted();
   if (GameObject* o = e.Find("backflip particle")) backflipParticle = o->GetComponent<ParticleEmitter>();
   if (GameObject* o = e.Find("frontflip particle")) frontflipParticle = o->GetComponent<ParticleEmitter>();
   if (body) PointCamera(&body->transform());
@@ -81,7 +74,7 @@ void Motorcycle_Controller::OnStart() {
   if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
   if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
   setgost();
-  ride_sounds::Music(sound_names::kEngineSound);
+  ride_sounds::Music(run(), sound_names::kEngineSound);
 }
 
 void Motorcycle_Controller::setgost() {
@@ -117,12 +110,12 @@ void Motorcycle_Controller::DetectFlip(float z) {
   if (z > 320.f && flip) {
     flip = false;
     Celebrate(backflipParticle.get());
-    score += 100;
+    run().score += 100;
   }
   if (z < 30.f && flip) {
     flip = false;
     Celebrate(frontflipParticle.get());
-    score += 150;
+    run().score += 150;
   }
 }
 
@@ -135,7 +128,8 @@ void Motorcycle_Controller::Celebrate(ParticleEmitter* effect) {
 
 void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
-  if (isControllable) {
+  RunState& state = run();
+  if (state.isControllable) {
     // Device tilt only ever sets the lean flags; the release buttons clear them.
     const bw::InputState& device = bw::InputState::Main();
     if (usingAccelerometer && IsLandscape(device.orientation())) {
@@ -151,7 +145,7 @@ void Motorcycle_Controller::OnUpdate() {
       if (right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
     }
   }
-  if (crash && !crashed) {
+  if (state.crash && !state.crashed) {
     Engine& e = gameObject().engine();
     if (leftHand) PointCamera(&leftHand->transform());
     for (Joint* j : {static_cast<Joint*>(leftHand.get()), static_cast<Joint*>(rightHand.get()),
@@ -165,15 +159,15 @@ void Motorcycle_Controller::OnUpdate() {
     if (!is2D)
       for (RigidBody* b : {body.get(), frontFork.get(), frontWheel.get(), rearFork.get(), rearWheel.get()})
         if (b) b->ClearConstraints();
-    isControllable = false;
-    crashed = true;
+    state.isControllable = false;
+    state.crashed = true;
   }
 }
 
 // ---------------------------------------------------------------- physics step
 
 void Motorcycle_Controller::OnPhysicsStep() {
-  if (!isControllable) {
+  if (!run().isControllable) {
     if (dirt) dirt->Stop();
     return;
   }

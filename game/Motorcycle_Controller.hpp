@@ -12,17 +12,23 @@
 #include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "game/RunState.hpp"
 
 class GostController;
 
 class Motorcycle_Controller : public bw::Component {
   BW_CLASS(Motorcycle_Controller)
  public:
-  // Shared run state, read and written by the detectors and the level run.
-  static bool crash;
-  static bool crashed;
-  static bool isControllable;
-  static int score;
+  // The run this bike rides in: the level run hands its own before the
+  // bike's first frame; a bike handed none rides in one of its own.
+  RunState& run() { return run_ ? *run_ : own_; }
+  const RunState& run() const { return run_ ? *run_ : own_; }
+  void UseRun(RunState& run) { run_ = &run; }
+  // The run's flags under the names the bike has always shown them by.
+  bool crash() const { return run().crash; }
+  bool crashed() const { return run().crashed; }
+  bool isControllable() const { return run().isControllable; }
+  int score() const { return run().score; }
 
   bool forMobile = true;
   bool is2D = false;
@@ -76,4 +82,7 @@ class Motorcycle_Controller : public bw::Component {
   void PointCamera(bw::Transform* target);
   // Bursts a flip effect at the bike.
   void Celebrate(bw::ParticleEmitter* effect);
+
+  bw::Ref<RunState> run_;
+  RunState own_;
 };

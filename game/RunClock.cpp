@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/Checkpoint.hpp"
 #include "game/GameManager.hpp"
 #include "game/InputTrack.hpp"
 #include "game/Motorcycle_Controller.hpp"
@@ -19,6 +18,11 @@ constexpr int kReserveSteps = 60 * 50 * 3;  // three minutes: no growth while ri
 Motorcycle_Controller* LiveBike() {
   GameManager* gm = GameManager::instance.get();
   return gm ? gm->playercontroller.get() : nullptr;
+}
+
+RunState* LiveRun() {
+  GameManager* gm = GameManager::instance.get();
+  return gm ? &gm->runState : nullptr;
 }
 
 // Gates are named "Checkpoint N" by the level builder, N from 1 along the level.
@@ -47,7 +51,7 @@ void RunClock::OnPhysicsStep() {
   Motorcycle_Controller* bike = LiveBike();
   if (!bike) return;
   PollGate();
-  if (recording_ && Motorcycle_Controller::isControllable) {
+  if (recording_ && bike->run().isControllable) {
     uint8_t c = 0;
     if (bike->accelerate) c |= InputTrack::kAccelerate;
     if (bike->brake) c |= InputTrack::kBrake;
@@ -70,7 +74,7 @@ void RunClock::OnUpdate() {
   if (!finished_ && steps_ > 0) sinceStep_ += dt;
   // The bike's own frame update moves the lean pose exactly when this holds.
   if (Motorcycle_Controller* bike = LiveBike())
-    if (Motorcycle_Controller::isControllable && bike->leftORright && bike->hips) poseDriven_ = true;
+    if (bike->run().isControllable && bike->leftORright && bike->hips) poseDriven_ = true;
   if (clockText) {
     const int hundredths = static_cast<int>(std::lround(seconds() * 100.f));
     if (hundredths != shownHundredths_) {
@@ -95,7 +99,8 @@ float RunClock::BestSplit(int gate) const {
 }
 
 void RunClock::PollGate() {
-  bw::Transform* gate = Checkpoint::lastPoint.get();
+  RunState* run = LiveRun();
+  bw::Transform* gate = run ? run->lastPoint.get() : nullptr;
   if (!gate || gate == lastGate_) return;
   lastGate_ = gate;
   const int n = GateNumber(gate->gameObject().name());

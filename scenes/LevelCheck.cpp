@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/BodyTrigger.hpp"
 #include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelLibrary.hpp"
@@ -24,11 +23,6 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
   // Each run rides alone: no shadow of an earlier one.
   GameData::SetBestRun(level, "");
 
-  // A run in this process must not see the end of the one before.
-  BodyTrigger::finish = false;
-  Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-  Motorcycle_Controller::isControllable = true;
-
   Outcome out;
   bw::Engine engine;
   TrackPlayer* player = &TrackPlayer::Create(engine);
@@ -39,6 +33,10 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
     GameManager* gm = GameManager::instance.get();
     return gm && gm->playercontroller ? gm->playercontroller->body.get() : nullptr;
   };
+  // The scene's level run owns the run's state; each run here is a new one.
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return out;
+  const RunState& run = gm->runState;
   const int maxFrames = static_cast<int>(kTimeLimit / kFrame), stallFrames = static_cast<int>(kStallTime / kFrame);
   float bestX = -1e9f;
   int lastProgress = 0;
@@ -46,11 +44,11 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
     engine.Frame(kFrame);
     if (watch && GameManager::instance && GameManager::instance->playercontroller)
       watch(*GameManager::instance->playercontroller, f);
-    if (BodyTrigger::finish) {
+    if (run.finish) {
       out.finished = true;
       break;
     }
-    if (Motorcycle_Controller::crash) {
+    if (run.crash) {
       out.crashed = true;
       break;
     }
@@ -64,7 +62,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
     }
   }
   out.steps = player->step;
-  out.score = Motorcycle_Controller::score;
+  out.score = run.score;
   if (bw::RigidBody* b = frame()) out.x = b->position().x;
   out.track.steps = player->recorded;
   if (out.finished) {
@@ -75,7 +73,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
       engine.Frame(kFrame);
       if (bw::RigidBody* b = frame()) lowest = std::min(lowest, b->position().y);
     }
-    out.calm = !Motorcycle_Controller::crash && lowest > finishY - 1.5f;
+    out.calm = !run.crash && lowest > finishY - 1.5f;
     if (bw::RigidBody* b = frame()) out.endSpeed = b->velocity().Length();
     out.track.steps.resize(static_cast<size_t>(out.steps));
   }

@@ -77,12 +77,12 @@ TEST_F(FocusFaults, ASaveMeVideoRespawnsOnceWhereverTheFocusGoes) {
     EXPECT_FALSE(crashed);
     ASSERT_TRUE(gm().playercontroller);
     EXPECT_EQ(BikeControllers(), 1);
-    EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
+    EXPECT_NEAR(gm().playercontroller->transform().position().x, gm().runState.lastPoint->position().x, 0.5f);
     EXPECT_NE(SaveMeTouchable(), "") << "the save-me page is still in the way";
     EXPECT_FALSE(Shown(gm().levelFailedPage));
     EXPECT_TRUE(Shown(gm().uiInGame));
     EXPECT_EQ(GameData::GetCoins(), 700);
-    EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+    EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
     // The game goes on: the respawned bike rides.
     const float x = gm().playercontroller->body->position().x;
     ASSERT_EQ(Press("GameManager.Accelerate"), "");
@@ -128,8 +128,8 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   StartWithAds();
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
   for (int i = 0; i < 60 * 10 && gm().playercontroller->body->position().x < 12.f; ++i) Frames(1);
-  ASSERT_EQ(Checkpoint::scoreAtLastPoint, 100);
-  const int score = Motorcycle_Controller::score;
+  ASSERT_EQ(gm().runState.scoreAtLastPoint, 100);
+  const int score = gm().runState.score;
 
   Focus(false);
   Frames(1);
@@ -139,9 +139,9 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   Focus(true);
   Frames(1);
   EXPECT_FALSE(gm().playercontroller->accelerate);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
-  EXPECT_GE(Motorcycle_Controller::score, score);
-  EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+  EXPECT_FALSE(gm().runState.crash);
+  EXPECT_GE(gm().runState.score, score);
+  EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
   EXPECT_EQ(GameData::GetCoins(), 300);
   EXPECT_EQ(engine->timeScale(), 1.f);
 

@@ -14,8 +14,6 @@
 #include "ads/JAllCalls.hpp"
 #include "frontend/PageTween.hpp"
 #include "frontend/SoundManager.hpp"
-#include "game/BodyTrigger.hpp"
-#include "game/Checkpoint.hpp"
 #include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
@@ -39,9 +37,6 @@ struct LevelRun : ::testing::Test {
     bw::Prefs::DeleteAll();
     bw::Random::Seed(20261222);
     JAllCalls::ResetStatics();
-    BodyTrigger::finish = false;
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-    Motorcycle_Controller::isControllable = true;
   }
   void TearDown() override {
     engine.reset();
@@ -110,7 +105,7 @@ struct LevelRun : ::testing::Test {
   // Holds the throttle (as a finger would) until the bike crashes.
   void RideIntoTheWall() {
     ASSERT_EQ(Press("GameManager.Accelerate"), "");
-    for (int i = 0; i < 60 * 20 && !Motorcycle_Controller::crash; ++i) Frames(1);
-    ASSERT_TRUE(Motorcycle_Controller::crash) << "the bike never reached the wall";
+    for (int i = 0; i < 60 * 20 && !gm().runState.crash; ++i) Frames(1);
+    ASSERT_TRUE(gm().runState.crash) << "the bike never reached the wall";
   }
 };

@@ -39,7 +39,7 @@ TEST_F(LevelRun, RampsGapsAndGatesAreOnScreenASecondBeforeTheBikeGetsThere) {
   TrackPlayer::Create(*engine).track = &track;
   ASSERT_TRUE(engine->LoadSceneNow("InGame"));
   size_t next = 0;
-  for (int f = 0; f < 60 * 60 && next < std::size(places) && !BodyTrigger::finish; ++f) {
+  for (int f = 0; f < 60 * 60 && next < std::size(places) && !gm().runState.finish; ++f) {
     Frames(1);
     Motorcycle_Controller* bike = gm().playercontroller.get();
     ASSERT_TRUE(bike);

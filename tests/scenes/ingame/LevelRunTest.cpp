@@ -48,7 +48,7 @@ TEST_F(LevelRun, TheRunIsBuiltFromTheStoredSelection) {
   EXPECT_EQ(Settings::levelMusicIndex(), gm().inGameMusicIndex);
   EXPECT_TRUE(Playing("InGame" + std::to_string(gm().inGameMusicIndex)));
   EXPECT_TRUE(bw::Device::NeverSleep());
-  Motorcycle_Controller::score = 250;
+  gm().runState.score = 250;
   Frames(1);
   EXPECT_EQ(gm().scoreText->text, "Score: 250");
 }
@@ -158,7 +158,7 @@ TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
     for (const bw::LogLine& l : bw::Log::Since(mark)) errors += l.level == bw::LogLevel::Error ? 1 : 0;
     EXPECT_EQ(errors, 1);
     Seconds(1.f);
-    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_FALSE(gm().runState.crash);
     EXPECT_GT(gm().playercontroller->body->position().y, 0.f);  // on the ground, not through it
   }
   for (auto& [kind, dir] : odd) fs::remove_all(dir);
