@@ -59,7 +59,7 @@ void GameManager::OnStart() {
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
-  int level = GameData::GetLevel();
+  int level = runSetup.level;
   if (!levels.empty() && (level < 0 || level >= static_cast<int>(levels.size()))) {
     // A stored index past the list (levels removed, an older store) plays the
     // nearest shipped level, which can be finished, and is stored so.
@@ -67,8 +67,10 @@ void GameManager::OnStart() {
     bw::Log::Warning("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
                    " levels; playing level " + std::to_string(nearest + 1));
     level = nearest;
+    runSetup.level = level;
     GameData::SetLevel(level);
   }
+  nextRun_ = runSetup;
   bw::GameObject* built = nullptr;
   if (level >= 0 && level < static_cast<int>(levels.size())) {
     built = levels[level].Instantiate();
@@ -200,7 +202,10 @@ bw::Sequence GameManager::LoadingSequence(std::string sceneToLoad) {
   JAllCalls::ShowBanner();
   co_await bw::WaitSeconds(3.f);
   JAllCalls::HideBanner();
-  gameObject().engine().LoadScene(sceneToLoad);
+  bw::Engine& e = gameObject().engine();
+  // This scene again (retry, next level) rides the run it is handed.
+  if (sceneToLoad == e.ActiveSceneName()) RunRequest::Ask(e, nextRun_);
+  e.LoadScene(sceneToLoad);
 }
 
 void GameManager::ReSpawn() {
@@ -221,7 +226,7 @@ void GameManager::ReSpawn() {
 void GameManager::CreateBike(bw::Vec3 position) {
   playercontroller.reset();
   ghostSelected.reset();
-  int bike = GameData::GetBikeNo();
+  int bike = runSetup.bike;
   if (bike <= 0 || bike >= static_cast<int>(motorCycles.size())) {
     bw::Log::Error("bike number " + std::to_string(bike) + " has no template; riding bike 1");
     bike = 1;
@@ -236,7 +241,7 @@ void GameManager::CreateBike(bw::Vec3 position) {
   playercontroller->UseRun(runState);
 
   auto& riders = playercontroller->characters;
-  int ghost = GameData::GetPlayerNo();
+  int ghost = runSetup.ghost;
   if (ghost <= 0 || ghost >= static_cast<int>(riders.size()) || !riders[ghost]) {
     bw::Log::Error("ghost number " + std::to_string(ghost) + " has no figure; riding ghost 1");
     ghost = 1;
@@ -290,7 +295,7 @@ void GameManager::LevelCompleted() {
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
   // The next level opens while there is one; a scene without level templates
   // (a test track) keeps the eleven-level bound.
-  const int level = GameData::GetLevel();
+  const int level = runSetup.level;
   const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
   if (level < lastLevel) GameData::UnlockLevel(level + 1);
   StartSequence(NextLevelBtnDelay());
@@ -313,12 +318,13 @@ void GameManager::NextLevel() {
   StopAllMusic();
   SetShown(levelCompletePage, false);
   // After the last level the way on is the menu, not a level that is not there.
-  if (!levels.empty() && GameData::GetLevel() + 1 >= static_cast<int>(levels.size())) {
+  if (!levels.empty() && runSetup.level + 1 >= static_cast<int>(levels.size())) {
     bw::Log::Info("the last level is done; back to the menu");
     LoadingShow("Menu");
     return;
   }
-  GameData::SetLevel(GameData::GetLevel() + 1);
+  GameData::SetLevel(runSetup.level + 1);
+  nextRun_.level = runSetup.level + 1;
   LoadingShow(gameObject().engine().ActiveSceneName());
 }
 

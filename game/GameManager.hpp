@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/JReceivers.hpp"
+#include "game/RunSetup.hpp"
 #include "game/RunState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Prefab.hpp"
@@ -65,7 +66,8 @@ class GameManager : public bw::Component, public JRewardReceiver {
   bw::Ref<RunClock> runClock;
   bw::Ref<bw::Text> levelCompleteTimeText;  // this run's time
   bw::Ref<bw::Text> bestTimeText;           // "NEW BEST!" or the best time to beat
-  // This run's state, handed to its bikes and gates.
+  // What this run rides (handed by the scene) and its state, handed to its bikes and gates.
+  RunSetup runSetup;
   RunState runState;
 
   void OnCreate() override;
@@ -132,6 +134,7 @@ class GameManager : public bw::Component, public JRewardReceiver {
   static void SetShown(bw::Ref<bw::GameObject>& o, bool on);
   static void Music(const std::string& name, bool play);
 
+  RunSetup nextRun_;          // what a reload of this scene rides (retry, next level)
   bool completing_ = false;  // the finish was reported in this run
   int shownScore_ = -1;      // the score the caption shows
 };

@@ -34,10 +34,12 @@ int GateNumber(const std::string& name) {
 }  // namespace
 
 void RunClock::OnStart() {
-  level_ = GameData::GetLevel();
+  GameManager* gm = GameManager::instance.get();
+  const RunSetup run = gm ? gm->runSetup : RunSetup{};
+  level_ = run.level;
   record_.level = level_;
-  record_.bike = GameData::GetBikeNo();
-  record_.ghost = GameData::GetPlayerNo();
+  record_.bike = run.bike;
+  record_.ghost = run.ghost;
   record_.controls.reserve(kReserveSteps);
   record_.lean.reserve(kReserveSteps);
   RunRecord best;

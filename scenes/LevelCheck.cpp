@@ -6,6 +6,7 @@
 #include "game/GameManager.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
+#include "game/RunSetup.hpp"
 #include "game/TrackPlayer.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/prefs/Prefs.hpp"
@@ -16,9 +17,6 @@ constexpr float kSpeedCaps[] = {12, 10, 9, 11, 8, 7, 13, 14};  // m/s; the first
 }  // namespace
 
 LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputTrack* track, const TrackBot& bot) {
-  GameData::SetLevel(level);
-  GameData::SetBikeNo(bike);
-  GameData::SetPlayerNo(ghost);
   bw::Prefs::SetInt("First Time", 1);
   // Each run rides alone: no shadow of an earlier one.
   GameData::SetBestRun(level, "");
@@ -28,6 +26,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
   TrackPlayer* player = &TrackPlayer::Create(engine);
   player->track = track;
   player->bot = bot;
+  RunRequest::Ask(engine, {level, bike, ghost});
   if (!engine.LoadSceneNow("InGame")) return out;
   auto frame = [&]() -> bw::RigidBody* {
     GameManager* gm = GameManager::instance.get();

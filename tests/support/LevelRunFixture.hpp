@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/JAllCalls.hpp"
@@ -17,6 +18,7 @@
 #include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
+#include "game/RunSetup.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
@@ -46,8 +48,15 @@ struct LevelRun : ::testing::Test {
   // Loads the scene as a player reaches it; `firstTime` leaves "First Time" unset.
   void Start(int level = 0, bool firstTime = false) {
     GameData::SetLevel(level);
+    Load(std::nullopt, firstTime);
+  }
+  // Loads the scene handed `run`, as the level checker does.
+  void Start(const RunSetup& run) { Load(run, false); }
+
+  void Load(std::optional<RunSetup> run, bool firstTime) {
     if (!firstTime) bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
+    if (run) RunRequest::Ask(*engine, *run);
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
     // These tests answer for the ad networks themselves (JAllCalls::CallBackVideo
     // and CallBackVideoFailed), so the scene's ad framework is taken out.

@@ -8,6 +8,7 @@
 #include "frontend/Settings.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/GostController.hpp"
+#include "game/RunClock.hpp"
 #include "platform/device/Device.hpp"
 
 TEST_F(LevelRun, AFirstStartWaitsBehindTheHelpPageUntilItIsClosed) {
@@ -51,6 +52,30 @@ TEST_F(LevelRun, TheRunIsBuiltFromTheStoredSelection) {
   gm().runState.score = 250;
   Frames(1);
   EXPECT_EQ(gm().scoreText->text, "Score: 250");
+}
+
+TEST_F(LevelRun, TheSceneRidesTheRunItIsHandedAndARetryRidesItAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start(RunSetup{.level = 4, .bike = 2, .ghost = 3}));
+  auto ridesTheHandedRun = [&](const char* when) {
+    EXPECT_EQ(gm().levelText->text, "Level 5") << when;
+    EXPECT_NE(engine->Find("Level Gap Jump"), nullptr) << when;
+    ASSERT_TRUE(gm().playercontroller) << when;
+    EXPECT_EQ(gm().playercontroller->gameObject().name(), BikeFactory::BikeName(2)) << when;
+    EXPECT_EQ(gm().ghostSelected.get(), gm().playercontroller->characters[3].get()) << when;
+    EXPECT_EQ(gm().runClock->level(), 4) << when;
+  };
+  ridesTheHandedRun("handed");
+  // The player's stored choice is neither read nor written.
+  EXPECT_EQ(GameData::GetLevel(), 0);
+  EXPECT_EQ(GameData::GetBikeNo(), 1);
+  EXPECT_EQ(GameData::GetPlayerNo(), 1);
+
+  ASSERT_EQ(Tap("GameManager.ShowPause"), "");
+  Seconds(0.3f);
+  ASSERT_EQ(Tap("GameManager.Retry(pause)"), "");
+  Seconds(3.8f);
+  ridesTheHandedRun("after a retry");
+  EXPECT_EQ(GameData::GetLevel(), 0);
 }
 
 TEST_F(LevelRun, PauseHoldsPhysicsAndGameTimeWhileThePanelStillMoves) {
