@@ -14,7 +14,7 @@ void EngineNote::OnUpdate() {
   Motorcycle_Controller* bike = gm ? gm->playercontroller.get() : nullptr;
   if (!bike || !bike->rearWheel || bike->speed <= 0 || !bike->run().isControllable) return;
   const float dt = gameObject().engine().deltaTime();
-  const float held = bike->accelerate ? 1.f : 0.f;
+  const float held = bike->accelerate() ? 1.f : 0.f;
   throttle_ += (held - throttle_) * std::clamp(throttleRate * dt, 0.f, 1.f);
   const float spin = std::clamp(std::fabs(bike->rearWheel->angularVelocity().z) / bike->speed, 0.f, 1.f);
   pitch_ = idlePitch + (topPitch - idlePitch) * spin + throttlePitch * throttle_;

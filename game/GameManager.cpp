@@ -106,30 +106,16 @@ void GameManager::OnDestroy() {
 
 // ---- on-screen controls
 
-void GameManager::Accelerate() {
-  if (playercontroller) playercontroller->Accelerate();
-}
-void GameManager::StopAcceleration() {
-  if (playercontroller) playercontroller->StopAcceleration();
-}
-void GameManager::StartBreak() {
-  if (playercontroller) playercontroller->StartBrake();
-}
-void GameManager::StopBrake() {
-  if (playercontroller) playercontroller->StopBreak();
-}
-void GameManager::LeftRot() {
-  if (playercontroller) playercontroller->LeftRot();
-}
-void GameManager::StopLeftRot() {
-  if (playercontroller) playercontroller->StopLeftRot();
-}
-void GameManager::RightRot() {
-  if (playercontroller) playercontroller->RightRot();
-}
-void GameManager::StopRightRot() {
-  if (playercontroller) playercontroller->StopRightRot();
-}
+// They write the run's control record: a bike made later (a respawn, the
+// first frame of a reloaded scene) rides with what is held.
+void GameManager::Accelerate() { runState.controls.Accelerate(); }
+void GameManager::StopAcceleration() { runState.controls.StopAcceleration(); }
+void GameManager::StartBreak() { runState.controls.StartBrake(); }
+void GameManager::StopBrake() { runState.controls.StopBreak(); }
+void GameManager::LeftRot() { runState.controls.LeftRot(); }
+void GameManager::StopLeftRot() { runState.controls.StopLeftRot(); }
+void GameManager::RightRot() { runState.controls.RightRot(); }
+void GameManager::StopRightRot() { runState.controls.StopRightRot(); }
 
 // ---- help, pause, settings, retry, home
 

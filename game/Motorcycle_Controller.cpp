@@ -130,19 +130,20 @@ void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
   RunState& state = run();
   if (state.isControllable) {
+    RideControls& in = state.controls;
     // Device tilt only ever sets the lean flags; the release buttons clear them.
     const bw::InputState& device = bw::InputState::Main();
     if (usingAccelerometer && IsLandscape(device.orientation())) {
       float tiltX = device.accelerometer().x;
-      if (tiltX > 0.07f) left = true;
-      else if (tiltX < -0.07f) right = true;
-      if (left || right) leftORright = true;
+      if (tiltX > 0.07f) in.left = true;
+      else if (tiltX < -0.07f) in.right = true;
+      if (in.left || in.right) in.leftORright = true;
     }
     if (body) DetectFlip(body->rotation().EulerAngles().z);
-    if (leftORright && hips) {
+    if (in.leftORright && hips) {
       float t = leanSpeed * gameObject().engine().deltaTime();
-      if (left) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanBackwardTargetPosition, t));
-      if (right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
+      if (in.left) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanBackwardTargetPosition, t));
+      if (in.right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
     }
   }
   if (state.crash && !state.crashed) {
@@ -173,7 +174,8 @@ void Motorcycle_Controller::OnPhysicsStep() {
   }
   if (!body || !rearWheel || !frontWheel) return;
   const float step = Time::fixedDeltaTime();
-  if (accelerate) {
+  const RideControls& in = run().controls;
+  if (in.accelerate) {
     rearWheel->FreezeRotation(false);
     rearWheel->ApplyTorque({0, 0, -speed * step}, ForceKind::Impulse);
     if (dirt) {
@@ -189,10 +191,10 @@ void Motorcycle_Controller::OnPhysicsStep() {
   }
 
   rearWheel->FreezeRotation(false);
-  if (brake) rearWheel->ApplyTorque({0, 0, speed + 20 * step}, ForceKind::Impulse);
+  if (in.brake) rearWheel->ApplyTorque({0, 0, speed + 20 * step}, ForceKind::Impulse);
 
   const float k = forMobile ? rightLeftSpeed : 1.f;
-  if (left) {
+  if (in.left) {
     if (inAir) {
       body->ApplyTorque({0, 0, step * k * inAirRotationSpeed * 100}, ForceKind::Continuous);
     } else {
@@ -202,7 +204,7 @@ void Motorcycle_Controller::OnPhysicsStep() {
       body->ApplyForceAt(body->up() * (rightLeftSpeed * wheelieStrength * body->velocity().SqrLength() / 100), at,
                          ForceKind::Continuous);
     }
-  } else if (right) {
+  } else if (in.right) {
     float f = inAir ? inAirRotationSpeed : groundedWeightFactor;
     body->ApplyTorque({0, 0, step * k * f * -100}, ForceKind::Continuous);
   }
@@ -220,11 +222,11 @@ void Motorcycle_Controller::OnPhysicsStep() {
 
 // ---------------------------------------------------------------- inputs
 
-void Motorcycle_Controller::Accelerate() { accelerate = true; }
-void Motorcycle_Controller::StopAcceleration() { accelerate = false; }
-void Motorcycle_Controller::StartBrake() { brake = true; }
-void Motorcycle_Controller::StopBreak() { brake = false; }
-void Motorcycle_Controller::LeftRot() { left = leftORright = true; }
-void Motorcycle_Controller::StopLeftRot() { left = leftORright = false; }
-void Motorcycle_Controller::RightRot() { right = leftORright = true; }
-void Motorcycle_Controller::StopRightRot() { right = leftORright = false; }
+void Motorcycle_Controller::Accelerate() { controls().Accelerate(); }
+void Motorcycle_Controller::StopAcceleration() { controls().StopAcceleration(); }
+void Motorcycle_Controller::StartBrake() { controls().StartBrake(); }
+void Motorcycle_Controller::StopBreak() { controls().StopBreak(); }
+void Motorcycle_Controller::LeftRot() { controls().LeftRot(); }
+void Motorcycle_Controller::StopLeftRot() { controls().StopLeftRot(); }
+void Motorcycle_Controller::RightRot() { controls().RightRot(); }
+void Motorcycle_Controller::StopRightRot() { controls().StopRightRot(); }

@@ -29,6 +29,14 @@ class Motorcycle_Controller : public bw::Component {
   bool crashed() const { return run().crashed; }
   bool isControllable() const { return run().isControllable; }
   int score() const { return run().score; }
+  // The held inputs: the run's control record, which every input source writes.
+  RideControls& controls() { return run().controls; }
+  const RideControls& controls() const { return run().controls; }
+  bool accelerate() const { return controls().accelerate; }
+  bool brake() const { return controls().brake; }
+  bool left() const { return controls().left; }    // lean back (nose up)
+  bool right() const { return controls().right; }  // lean forward (nose down)
+  bool leftORright() const { return controls().leftORright; }
 
   bool forMobile = true;
   bool is2D = false;
@@ -55,8 +63,6 @@ class Motorcycle_Controller : public bw::Component {
   bool inAir = false;
   float pitch = 0.f;
   bool flip = false;
-  bool accelerate = false, brake = false, left = false, right = false;
-  bool leftORright = false;
   bool inpc = false;
   std::vector<bw::Ref<GostController>> characters;  // by ghost number
   float rightLeftSpeed = 0.75f;

@@ -54,11 +54,7 @@ void RunClock::OnPhysicsStep() {
   if (!bike) return;
   PollGate();
   if (recording_ && bike->run().isControllable) {
-    uint8_t c = 0;
-    if (bike->accelerate) c |= InputTrack::kAccelerate;
-    if (bike->brake) c |= InputTrack::kBrake;
-    if (bike->left) c |= InputTrack::kLeanBack;
-    if (bike->right) c |= InputTrack::kLeanForward;
+    uint8_t c = bike->controls().Held();
     if (poseDriven_) c |= RunRecord::kPoseDriven;
     record_.controls.push_back(c);
     record_.lean.push_back(bike->hips ? bike->hips->targetPosition() : bw::Vec3{});
@@ -76,7 +72,7 @@ void RunClock::OnUpdate() {
   if (!finished_ && steps_ > 0) sinceStep_ += dt;
   // The bike's own frame update moves the lean pose exactly when this holds.
   if (Motorcycle_Controller* bike = LiveBike())
-    if (bike->run().isControllable && bike->leftORright && bike->hips) poseDriven_ = true;
+    if (bike->run().isControllable && bike->leftORright() && bike->hips) poseDriven_ = true;
   if (clockText) {
     const int hundredths = static_cast<int>(std::lround(seconds() * 100.f));
     if (hundredths != shownHundredths_) {

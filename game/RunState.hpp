@@ -1,10 +1,12 @@
 #pragma once
 // The state of one level run: the crash and finish flags, whether the
-// controls drive the bike, the score and the last gate passed. Owned by
+// controls drive the bike, the score, the last gate passed and the held
+// riding controls. Owned by
 // whoever runs the level (the level run, a replay, a checker, a test) and
 // handed to the bike, which its detectors read it through, and to the gates.
 // Two runs never share one, so a new run starts clean without resetting
 // anything, and a replay beside a live level touches nothing of it.
+#include "game/RideControls.hpp"
 #include "platform/core/Object.hpp"
 
 namespace bw {
@@ -24,6 +26,7 @@ class RunState : public bw::Object {
   bw::Ref<bw::Transform> lastPoint;
   bw::Ref<bw::GameObject> moto;  // the gates' bike template reference; nothing reads it
   int scoreAtLastPoint = 0;      // `score` when `lastPoint` was passed
+  RideControls controls;         // what is held; the bike of the run reads it
 
   // Who hears how the run ends; absent for a replay or a bike riding alone.
   bw::Ref<GameManager> levelRun;

@@ -41,10 +41,7 @@ class ShadowDriver : public bw::Component {
   void OnPhysicsStep() override {
     if (!bike || step >= run->steps()) return;
     const uint8_t c = run->controls[static_cast<size_t>(step)];
-    bike->accelerate = c & InputTrack::kAccelerate;
-    bike->brake = c & InputTrack::kBrake;
-    bike->left = c & InputTrack::kLeanBack;
-    bike->right = c & InputTrack::kLeanForward;
+    state.controls.Set(c);
     if (bike->hips && (c & RunRecord::kPoseDriven)) bike->hips->SetTargetPosition(run->lean[static_cast<size_t>(step)]);
     ++step;
   }

@@ -134,11 +134,11 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   Focus(false);
   Frames(1);
   // No finger holds the throttle through a focus loss.
-  EXPECT_FALSE(gm().playercontroller->accelerate);
+  EXPECT_FALSE(gm().playercontroller->accelerate());
   Seconds(1.f);
   Focus(true);
   Frames(1);
-  EXPECT_FALSE(gm().playercontroller->accelerate);
+  EXPECT_FALSE(gm().playercontroller->accelerate());
   EXPECT_FALSE(gm().runState.crash);
   EXPECT_GE(gm().runState.score, score);
   EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
@@ -149,7 +149,7 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   const float x = gm().playercontroller->body->position().x;
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
   Seconds(1.f);
-  EXPECT_TRUE(gm().playercontroller->accelerate);
+  EXPECT_TRUE(gm().playercontroller->accelerate());
   EXPECT_GT(gm().playercontroller->body->position().x, x + 1.f);
 }
 

@@ -196,7 +196,9 @@ TEST(Detection, RespawnAtTheGateStartsCleanAndKeepsTheGate) {
   s.Ride(3.5f);
   ASSERT_TRUE(s.run.crashed);
   ASSERT_EQ(s.run.lastPoint.get(), gate);
-  // The level run's respawn: the old bike goes, a new one starts at the gate.
+  // The save-me page covers the riding buttons, so nothing is held any more;
+  // the level run's respawn: the old bike goes, a new one starts at the gate.
+  s.bike->StopAcceleration();
   s.engine.Destroy(s.bike->gameObject());
   s.Ride(1.f / 60);
   Motorcycle_Controller* again = s.Add(1, 2, gate->position() + Vec3{0, 0.02f, 0});

@@ -82,8 +82,8 @@ TEST(MotorcycleController, LeanPoseFollowsOnlyWhileALeanInputIsActive) {
   s.bike->StopRightRot();
   Vec3 held = hips.targetPosition();
   s.Ride(0.5f);
-  EXPECT_TRUE(s.bike->left);
-  EXPECT_FALSE(s.bike->leftORright);
+  EXPECT_TRUE(s.bike->left());
+  EXPECT_FALSE(s.bike->leftORright());
   EXPECT_EQ(hips.targetPosition(), held);
 }
 
@@ -102,13 +102,13 @@ TEST(MotorcycleController, TiltSetsLeanUntilReleased) {
   bw::InputState& device = bw::InputState::Main();
   device.SetAccelerometer({0.2f, 0, -1});
   s.Ride(0.1f);
-  EXPECT_TRUE(s.bike->left && s.bike->leftORright);
+  EXPECT_TRUE(s.bike->left() && s.bike->leftORright());
   device.SetAccelerometer({0, 0, -1});  // levelled
   s.Ride(0.1f);
-  EXPECT_TRUE(s.bike->left);
+  EXPECT_TRUE(s.bike->left());
   s.bike->StopLeftRot();
   s.Ride(0.1f);
-  EXPECT_FALSE(s.bike->left);
+  EXPECT_FALSE(s.bike->left());
 }
 
 // Tilt steers only with the screen in either landscape orientation.
@@ -134,9 +134,9 @@ TEST(MotorcycleController, TiltSteersOnlyInLandscape) {
     device.SetAccelerometer({c.tiltX, 0, -1});
     device.SetOrientation(c.orientation);
     s.Ride(0.1f);
-    EXPECT_EQ(s.bike->left, c.left);
-    EXPECT_EQ(s.bike->right, c.right);
-    EXPECT_EQ(s.bike->leftORright, c.left || c.right);
+    EXPECT_EQ(s.bike->left(), c.left);
+    EXPECT_EQ(s.bike->right(), c.right);
+    EXPECT_EQ(s.bike->leftORright(), c.left || c.right);
   }
   device.SetAccelerometer({0, 0, -1});
   device.SetOrientation(ScreenOrientation::Landscape);
