@@ -104,6 +104,13 @@ void GameManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+void GameManager::OnFocus(bool focused) {
+  // Riding: the HUD is up and the game runs (not behind the help, a page, an
+  // outcome or the loading page). The pause stops the run clock with it.
+  const bool riding = uiInGame && uiInGame->activeInHierarchy() && gameObject().engine().timeScale() > 0;
+  if (!focused && riding) ShowPause();
+}
+
 // ---- on-screen controls
 
 // They write the run's control record: a bike made later (a respawn, the

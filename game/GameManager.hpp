@@ -74,6 +74,8 @@ class GameManager : public bw::Component, public JRewardReceiver {
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
+  // Another app taking the screen pauses a run being ridden, as the back button does.
+  void OnFocus(bool focused) override;
 
   // ---- on-screen controls
   void Accelerate();

@@ -143,10 +143,15 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   EXPECT_GE(gm().runState.score, score);
   EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
   EXPECT_EQ(GameData::GetCoins(), 300);
-  EXPECT_EQ(engine->timeScale(), 1.f);
+  // The run waits behind the pause page it went to when the focus went.
+  EXPECT_EQ(engine->timeScale(), 0.f);
+  const float x = gm().playercontroller->body->position().x;
+  if (bw::AdNetworks::IsShowing()) bw::AdNetworks::CloseShowing();  // the pause page's ad
+  Frames(2);
+  ASSERT_EQ(Tap("GameManager.Resume"), "");
+  Seconds(0.5f);
 
   // The player's thumb comes back: the run goes on.
-  const float x = gm().playercontroller->body->position().x;
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
   Seconds(1.f);
   EXPECT_TRUE(gm().playercontroller->accelerate());

@@ -78,6 +78,48 @@ TEST_F(LevelRun, TheSceneRidesTheRunItIsHandedAndARetryRidesItAgain) {
   EXPECT_EQ(GameData::GetLevel(), 0);
 }
 
+TEST_F(LevelRun, AFocusLossPausesARunBeingRiddenAndNothingElse) {
+  struct Case {
+    const char* when;
+    void (*before)(LevelRun&);
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"riding", [](LevelRun&) {}, true},
+      {"on the completion page", [](LevelRun& t) { t.gm().LevelCompleteByTime(); t.Seconds(3.2f); }, false},
+      {"loading after a failed run",
+       [](LevelRun& t) {
+         t.gm().LevelFailedByTime();
+         t.Seconds(2.1f);
+         ASSERT_EQ(t.Tap("GameManager.Retry(level failed)"), "");
+         t.Seconds(0.5f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Start();
+    ASSERT_EQ(Press("GameManager.Accelerate"), "");
+    Seconds(1.f);
+    c.before(*this);
+    const float clockAt = gm().runClock->seconds();
+    const float x = gm().playercontroller->body->position().x;
+    engine->SetFocus(false);
+    Seconds(1.f);
+    EXPECT_EQ(Shown(gm().pausePage) && gm().pausePage->transform().localPosition() == bw::Vec3(0, 0, 0), c.pauses);
+    EXPECT_EQ(engine->timeScale(), c.pauses ? 0.f : 1.f);
+    if (c.pauses) {
+      // The run stands still behind the page: the clock with it.
+      EXPECT_EQ(gm().runClock->seconds(), clockAt);
+      EXPECT_EQ(gm().playercontroller->body->position().x, x);
+      EXPECT_FALSE(Shown(gm().uiInGame));
+    }
+    engine->SetFocus(true);
+    Frames(2);
+    EXPECT_EQ(engine->timeScale(), c.pauses ? 0.f : 1.f) << "the focus coming back resumes nothing by itself";
+  }
+}
+
 TEST_F(LevelRun, PauseHoldsPhysicsAndGameTimeWhileThePanelStillMoves) {
   Start();
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
