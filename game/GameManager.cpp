@@ -1,10 +1,7 @@
 #include "game/GameManager.hpp"
 
-#include <cmath>
-
 #include "ads/JAdController.hpp"
 #include "ads/JAllCalls.hpp"
-#include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
 #include "frontend/SoundNames.hpp"
@@ -20,21 +17,10 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/prefs/Prefs.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/Text.hpp"
-#include "platform/ui/Tween.hpp"
 
 bw::Ref<GameManager> GameManager::instance;
 
 namespace {
-
-// Panel positions and scales (local units) and the motion that moves them.
-constexpr bw::Vec3 kShown{0, 0, 0};
-constexpr bw::Vec3 kPauseHidden{0, 3084, 0};
-constexpr bw::Vec3 kHelpHidden{-3290, -3290, 0};
-constexpr bw::Vec3 kSettingsShown{1, 1, 1};
-constexpr bw::Vec3 kSettingsHidden{1, 0, 1};
-constexpr bw::TweenOptions kPanelMotion{.duration = 0.2f, .delay = 0, .ease = bw::Ease::ExpoOut, .clock = bw::TweenClock::Real};
 
 std::string InGameTrack(int index) { return sound_names::InGame(index); }
 
@@ -83,21 +69,15 @@ void GameManager::OnStart() {
 
   // Without a help page nothing could close it, so the game must not wait.
   if (bw::Prefs::GetInt("First Time", 0) == 0 && helpPage) {
-    MovePanel(helpPage, kShown);
+    pages_.ShowHelp(true);
     bw::Time::SetTimeScale(0);
   }
   if (ghostSelected) ghostSelected->SetPosition();
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kStartPoint);
-  if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
+  pages_.ShowLevel(level);
 }
 
-void GameManager::OnUpdate() {
-  // The caption is rebuilt only when the score moves, so a steady frame allocates nothing.
-  if (scoreText && runState.score != shownScore_) {
-    shownScore_ = runState.score;
-    scoreText->SetText("Score: " + std::to_string(shownScore_));
-  }
-}
+void GameManager::OnUpdate() { pages_.ShowScore(runState.score); }
 
 void GameManager::OnDestroy() {
   JReceivers::levelRun.Clear(*this);
@@ -107,7 +87,7 @@ void GameManager::OnDestroy() {
 void GameManager::OnFocus(bool focused) {
   // Riding: the HUD is up and the game runs (not behind the help, a page, an
   // outcome or the loading page). The pause stops the run clock with it.
-  const bool riding = uiInGame && uiInGame->activeInHierarchy() && gameObject().engine().timeScale() > 0;
+  const bool riding = pages_.HudShown() && gameObject().engine().timeScale() > 0;
   if (!focused && riding) ShowPause();
 }
 
@@ -128,42 +108,42 @@ void GameManager::StopRightRot() { runState.controls.StopRightRot(); }
 
 void GameManager::HelpDeTween() {
   bw::Time::SetTimeScale(1);
-  MovePanel(helpPage, kHelpHidden);
+  pages_.ShowHelp(false);
   bw::Prefs::SetInt("First Time", 1);
 }
 
 void GameManager::ShowPause() {
-  MovePanel(pausePage, kShown);
-  SetShown(uiInGame, false);
+  pages_.ShowPausePanel(true);
+  pages_.ShowHud(false);
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
   bw::Time::SetTimeScale(0);
   JAllCalls::ShowExitPage2();
 }
 
 void GameManager::Resume() {
-  MovePanel(pausePage, kPauseHidden);
-  SetShown(uiInGame, true);
+  pages_.ShowPausePanel(false);
+  pages_.ShowHud(true);
   bw::Time::SetTimeScale(1);
   JAllCalls::HideAll();
 }
 
 void GameManager::ButtonSettings() {
-  MovePanel(pausePage, kPauseHidden);
-  ScalePanel(settingsPage, kSettingsShown);
+  pages_.ShowPausePanel(false);
+  pages_.ShowSettingsPanel(true);
 }
 
 void GameManager::ButtonSettingsBack() {
-  ScalePanel(settingsPage, kSettingsHidden);
-  MovePanel(pausePage, kShown);
+  pages_.ShowSettingsPanel(false);
+  pages_.ShowPausePanel(true);
 }
 
 void GameManager::Retry(const std::string& from) {
   if (from == "pause") {
     JAllCalls::HideAll();
     bw::Time::SetTimeScale(1);
-    MovePanel(pausePage, kPauseHidden);
+    pages_.ShowPausePanel(false);
   } else if (from == "level failed") {
-    SetShown(levelFailedPage, false);
+    pages_.ShowFailurePage(false);
   }
   if (JAdController* ads = JAdController::instance.get()) ads->HideBanner();
   StopAllMusic();
@@ -188,7 +168,7 @@ void GameManager::LoadingShow(const std::string& sceneToLoad) { StartSequence(Lo
 
 bw::Sequence GameManager::LoadingSequence(std::string sceneToLoad) {
   JAllCalls::HideAll();
-  if (loadingPage) loadingPage->TweenPage();
+  pages_.ShowLoadingPage();
   co_await bw::WaitSeconds(0.4f);
   JAllCalls::ShowAdAt(eJAdsPage::loading, 0, 0);
   co_await bw::WaitSeconds(0.25f);
@@ -257,12 +237,10 @@ void GameManager::LevelCompleteByTime() {
   LoadFx();
   RewardPlayer();
   if (RunClock* clock = runClock.get()) {
-    const RunClock::Result r = clock->Finish(runState.score);
-    if (levelCompleteTimeText) levelCompleteTimeText->SetText(RunClock::Format(r.seconds));
-    if (bestTimeText) bestTimeText->SetText(r.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(r.best));
+    pages_.ShowTimes(clock->Finish(runState.score));
   }
   Invoke("LevelCompleted", 3.f);
-  SetShown(uiInGame, false);
+  pages_.ShowHud(false);
 }
 
 void GameManager::LoadFx() {
@@ -276,13 +254,11 @@ void GameManager::LoadFx() {
 void GameManager::RewardPlayer() {
   const int r = bw::Random::Range(150, 250);
   rewardCoins = r + runState.score / 2;
-  if (levelCompleteScoreText) levelCompleteScoreText->SetText(std::to_string(runState.score));
-  if (rewardText) rewardText->SetText(std::to_string(rewardCoins));
-  if (totalText) totalText->SetText("-");
+  pages_.ShowReward(runState.score, rewardCoins);
 }
 
 void GameManager::LevelCompleted() {
-  SetShown(levelCompletePage, true);
+  pages_.ShowCompletionPage(true);
   JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   GameData::SetCoins(GameData::GetCoins() + rewardCoins);
@@ -295,11 +271,9 @@ void GameManager::LevelCompleted() {
 }
 
 bw::Sequence GameManager::NextLevelBtnDelay() {
-  SetShown(nextLevelBtn, false);
-  SetShown(claim2xBtn, true);
+  pages_.OfferDoubleReward(true);
   co_await bw::WaitSeconds(3.f);
-  SetShown(nextLevelBtn, true);
-  SetShown(claim2xBtn, false);
+  pages_.OfferDoubleReward(false);
 }
 
 void GameManager::ShowCBanner() {
@@ -309,7 +283,7 @@ void GameManager::ShowCBanner() {
 
 void GameManager::NextLevel() {
   StopAllMusic();
-  SetShown(levelCompletePage, false);
+  pages_.ShowCompletionPage(false);
   // After the last level the way on is the menu, not a level that is not there.
   if (!levels.empty() && runSetup.level + 1 >= static_cast<int>(levels.size())) {
     bw::Log::Info("the last level is done; back to the menu");
@@ -337,33 +311,31 @@ void GameManager::LevelFailedByTime() {
 }
 
 void GameManager::LevelFailed() {
-  if (levelCompletePage && levelCompletePage->activeSelf()) return;
-  SetShown(levelFailedPage, true);
+  if (pages_.CompletionShown()) return;
+  pages_.ShowFailurePage(true);
   JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
-  SetShown(uiInGame, false);
+  pages_.ShowHud(false);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
 }
 
 void GameManager::ShowSaveMeByTime() { Invoke("ShowSaveMe", 1.5f); }
 
 void GameManager::ShowSaveMe() {
-  SetShown(uiInGame, false);
-  if (saveMePage) saveMePage->TweenPage();
-  if (saveMeTimer) saveMeTimer->SetFillAmount(1.f);
+  pages_.ShowHud(false);
+  pages_.ShowSaveMePage(true);
+  pages_.FillCountdown();
   routineSaveMeTimer = StartSequence(SaveMeTimerDelay());
 }
 
 bw::Sequence GameManager::SaveMeTimerDelay() {
   for (;;) {
     co_await bw::WaitSeconds(0.02f);
-    if (!saveMeTimer) co_return;
-    saveMeTimer->SetFillAmount(saveMeTimer->fillAmount() - 0.01f);
-    const float fill = saveMeTimer->fillAmount();
-    if (saveMeSeconds) saveMeSeconds->SetText(std::to_string(static_cast<int>(std::lround(fill * 4.f))));
-    if (fill <= 0.f) {
-      if (saveMePage) saveMePage->DeTweenPage();
-      SetShown(levelFailedPage, true);
+    const float left = pages_.CountDown(0.01f);
+    if (left < 0.f) co_return;  // no countdown ring to count on
+    if (left <= 0.f) {
+      pages_.ShowSaveMePage(false);
+      pages_.ShowFailurePage(true);
       co_return;
     }
   }
@@ -377,8 +349,8 @@ void GameManager::ContinueAtSaveMe() {
 
 // The countdown goes on: when it runs out it shows the failure page again.
 void GameManager::NoAtSaveMe() {
-  if (saveMePage) saveMePage->DeTweenPage();
-  SetShown(levelFailedPage, true);
+  pages_.ShowSaveMePage(false);
+  pages_.ShowFailurePage(true);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
 }
 
@@ -392,17 +364,16 @@ void GameManager::CallBackReward() {
   const std::string purpose = std::move(rewardType);
   rewardType.clear();
   if (purpose == "SaveMe") {
-    if (saveMePage) saveMePage->DeTweenPage();
+    pages_.ShowSaveMePage(false);
     ReSpawn();
-    SetShown(uiInGame, true);
+    pages_.ShowHud(true);
   } else if (purpose == "Claim2X") {
-    SetShown(claim2xBtn, false);
-    SetShown(nextLevelBtn, true);
+    pages_.OfferDoubleReward(false);
     GameData::SetCoins(GameData::GetCoins() + rewardCoins);
     if (PopUpManager* p = PopUpManager::instance.get())
       p->PopUpContent("Awesome!!!", "Thanks For Watching Ads, Your Rewards Has Been Doubled.",
                       "Would You Mind Rating Our Game", "RATE");
-    if (totalText) totalText->SetText(std::to_string(2 * rewardCoins));
+    pages_.ShowDoubledTotal(rewardCoins);
   }
 }
 
@@ -413,18 +384,6 @@ void GameManager::CallBackRewardFailed() {
 }
 
 // ---- helpers
-
-void GameManager::MovePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
-  if (panel) bw::Tween::MoveLocal(*panel, to, kPanelMotion);
-}
-
-void GameManager::ScalePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
-  if (panel) bw::Tween::ScaleLocal(*panel, to, kPanelMotion);
-}
-
-void GameManager::SetShown(bw::Ref<bw::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 void GameManager::Music(const std::string& name, bool play) {
   Settings* s = Settings::instance.get();
