@@ -49,6 +49,12 @@ TEST_F(HeldControls, UpHeldThroughARetryDrivesTheNewRunFromItsStart) {
   Key("Up", true);
   Step(1);
   ASSERT_TRUE(Accelerating());
+  // The run's state answers under the names the riding classes always showed.
+  const Json bike = Bike()["fields"];
+  for (const char* name : {"crash", "crashed", "isControllable", "score", "accelerate", "leftORright"})
+    EXPECT_TRUE(bike.contains(name)) << name;
+  EXPECT_EQ(bike["isControllable"], true);
+  EXPECT_EQ(Ok({{"cmd", "inspect"}, {"class", "BodyTrigger"}})["fields"]["finish"], false);
   Ok({{"cmd", "tap"}, {"binding", "GameManager.ShowPause"}});
   Step(0.5);
   Ok({{"cmd", "tap"}, {"binding", "GameManager.Retry(pause)"}});
