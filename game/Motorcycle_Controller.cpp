@@ -79,7 +79,8 @@ void Motorcycle_Controller::OnStart() {
 
 void Motorcycle_Controller::setgost() {
   GostController* g = nullptr;
-  if (GameManager* gm = GameManager::instance.get())
+  // The figure the level run of this bike's run chose (a replay has none).
+  if (GameManager* gm = run().levelRun.get())
     for (auto& c : characters)
       if (c && c == gm->ghostSelected) g = c.get();
   // Without a level run (test scenes), the figure that is switched on rides.
