@@ -1,7 +1,8 @@
 // Controls held through what interrupts a run, in the real binary: a key
-// held across a retry rides the new run from its start, and a focus loss
-// pauses the run (clock and bike stand still) until the player resumes, when
-// the key still held drives again.
+// held across a retry rides the new run from its start, one held through a
+// pause drives again once it is closed, and a focus loss pauses the run
+// (clock and bike stand still) until the player resumes, when the key still
+// held drives again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,4 +96,22 @@ TEST_F(HeldControls, AFocusLossPausesTheRunAndTheHeldKeyDrivesAgainAfterResume) 
   EXPECT_TRUE(Accelerating());
   EXPECT_GT(FrameX() - x, 1.f);
   EXPECT_NE(Clock(), clock);
+}
+
+TEST_F(HeldControls, UpHeldThroughAPauseDrivesAgainOnceThePauseIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(StartRiding());
+  Key("Up", true);
+  Step(1);
+  Key("Escape", true);  // the back key pauses
+  Key("Escape", false);
+  Step(0.5);
+  ASSERT_TRUE(PauseShown());
+  EXPECT_FALSE(Accelerating()) << "the covered GAS button holds nothing";
+  const float x = FrameX();
+  Key("Escape", true);  // and closes the pause again
+  Key("Escape", false);
+  Step(1.5);
+  EXPECT_FALSE(PauseShown());
+  EXPECT_TRUE(Accelerating());
+  EXPECT_GT(FrameX() - x, 1.f);
 }
