@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.hpp"
 #include "platform/sdk/PlatformReport.hpp"
 #include "app/DriverNetwork.hpp"
+#include "app/ControlRouter.hpp"
 #include "app/DriverUi.hpp"
 #include "platform/ui/UiInput.hpp"
 
@@ -112,7 +113,14 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"quit", bind(&Driver::Quit)},
       {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
-  stepper = [this](int frames) { engine_.Step(frames); };
+  stepper = [this](int frames) {
+    // Keys held through the steps hold their riding buttons whenever those can be held.
+    auto& router = engine_.Service<ControlRouter>();
+    for (int i = 0; i < frames; ++i) {
+      router.HoldRiding();
+      engine_.Step(1);
+    }
+  };
 }
 
 std::string Driver::Handle(const std::string& line) {

@@ -14,9 +14,11 @@
 #include "game/EngineNote.hpp"
 #include "game/RideCues.hpp"
 #include "game/RunClock.hpp"
+#include "game/RunSetup.hpp"
 #include "game/ShadowBike.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
+#include "progress/GameData.hpp"
 #include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
@@ -332,6 +334,8 @@ void InGame::Build(Engine& e) {
 
   GameObject& gmObject = e.CreateObject("GameManager");
   GameManager& gm = gmObject.AddComponent<GameManager>();
+  // The run this load was handed; a load by name alone rides the player's stored choice.
+  gm.runSetup = RunRequest::Take(e).value_or(RunSetup{GameData::GetLevel(), GameData::GetBikeNo(), GameData::GetPlayerNo()});
   gm.runClock = &clock;
   gm.spawnPointForMotorCycle = &spawn;
   for (int i = 0, n = LevelLibrary::Count(); i < n; ++i) gm.levels.push_back(LevelBuilder::LevelPrefab(i));

@@ -61,7 +61,7 @@ TEST_F(RewardedPath, AWatchedSaveMeVideoRespawnsTheBikeAtTheGate) {
   EXPECT_FALSE(bw::AdNetworks::IsShowing());
   EXPECT_FALSE(crashed);
   ASSERT_TRUE(gm().playercontroller);
-  EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
+  EXPECT_NEAR(gm().playercontroller->transform().position().x, gm().runState.lastPoint->position().x, 0.5f);
   EXPECT_TRUE(Shown(gm().uiInGame));
   EXPECT_TRUE(toasts->toasts.empty());
   // The watched video restarted the shared ad interval.

@@ -25,7 +25,6 @@ struct RunClockTest : LevelRun {
     GameData::SetLevel(level);
     GameData::SetBikeNo(track.bike);
     bw::Prefs::SetInt("First Time", 1);
-    BodyTrigger::finish = false;
     engine.reset();
     engine = std::make_unique<bw::Engine>();
     TrackPlayer::Create(*engine).track = &track;
@@ -33,9 +32,9 @@ struct RunClockTest : LevelRun {
   }
   // Frames until the finish (false when it is not reached in time).
   bool ToTheFinish() {
-    for (int f = 0; f < 60 * 90 && !BodyTrigger::finish; ++f) Frames(1);
-    if (BodyTrigger::finish && gm().playercontroller) finishedAt = gm().playercontroller->body->position();
-    return BodyTrigger::finish;
+    for (int f = 0; f < 60 * 90 && !gm().runState.finish; ++f) Frames(1);
+    if (gm().runState.finish && gm().playercontroller) finishedAt = gm().playercontroller->body->position();
+    return gm().runState.finish;
   }
   RunClock& clock() { return *gm().runClock; }
   ShadowBike& shadow() { return *engine->FindComponent<ShadowBike>(true); }
@@ -82,12 +81,12 @@ TEST_F(RunClockTest, TheBestTimeIsStoredOnceAndOnlyWhenBetter) {
     ASSERT_TRUE(ToTheFinish());
     EXPECT_FLOAT_EQ(StoredTime(0), c.newBest ? time : before);
     EXPECT_EQ(gm().bestTimeText->text, c.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(before));
-    EXPECT_EQ(GameData::GetBestScore(0), std::max(50, Motorcycle_Controller::score));
+    EXPECT_EQ(GameData::GetBestScore(0), std::max(50, gm().runState.score));
     EXPECT_EQ(!GameData::GetBestRun(0).empty(), c.newBest);
     // The finish reported again (a second touch, a second call) keeps what is stored.
     GameData::SetBestTime(0, 123.f);
     gm().LevelCompleteByTime();
-    EXPECT_EQ(clock().Finish(Motorcycle_Controller::score).newBest, c.newBest);
+    EXPECT_EQ(clock().Finish(gm().runState.score).newBest, c.newBest);
     EXPECT_FLOAT_EQ(StoredTime(0), 123.f);
   }
 }
@@ -172,7 +171,7 @@ TEST_F(RunClockTest, ReplayingTheSameRunTwiceGivesTheSameFramePositions) {
   ASSERT_GT(a.steps(), 100);
   EXPECT_EQ(std::memcmp(a.poses.data(), b.poses.data(), a.poses.size() * sizeof(ShadowRun::Pose)), 0);
   // The replay neither finished nor scored the live level's run.
-  EXPECT_TRUE(BodyTrigger::finish);
+  EXPECT_TRUE(gm().runState.finish);
   EXPECT_EQ(GameManager::instance.get(), &gm());
 }
 
@@ -197,10 +196,10 @@ TEST_F(RunClockTest, NoShadowWhenTheBestRunWasRiddenOnAnotherLevelFile) {
 TEST_F(RunClockTest, ARunThatWentOnFromAGateKeepsItsTimeButLeavesNoShadow) {
   Ride(0);
   Seconds(8.f);  // past the first gate
-  ASSERT_TRUE(Checkpoint::lastPoint);
+  ASSERT_TRUE(gm().runState.lastPoint);
   gm().ReSpawn();
   Seconds(1.f);
-  clock().Finish(Motorcycle_Controller::score);
+  clock().Finish(gm().runState.score);
   EXPECT_GT(StoredTime(0), 0.f);
   EXPECT_EQ(GameData::GetBestRun(0), "");
 }
