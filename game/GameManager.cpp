@@ -43,6 +43,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+  pageAds_ = GameData::IsLevelUnlock(1);
   Music(InGameTrack(inGameMusicIndex), true);
   bw::Device::SetNeverSleep(true);
   // A scene without any templates (a test track) brings its own bike and ground.
@@ -119,7 +120,9 @@ void GameManager::HelpDeTween() {
 void GameManager::ShowPause() {
   pages_.ShowPausePanel(true);
   pages_.ShowHud(false);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
+  // The pause page's own ad placement (switched off in the packaged
+  // configuration): an interstitial is no answer to opening pause.
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::paused, 0, 0);
   bw::Time::SetTimeScale(0);
   JAllCalls::ShowExitPage2();
 }
@@ -264,7 +267,7 @@ void GameManager::RewardPlayer() {
 
 void GameManager::LevelCompleted() {
   pages_.ShowCompletionPage(true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   // The next level opens while there is one; a scene without level templates
   // (a test track) keeps the eleven-level bound. The coins and the unlock are stored as one.
@@ -317,7 +320,7 @@ void GameManager::LevelFailedByTime() {
 void GameManager::LevelFailed() {
   if (pages_.CompletionShown()) return;
   pages_.ShowFailurePage(true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   pages_.ShowHud(false);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();

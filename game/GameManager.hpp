@@ -137,4 +137,7 @@ class GameManager : public bw::Component, public JRewardReceiver {
   RunSetup nextRun_;          // what a reload of this scene rides (retry, next level)
   LevelPages pages_{*this};  // shows and hides the pages below
   bool completing_ = false;  // the finish was reported in this run
+  // A new player's first session has no page ads: they start once a level
+  // has been finished in an earlier run.
+  bool pageAds_ = false;
 };

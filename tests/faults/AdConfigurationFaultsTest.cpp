@@ -16,7 +16,7 @@ struct Case {
 };
 
 // The packaged document's menu word, and the served one's.
-constexpr const char* kPackagedMenu = "ivr";
+constexpr const char* kPackagedLoading = "off";
 constexpr const char* kServedMenu = "Admob";
 
 std::vector<Case> Cases() {
@@ -69,7 +69,7 @@ TEST_F(FaultScene, TheConfigurationFallsBackWhileFramesGoOn) {
       EXPECT_EQ(helper().adsTiming.interstitial, 60);
       EXPECT_TRUE(Lines("configuration request failed").empty());
     } else {
-      EXPECT_EQ(helper().adsPages.menu, kPackagedMenu);
+      EXPECT_EQ(helper().adsPages.loading, kPackagedLoading);
       EXPECT_TRUE(helper().showRewardedVideo);
       auto failed = Lines("Ads: configuration request failed");
       ASSERT_EQ(failed.size(), 1u);
