@@ -20,6 +20,8 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/StayBeside.hpp"
+#include "scenes/AdObjects.hpp"
 #include "scenes/UiKit.hpp"
 
 namespace {
@@ -117,6 +119,7 @@ void BuildPause(Engine& e, GameManager& gm, Transform* canvas) {
   gm.pausePage = &page;
   UiKit::Shade(e, &page.transform());
   GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {520, 520}}, UiKit::kPanel, 28);
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();  // the house ads come up with the pause
   Transform* p = &panel.transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "PAUSED", 52, UiKit::kAccent, true);
   UiKit::ButtonAt(e, "resumeBtn", p, {kCenter, {0, 110}, {360, 76}}, "RESUME", UiKit::kGo, gm, "Resume");
@@ -131,6 +134,7 @@ void BuildSettings(Engine& e, GameManager& gm, Settings& settings, Transform* ca
   gm.settingsPage = &page;
   UiKit::Shade(e, &page.transform());
   GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {560, 440}}, UiKit::kPanel, 28);
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();
   Transform* p = &panel.transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "SETTINGS", 48, UiKit::kAccent, true);
   UiKit::Label(e, "MusicCaption", p, {kCenter, {-110, 70}, {200, 60}}, "Music", 34);

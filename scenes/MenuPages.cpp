@@ -15,6 +15,8 @@
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/StayBeside.hpp"
+#include "scenes/AdObjects.hpp"
 #include "scenes/GarageCatalog.hpp"
 #include "scenes/UiKit.hpp"
 
@@ -239,6 +241,7 @@ void MenuPages::SettingsPage(Engine& e, Transform* canvas, Menu& menu, Settings&
   UiKit::PageParts page = UiKit::Page(e, "settingsPage", canvas, TweenDirection::down, true);
   menu.settingsPage = page.tween;
   GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {600, 470}, "SETTINGS");
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();  // the house ads come up with the settings
   Transform* p = &panel.transform();
   settings.onImage = "switch_on";
   settings.offImage = "switch_off";

@@ -145,7 +145,7 @@ void MenuScene::Build(Engine& e) {
   BuildCamera(e, menu);
   BuildStand(e, menu, garage);
 
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   bw::Transform* c = &canvas.transform();
   MenuPages::Main(e, c, menu);
   MenuPages::Levels(e, c, menu, LevelLibrary::Count());

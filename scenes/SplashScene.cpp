@@ -13,7 +13,7 @@ void SplashScene::Build(bw::Engine& e) {
   bw::Engine::ConstructionScope scope(e);
   BuildPersistentServices(e);
 
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   bw::Transform* c = &canvas.transform();
   GameObject& bg = e.CreateObject("bg", c);
   bg.AddComponent<bw::RectTransform>();
