@@ -61,6 +61,9 @@ void ControlRouter::Apply() {
     auto& focus = engine_.Service<bw::UiFocus>();
     if (!focus.visible() || !focus.Confirm().empty()) TapFirst(kConfirmBindings);
   }
+  // The buttons they pressed count as keys, not touches: the touch controls may fade.
+  if ((now & ~previous_) || input_.WasPressed(bw::Control::Pause) || input_.WasPressed(bw::Control::Confirm))
+    ui.NoteKeysInUse();
   previous_ = now;
 }
 
