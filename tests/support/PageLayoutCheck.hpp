@@ -2,8 +2,8 @@
 // What a player sees of one page, checked on the laid-out screen: every
 // element that shows something (a text, a button, an icon or picture) lies
 // inside the screen, and no two of them overlap unless one is inside the
-// other (a caption on its button). Panels and shades behind them are only
-// backgrounds. Answers one line per fault, "" when the page is sound.
+// other (a caption on its button). Panels, shades and raw pictures behind
+// them are only backgrounds. Answers one line per fault, "" when the page is sound.
 #include <string>
 #include <vector>
 
@@ -11,7 +11,6 @@
 #include "platform/device/Device.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiLayout.hpp"
 
@@ -27,8 +26,8 @@ inline bool Shows(const bw::UiNode& n) {
   if (n.alpha < 0.02f) return false;
   if (n.text && !n.text->text.empty() && n.text->color.a > 0) return true;
   if (n.button) return true;
-  if (n.image && (!n.image->sprite.empty() || n.image->picture)) return true;
-  return n.rawImage != nullptr;
+  // Raw images are pictures behind (a level button's face): backgrounds too.
+  return n.image && (!n.image->sprite.empty() || n.image->picture);
 }
 
 inline bool Meets(const bw::UiRect& a, const bw::UiRect& b) {
@@ -50,11 +49,16 @@ inline std::vector<bw::UiNode> Shown(bw::Engine& e, const bw::GameObject& root) 
   return out;
 }
 
-inline std::string Faults(bw::Engine& e, const bw::GameObject& root) {
+// The pages on screen together (a page and the coin bar over it) count as one.
+inline std::string Faults(bw::Engine& e, const std::vector<const bw::GameObject*>& roots) {
   const float w = static_cast<float>(bw::Device::ScreenWidth()), h = static_cast<float>(bw::Device::ScreenHeight());
-  const std::vector<bw::UiNode> shown = Shown(e, root);
+  std::vector<bw::UiNode> shown;
   std::string out;
-  if (shown.empty()) out += root.Path() + ": nothing shown\n";
+  for (const bw::GameObject* root : roots) {
+    std::vector<bw::UiNode> mine = Shown(e, *root);
+    if (mine.empty()) out += root->Path() + ": nothing shown\n";
+    shown.insert(shown.end(), mine.begin(), mine.end());
+  }
   for (size_t i = 0; i < shown.size(); ++i) {
     const bw::UiRect r = shown[i].screen;
     if (r.x < -0.5f || r.y < -0.5f || r.x + r.w > w + 0.5f || r.y + r.h > h + 0.5f)
@@ -67,6 +71,7 @@ inline std::string Faults(bw::Engine& e, const bw::GameObject& root) {
   }
   return out;
 }
+inline std::string Faults(bw::Engine& e, const bw::GameObject& root) { return Faults(e, {&root}); }
 
 // The screen sizes every page is checked at: 16:9, about 20:9, 4:3, 21:9.
 struct ScreenSize {
