@@ -190,9 +190,9 @@ void MenuPages::Levels(Engine& e, Transform* canvas, Menu& menu, int levelCount)
     UiKit::Label(e, "number", bt, {kCentre, {0, cellH * 0.2f}, {cellW * 0.46f, cellH * 0.4f}}, std::to_string(i + 1),
                  static_cast<int>(cellH * 0.32f), UiKit::kText, true);
     UiKit::Label(e, "levelName", bt, {kCentre, {0, -cellH * 0.12f}, {cellW - 14, cellH * 0.2f}}, tiles[i].name,
-                 static_cast<int>(cellH * 0.14f), UiKit::kText, false);
+                 static_cast<int>(cellH * 0.17f), UiKit::kText, false);
     UiKit::Label(e, "bestTime", bt, {kCentre, {0, -cellH * 0.33f}, {cellW - 14, cellH * 0.18f}}, tiles[i].best,
-                 static_cast<int>(cellH * 0.13f), UiKit::kGold, true);
+                 static_cast<int>(cellH * 0.15f), UiKit::kGold, true);
     GameObject& lock = UiKit::Group(e, "lock", bt);
     UiKit::Panel(e, "Dim", &lock.transform(), {kCentre, {0, 0}, {cellW - 14, cellH - 14}}, kDim);
     const float side = cellH * 0.24f;
