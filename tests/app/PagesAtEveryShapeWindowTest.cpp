@@ -147,6 +147,13 @@ TEST_F(PagesAtEveryShape, LevelPagesAndTheHud) {
   Ok({{"cmd", "press"}, {"binding", "GameManager.Accelerate"}});
   Ok({{"cmd", "step"}, {"seconds", 2}});
   ShotsOf("hud");
+  // On to the first gate: its split shows on the HUD.
+  bool split = false;
+  for (int i = 0; i < 60 && !split; ++i) {
+    Ok({{"cmd", "step"}, {"seconds", 0.25}});
+    split = game_->Send({{"cmd", "get"}, {"path", "Canvas/uiInGame/splitText"}}).value("active", false);
+  }
+  if (split) ShotsOf("hud-split");
   Ok({{"cmd", "key"}, {"key", "up"}, {"down", true}});
   Ok({{"cmd", "release"}, {"binding", "GameManager.Accelerate"}});
   Ok({{"cmd", "step"}, {"seconds", 1}});
