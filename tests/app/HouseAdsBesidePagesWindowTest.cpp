@@ -14,14 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "support/DriverProcess.hpp"
 #include "support/PictureServer.hpp"
 #include "support/PlayerSteps.hpp"
-#include "support/Xvfb.hpp"
+#include "support/WindowGame.hpp"
 
 namespace {
-
-using Json = nlohmann::json;
 
 constexpr const char* kConfigPath = "/mobilegames/datagames/selectgamecontrollerv2.php";
 constexpr const char* kCard = "HouseAds/canvas_Ads/exitpage2/Card";
@@ -52,13 +49,11 @@ struct Rect {
   bool Meets(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
-class HouseAdsBesidePages : public ::testing::Test {
+class HouseAdsBesidePages : public WindowGame {
  protected:
-  static void SetUpTestSuite() { xvfb_ = std::make_unique<Xvfb>("2560x1440x24"); }
-  static void TearDownTestSuite() { xvfb_.reset(); }
-
   void SetUp() override {
-    if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb not available";
+    WindowGame::SetUp();
+    if (IsSkipped()) return;
     pictures_.AnswerText(kConfigPath, Document());
     int shade = 60;
     for (const char* name : {"one.jpg", "two.jpg", "three.jpg", "exit.jpg", "exitexitpic.jpg", "feat.jpg",
@@ -71,7 +66,6 @@ class HouseAdsBesidePages : public ::testing::Test {
     std::ofstream(dir_ + "/settings.json") << Json{{"xmlUrlAndroid", pictures_.Url(kConfigPath)},
                                                    {"imagePathUrl", pictures_.Base()}}
                                                   .dump();
-    std::filesystem::create_directories("pages-shots");
     {
       // A player past the first start who accepted the consent page and
       // claimed today's reward.
@@ -85,25 +79,12 @@ class HouseAdsBesidePages : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (game_) {
-      game_->Send({{"cmd", "quit"}});
-      game_.reset();
-    }
+    WindowGame::TearDown();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   void Start(const char* scene) {
-    game_ = std::make_unique<DriverProcess>(
-        std::vector<std::string>{"--window", "--scene", scene, "--data-dir", dir_ + "/data", "--settings",
-                                 dir_ + "/settings.json", "--seed", "5"},
-        std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
-                                 "SDL_AUDIODRIVER=dummy"});
-  }
-  Json Send(const Json& cmd) { return game_->Send(cmd); }
-  Json Ok(const Json& cmd) {
-    Json a = Send(cmd);
-    EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
-    return a;
+    WindowGame::Start(scene, {"--data-dir", dir_ + "/data", "--settings", dir_ + "/settings.json", "--seed", "5"});
   }
   Json Get(const std::string& path) { return Send({{"cmd", "get"}, {"path", path}}); }
   static Rect RectOf(const Json& a) {
@@ -131,9 +112,7 @@ class HouseAdsBesidePages : public ::testing::Test {
     for (Size s : kSizes) {
       const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
       SCOPED_TRACE(size);
-      Ok({{"cmd", "resize"}, {"width", s.w}, {"height", s.h}});
-      Ok({{"cmd", "step"}, {"frames", 2}});
-      Ok({{"cmd", "screenshot"}, {"file", std::filesystem::absolute("pages-shots/" + name + "-" + size + ".png")}});
+      Screenshot(name, s.w, s.h);
       const Rect card = RectOf(Get(kCard)), box = RectOf(Get(panel));
       EXPECT_TRUE(card.Inside(s)) << "card " << card.x << "," << card.y << " " << card.w << "x" << card.h;
       EXPECT_TRUE(box.Inside(s)) << "panel " << box.x << "," << box.y << " " << box.w << "x" << box.h;
@@ -174,10 +153,8 @@ class HouseAdsBesidePages : public ::testing::Test {
     ASSERT_TRUE(HouseAdPageUp()) << "the second exit page did not come up with the pause panel";
   }
 
-  static inline std::unique_ptr<Xvfb> xvfb_;
   PictureServer pictures_;
   std::string dir_;
-  std::unique_ptr<DriverProcess> game_;
 };
 
 TEST_F(HouseAdsBesidePages, PausePanelBesideTheHouseAdsAndEveryButtonTappedDirectly) {

@@ -9,49 +9,29 @@
 #include <memory>
 #include <string>
 
-#include "support/DriverProcess.hpp"
 #include "support/PlayerSteps.hpp"
-#include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "support/ScreenPicture.hpp"
+#include "support/WindowGame.hpp"
 
 namespace {
-
-using Json = nlohmann::json;
 
 struct Size {
   int w, h;
 };
 constexpr Size kSizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-  static Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-      p.px.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  const unsigned char* At(int x, int y) const { return px.data() + (static_cast<size_t>(y) * width + x) * 3; }
-  int Brightest(int x, int y) const { return std::max({At(x, y)[0], At(x, y)[1], At(x, y)[2]}); }
-  // The meadow's green: green well above both red and blue.
-  bool Meadow(int x, int y) const { return At(x, y)[1] > At(x, y)[0] + 15 && At(x, y)[1] > At(x, y)[2] + 15; }
-};
+int Brightest(const Picture& p, int x, int y) { return std::max({p.At(x, y)[0], p.At(x, y)[1], p.At(x, y)[2]}); }
+// The meadow's green: green well above both red and blue.
+bool Meadow(const Picture& p, int x, int y) {
+  return p.At(x, y)[1] > p.At(x, y)[0] + 15 && p.At(x, y)[1] > p.At(x, y)[2] + 15;
+}
 
-class PagesAtEveryShape : public ::testing::Test {
+class PagesAtEveryShape : public WindowGame {
  protected:
-  static void SetUpTestSuite() { xvfb_ = std::make_unique<Xvfb>("2560x1440x24"); }
-  static void TearDownTestSuite() { xvfb_.reset(); }
   void SetUp() override {
-    if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb not available";
+    WindowGame::SetUp();
+    if (IsSkipped()) return;
     dir_ = MakeTempDir("shapes");
-    std::filesystem::create_directories("pages-shots");
     // A player past the first start, who has never claimed a daily reward.
     DriverProcess first({"--data-dir", dir_});
     ASSERT_TRUE(first.Send({{"cmd", "set_pref"}, {"key", "First Time"}, {"type", "int"}, {"value", 1}})["ok"]);
@@ -59,31 +39,11 @@ class PagesAtEveryShape : public ::testing::Test {
     ASSERT_EQ(first.Wait(), 0);
   }
   void TearDown() override {
-    if (game_) {
-      game_->Send({{"cmd", "quit"}});
-      game_.reset();
-    }
+    WindowGame::TearDown();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
-  void Start(const char* scene) {
-    game_ = std::make_unique<DriverProcess>(
-        std::vector<std::string>{"--window", "--scene", scene, "--data-dir", dir_, "--seed", "3"},
-        std::vector<std::string>{"DISPLAY=" + xvfb_->display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
-                                 "SDL_AUDIODRIVER=dummy"});
-  }
-  Json Ok(const Json& cmd) {
-    Json a = game_->Send(cmd);
-    EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
-    return a;
-  }
-  Picture Shot(const std::string& name, Size s) {
-    Ok({{"cmd", "resize"}, {"width", s.w}, {"height", s.h}});
-    Ok({{"cmd", "step"}, {"frames", 3}});
-    const std::string file =
-        std::filesystem::absolute("pages-shots/" + name + "-" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
-    Ok({{"cmd", "screenshot"}, {"file", file}});
-    return Picture::Load(file);
-  }
+  void Start(const char* scene) { WindowGame::Start(scene, {"--data-dir", dir_, "--seed", "3"}); }
+  Picture Shot(const std::string& name, Size s) { return Picture::Load(Screenshot(name, s.w, s.h)); }
   // Every page reached at 1280x720 is then drawn at each size.
   void ShotsOf(const std::string& name) {
     for (Size s : kSizes) Shot(name, s);
@@ -97,12 +57,10 @@ class PagesAtEveryShape : public ::testing::Test {
   static void ExpectCovered(const Picture& p, const std::string& what) {
     for (int y : {1, p.height / 2, p.height - 2})
       for (int x : {1, p.width / 2 - 300, p.width - 2})
-        EXPECT_LT(p.Brightest(x, y), 40) << what << " at " << x << "," << y;
+        EXPECT_LT(Brightest(p, x, y), 40) << what << " at " << x << "," << y;
   }
 
-  static inline std::unique_ptr<Xvfb> xvfb_;
   std::string dir_;
-  std::unique_ptr<DriverProcess> game_;
 };
 
 TEST_F(PagesAtEveryShape, MenuPagesAndTheGarageView) {
@@ -128,8 +86,8 @@ TEST_F(PagesAtEveryShape, MenuPagesAndTheGarageView) {
     // the meadow, its ramp or the sky.
     for (int x : {2, p.width - 3}) {
       const int y = p.height * 3 / 10;
-      EXPECT_FALSE(p.Meadow(x, y)) << "x " << x;
-      EXPECT_LT(p.Brightest(x, y), 100) << "x " << x;
+      EXPECT_FALSE(Meadow(p, x, y)) << "x " << x;
+      EXPECT_LT(Brightest(p, x, y), 100) << "x " << x;
       EXPECT_GE(p.At(x, y)[2], p.At(x, y)[0]) << "x " << x;
     }
   }
