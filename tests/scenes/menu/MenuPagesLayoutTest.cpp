@@ -164,3 +164,12 @@ TEST_F(MenuPagesLayout, TheDailyRewardPageHasAWayBackToTheMainPage) {
 }
 
 }  // namespace
+
+TEST_F(MenuPagesLayout, TheSplashAndTheConsentPageFitEveryScreen) {
+  for (const char* scene : {"Splash", "SignInPage"}) {
+    SCOPED_TRACE(scene);
+    Open(scene);
+    Seconds(0.5f);
+    AtEverySize([&] { EXPECT_EQ(page_layout::Faults(*engine, At("Canvas")), ""); });
+  }
+}
