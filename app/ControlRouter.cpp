@@ -10,8 +10,10 @@ namespace {
 // first, as a phone's back key does), else pause.
 const std::vector<std::string> kBackBindings = {
     "AdOverlay.Close", "PopUpManager.PopUpBackClick", "PopUpManager.RateBackClick", "PopUpManager.ButtonClose",
-    "GameManager.ButtonSettingsBack", "GameManager.Resume", "GameManager.NoAtSaveMe",
-    "GameManager.ShowPause", "Menu.BackClick",
+    "GameManager.ButtonSettingsBack", "GameManager.Resume", "GameManager.NoAtSaveMe", "GameManager.HelpDeTween",
+    "GameManager.ShowPause", "GameManager.ButtonHome", "DailyRewards.ButtonClose", "Menu.BackClick",
+    // House-ad pages over a game page close with it (above); alone, by their own X.
+    "JAdsHandler.OnCloseBigAd", "JAdsHandler.OnCloseNewsAds", "JAdsHandler.HideAll",
 };
 // Buttons that Enter means when no button has the key focus; also where the
 // focus starts on a page.
@@ -57,6 +59,9 @@ void ControlRouter::Apply() {
     auto& focus = engine_.Service<bw::UiFocus>();
     if (!focus.visible() || !focus.Confirm().empty()) TapFirst(kConfirmBindings);
   }
+  // The buttons they pressed count as keys, not touches: the touch controls may fade.
+  if ((now & ~previous_) || input_.WasPressed(bw::Control::Pause) || input_.WasPressed(bw::Control::Confirm))
+    engine_.Service<bw::UiInput>().NoteKeysInUse();
   previous_ = now;
 }
 

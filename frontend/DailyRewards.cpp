@@ -125,11 +125,20 @@ void DailyRewards::ButtonClaim(int day) {
   ActivateReward();
 }
 
+void DailyRewards::ButtonClose() {
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kButton);
+  if (PageTween* p = RewardPage()) p->DeTweenPage();
+  // Alone at the menu's start, the page leaves the main page behind it.
+  Menu* menu = Menu::instance.get();
+  if (menu && menu->currentpage != "menu") menu->TweenMenu();
+}
+
 BW_REFLECT(DailyRewards) {
   r.Method<&DailyRewards::Initialize>("Initialize")
       .Method<&DailyRewards::CheckForReward>("CheckForReward")
       .Method<&DailyRewards::ActivateReward>("ActivateReward")
       .Method<&DailyRewards::ButtonClaim>("ButtonClaim")
+      .Method<&DailyRewards::ButtonClose>("ButtonClose")
       .Field<&DailyRewards::nextRewardDelay>("nextRewardDelay")
       .Field<&DailyRewards::nextRewardIndex>("nextRewardIndex")
       .Field<&DailyRewards::claimText>("claimText");

@@ -45,7 +45,7 @@ GameObject& Card(Engine& e, const std::string& name, Transform* parent, Place at
 void SignInScene::Build(Engine& e) {
   Engine::ConstructionScope scope(e);
   BuildPersistentServices(e);
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   Transform* c = &canvas.transform();
   GameObject& bg = UiKit::Group(e, "Background", c);
   bg.AddComponent<bw::Image>().color = kBackground;
