@@ -13,6 +13,7 @@
 #include "game/LevelLibrary.hpp"
 #include "game/EngineNote.hpp"
 #include "game/RideCues.hpp"
+#include "game/TrackStrip.hpp"
 #include "game/RunClock.hpp"
 #include "game/RunSetup.hpp"
 #include "game/ShadowBike.hpp"
@@ -117,6 +118,10 @@ void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
     clock->splitText = &split;
   }
   UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
+  // The whole level in profile along the bottom, between the riding buttons.
+  GameObject& strip = UiKit::Panel(e, "trackStrip", h, {{0.5f, 0}, {0, 44}, {460, 52}}, {0, 0, 0, 0.30f}, 6);
+  strip.GetComponent<bw::Image>()->raycastTarget = false;
+  hud.AddComponent<TrackStrip>().area = strip.GetComponent<bw::RectTransform>();
   // Flip, gate and finish cues rise from the bike.
   RideCues& cues = hud.AddComponent<RideCues>();
   bw::Text& cue = UiKit::Label(e, "rideCueText", h, {{0.5f, 0.55f}, {0, 70}, {520, 60}}, "", 40, UiKit::kGold, true);
