@@ -73,9 +73,10 @@ class DriverProcess {
   }
   // Sends one command and returns its answer.
   nlohmann::json Send(const nlohmann::json& cmd) { return SendLine(cmd.dump()); }
-  // Sends one line as it is and returns its answer.
-  nlohmann::json SendLine(const std::string& text) {
-    std::string line = text + "\n";
+  // Sends one line as it is and returns its answer (without `newline`, the
+  // text alone: an answer then comes only for a line the game cuts short).
+  nlohmann::json SendLine(const std::string& text, bool newline = true) {
+    std::string line = newline ? text + "\n" : text;
     fputs(line.c_str(), to_);
     fflush(to_);
     std::string answer;
