@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
@@ -14,6 +12,7 @@
 #include "ads/JReceivers.hpp"
 #include "ads/JUnityAds.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
@@ -47,6 +46,9 @@ class AdDecision {
 };
 
 namespace {
+
+// The packaged document is about a kilobyte.
+constexpr size_t kMaxPackagedBytes = 1 << 20;
 
 std::string Seconds(float s) {
   char b[32];
@@ -103,12 +105,13 @@ bw::Sequence JAdController::StartUp() {
   options.timeoutSeconds = JAds::configTimeoutSeconds();
   auto request = bw::Http::PostForm(url, {{"appid", JAds::appId()}}, options);
   co_await bw::Http::Wait(request);
-  std::string document;
-  if (request->ok()) {
+  std::string document, notOne;
+  if (request->ok() && AdsDataHelper::IsDocument(request->text(), &notOne)) {
     document = request->text();
     bw::Log::Info("Ads: configuration from " + url);
   } else {
-    bw::Log::Info("Ads: configuration request failed: " + request->error() + "; using the packaged document");
+    const std::string why = request->ok() ? "the answer " + notOne : request->error();
+    bw::Log::Info("Ads: configuration request failed: " + why + "; using the packaged document");
     document = defaultServerData;
   }
 
@@ -205,14 +208,12 @@ void JAdController::AddPushWoosh() {
 
 std::string JAdController::PackagedDocument() {
   const std::string path = JAds::defaultServerDataFile();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    bw::Log::Error("Ads: cannot read the packaged ad configuration " + path);
+  std::string text, problem;
+  if (!bw::DataFile::Read(path, kMaxPackagedBytes, &text, &problem)) {
+    bw::Log::Error("Ads: the packaged ad configuration " + path + " " + problem);
     return "";
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return text;
 }
 
 void JAdController::ResetStatics() {
