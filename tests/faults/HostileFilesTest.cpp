@@ -196,3 +196,45 @@ TEST_F(HostileFiles, TheGameGivenSuchThingsForEveryFileAnswersPlaysTheSafeLevelA
     EXPECT_EQ(game.Wait(), 0);
   }
 }
+
+// Valid files that cost without bound: 1,600 kicker rows on one spot (the
+// first frame stalled for over 200 s) and a 48 KB bank of 200 thirty-second
+// tones at 96 kHz (1.2 GB of samples). Each is refused in one line naming
+// the file and the row, and the game plays on.
+TEST_F(HostileFiles, TheOverlappingLevelAndTheHugeBankAreRefusedNamingTheRowAndTheGameGoesOn) {
+  const std::string levels = Folder("levels");
+  {
+    std::ofstream level(levels + "/level00.json");
+    level << R"({"name": "Pile", "pieces": [{"tag": "Ground", "surface": [[0, 0], [100, 0]]},)"
+          << R"({"tag": "Finish", "position": [90, 0], "size": [1, 4]},)"
+          << R"({"tag": "FinalPlane", "position": [0, -30], "size": [400, 1]})";
+    for (int i = 0; i < 1600; ++i)
+      level << R"(, {"kind": "kickers", "from": [30, 0], "count": 1, "length": 5, "height": 1.5, "spacing": 12})";
+    level << "]}";
+  }
+  nlohmann::json sounds = nlohmann::json::array();
+  for (int i = 0; i < 200; ++i)
+    sounds.push_back({{"name", "Long" + std::to_string(i)},
+                      {"recipe", {{"layers", {{{"type", "tone"}, {"voice", {{"wave", "sine"}}}, {"freq", 440}, {"length", 30}}}}}}});
+  std::ofstream(dir + "/bank.json") << nlohmann::json{{"sampleRate", 96000}, {"sounds", sounds}}.dump();
+  std::ofstream(dir + "/settings.json") << nlohmann::json{
+      {"levelFolder", levels}, {"soundBank", dir + "/bank.json"}, {"xmlUrlAndroid", "http://127.0.0.1:1/refused"}}.dump();
+  EXPECT_LT(fs::file_size(dir + "/bank.json"), 50000u);
+
+  DriverProcess game({"--scene", "InGame", "--data-dir", Folder("data"), "--settings", dir + "/settings.json"});
+  ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "InGame");
+  ASSERT_TRUE(game.Send({{"cmd", "step"}, {"seconds", 1}})["ok"]);
+  const nlohmann::json log = game.Send({{"cmd", "log"}, {"since", 0}});
+  int level = 0, bank = 0;
+  for (const auto& l : log["lines"]) {
+    const std::string text = l["text"];
+    level += text == "level00.json: pieces[1367]: makes more than 4096 pieces; playing the safe level";
+    bank += text.find("bank.json\": row 5 \"Long5\": the bank's sounds pass 16777216 samples in all; this row and "
+                      "the 194 after it skipped") != std::string::npos;
+  }
+  EXPECT_EQ(level, 1) << log.dump(1);
+  EXPECT_EQ(bank, 1) << log.dump(1);
+  EXPECT_EQ(game.Send({{"cmd", "inspect"}, {"class", "GameManager"}})["ok"], true);
+  EXPECT_TRUE(game.Send({{"cmd", "quit"}})["ok"]);
+  EXPECT_EQ(game.Wait(), 0);
+}

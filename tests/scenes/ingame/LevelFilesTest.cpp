@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
@@ -52,7 +54,24 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
     std::string text;
     std::string field;
   };
+  // Valid levels that would cost the physics without bound: `n` copies of
+  // `row` after the three pieces a level needs.
+  auto rows = [&](int n, const std::function<std::string(int)>& row) {
+    std::string text = "{\"name\": \"x\", \"pieces\": [" + ok;
+    for (int i = 0; i < n; ++i) text += ", " + row(i);
+    return text + "]}";
+  };
+  const std::string kicker = R"({"kind": "kickers", "from": [30, 0], "count": 1, "length": 5, "height": 1.5, "spacing": 12})";
   const Case cases[] = {
+      // 1,600 kicker rows on one spot (168 KB) stalled the first frame for
+      // minutes; 300 are fewer pieces than the limit but overlap as badly.
+      {rows(1600, [&](int) { return kicker; }), "pieces[1367]: makes more than 4096 pieces"},
+      {rows(300, [&](int) { return kicker; }), "overlaps more than 64 other pieces"},
+      {rows(4200, [](int i) { return R"({"tag": "Obstacles", "position": [)" + std::to_string(i % 2000 * 2) + ", " + std::to_string(5 + i / 2000 * 3) + R"(], "size": [1, 1]})"; }),
+       "pieces[4096]: makes more than 4096 pieces"},
+      // Stacks of 20 overlapping blocks: 190 pairs each, 19 overlaps a block.
+      {rows(200, [](int i) { return R"({"tag": "Obstacles", "position": [)" + std::to_string(100 + (i / 20) * 10) + R"(, 5], "size": [1, 1]})"; }),
+       "pieces[111]: brings the overlapping pieces past 1024 pairs"},
       {"{\"name\": \"x\", \"pieces\": [" + ok, "(document)"},
       {"[1, 2]", "(document)"},
       {"{\"name\": 3, \"pieces\": [" + ok + "]}", "name: must be a string"},
