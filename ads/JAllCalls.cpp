@@ -50,6 +50,9 @@ void JAllCalls::OnDestroy() {
 // ---- ads
 
 void JAllCalls::ShowAdAt(eJAdsPage at, float xval, float yval) {
+  // A value past the page list names no page: no ad (not the "other" page's).
+  if (const int page = static_cast<int>(at); page < 0 || page > static_cast<int>(eJAdsPage::other))
+    return bw::Log::Warning("Ads: page value " + std::to_string(page) + " is not a page: no ad");
   if (JAdController* c = JAdController::instance.get()) c->StartSequence(c->ShowAdWith(eJAdsPageName(at), xval, yval));
 }
 
