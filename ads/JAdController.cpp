@@ -495,13 +495,8 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
   AdDecision d(*this, "rewarded walk");
   std::string network;
   switch (Walk(Kind::Rewarded, id, &network)) {
-    case WalkEnd::Shown:
-      // This view may pay once, until it is paid or leaves the screen.
-      rewardViewOpen_ = true;
-      rewardViewNetwork_ = network;
-      break;
+    case WalkEnd::Shown: RewardedViewShown(network); break;
     case WalkEnd::Declined:
-      rewardViewOpen_ = false;
       AdDecision::Note(*this, "\"Reward Unavailable\"");
       if (JToastReceiver* t = JReceivers::toast.get()) t->ToastMessage("Reward Unavailable");
       JAllCalls::CallBackVideoFailed();
@@ -512,21 +507,42 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
 
 // ---------------------------------------------------------------- one reward per view
 
-bool JAdController::ClaimReward() {
-  if (!rewardViewOpen_) {
-    bw::Log::Info(
-        "Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
+void JAdController::RewardedViewShown(const std::string& network) {
+  rewardViews_[network] = RewardView{};
+  lastRewardView_ = network;
+}
+
+bool JAdController::ClaimReward(const std::string& reporter) {
+  const std::string network = reporter.empty() ? lastRewardView_ : reporter;
+  auto it = rewardViews_.find(network);
+  if (it == rewardViews_.end() || it->second.paid) {
+    bw::Log::Info("Ads: reward report" + (reporter.empty() ? std::string() : " of " + reporter) +
+                  " ignored: no unpaid rewarded video of that network (paid already, or never shown)");
     return false;
   }
-  rewardViewOpen_ = false;
-  bw::Log::Info("Ads: rewarded video watched on " + rewardViewNetwork_ + ": reward paid");
+  it->second.paid = true;
+  bw::Log::Info("Ads: rewarded video watched on " + network + (it->second.closed ? " (reported after its close)" : "") +
+                ": reward paid");
   return true;
 }
 
 void JAdController::RewardedViewEnded(const std::string& network) {
-  if (!rewardViewOpen_ || network != rewardViewNetwork_) return;
-  rewardViewOpen_ = false;
-  bw::Log::Info("Ads: rewarded video on " + network + " closed before its reward: nothing paid");
+  auto it = rewardViews_.find(network);
+  if (it == rewardViews_.end() || it->second.closed) return;
+  it->second.closed = true;
+  if (!it->second.paid)
+    bw::Log::Info("Ads: rewarded video on " + network + " closed before its reward: a reward it reports later pays once");
+}
+
+bool JAdController::RewardViewOnScreen(const std::string& network) const {
+  auto it = rewardViews_.find(network);
+  return it != rewardViews_.end() && !it->second.closed;
+}
+
+bool JAdController::rewardViewOpen() const {
+  for (const auto& [network, view] : rewardViews_)
+    if (!view.paid && !view.closed) return true;
+  return false;
 }
 
 BW_REFLECT(JAdController) {

@@ -81,9 +81,11 @@ void JAllCalls::ShowRewardedVideo() {
 
 // One view pays at most one reward: the controller answers whether this
 // report is the first of a rewarded video it put on screen.
-void JAllCalls::CallBackVideo() {
+void JAllCalls::CallBackVideo() { CallBackVideoFrom(""); }
+
+void JAllCalls::CallBackVideoFrom(const std::string& network) {
   if (JAdController* c = JAdController::instance.get()) {
-    if (!c->ClaimReward()) return;
+    if (!c->ClaimReward(network)) return;
     c->previousTimeu = GameTime();
   }
   if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackRewardByDelay();
