@@ -67,7 +67,7 @@ bw::Color ReadColor(const json& j, const std::string& field) {
 
 void CheckKeys(const json& j, const std::set<std::string>& known, const std::string& where) {
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (!known.count(it.key())) throw Problem{where + it.key(), "unknown field"};
+    if (!known.count(it.key())) throw Problem{where + bw::DataFile::Excerpt(std::string_view(it.key())), "unknown field"};
 }
 
 LevelPiece ReadPiece(const json& j, const std::string& at) {
@@ -77,14 +77,14 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
   if (!j.contains("tag") || !j["tag"].is_string()) throw Problem{at + ".tag", "must be a string"};
   p.tag = j["tag"].get<std::string>();
   if (!kTags.count(p.tag))
-    throw Problem{at + ".tag", "unknown tag \"" + p.tag + "\" (Ground, Obstacles, Checkpoint, Finish, FinalPlane, Untagged)"};
+    throw Problem{at + ".tag", "unknown tag \"" + bw::DataFile::Excerpt(std::string_view(p.tag)) + "\" (Ground, Obstacles, Checkpoint, Finish, FinalPlane, Untagged)"};
   if (j.contains("shape")) {
     if (!j["shape"].is_string()) throw Problem{at + ".shape", "must be a string"};
     const std::string s = j["shape"].get<std::string>();
     if (s == "box") p.shape = bw::VisualShape::Box;
     else if (s == "cylinder") p.shape = bw::VisualShape::Cylinder;
     else if (s == "sphere") p.shape = bw::VisualShape::Sphere;
-    else throw Problem{at + ".shape", "unknown shape \"" + s + "\" (box, cylinder, sphere)"};
+    else throw Problem{at + ".shape", "unknown shape \"" + bw::DataFile::Excerpt(std::string_view(s)) + "\" (box, cylinder, sphere)"};
   }
   float depth = kDefaultDepth;
   if (j.contains("depth")) depth = ReadNumber(j["depth"], at + ".depth", kExtent);
@@ -188,7 +188,7 @@ const bw::Color kTimber = bw::Color::FromBytes(0x6b, 0x4a, 0x2a);
 void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out) {
   if (!j["kind"].is_string()) throw Problem{at + ".kind", "must be a string"};
   const std::string kind = j["kind"].get<std::string>();
-  if (!kKinds.count(kind)) throw Problem{at + ".kind", "unknown kind \"" + kind + "\" (steps, kickers, seesaw, ceiling)"};
+  if (!kKinds.count(kind)) throw Problem{at + ".kind", "unknown kind \"" + bw::DataFile::Excerpt(std::string_view(kind)) + "\" (steps, kickers, seesaw, ceiling)"};
   if (kind == "steps") {
     // Treads of `run` metres, each `rise` above the last (below, when negative),
     // starting at `from`; solid down to a metre under the lowest one.

@@ -182,7 +182,7 @@ std::vector<PendingRow> ParseRows(std::string_view text, const std::string& sour
         try {
           instruments[it.key()] = SoundRecipe::ParseInstrument(*it, "instruments." + it.key());
         } catch (const RecipeError& e) {
-          Log::Error(where + "instrument " + Quoted(it.key()) + ": field " + Quoted(e.field) + ": " + e.what() +
+          Log::Error(where + "instrument " + Quoted(DataFile::Excerpt(std::string_view(it.key()))) + ": field " + Quoted(e.field) + ": " + e.what() +
                      "; instrument skipped");
         }
       }
@@ -196,7 +196,7 @@ std::vector<PendingRow> ParseRows(std::string_view text, const std::string& sour
     const json& row = sounds[i];
     std::string label = "row " + std::to_string(i);
     if (row.is_object() && row.contains("name") && row["name"].is_string())
-      label += " " + Quoted(row["name"].get<std::string>());
+      label += " " + Quoted(DataFile::Excerpt(std::string_view(row["name"].get_ref<const std::string&>())));
     try {
       PendingRow p = ParseRow(row, instruments);
       // A few kilobytes of recipe can stand for gigabytes of samples.

@@ -78,6 +78,11 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
       {"{\"name\": \"x\", \"pieces\": {}}", "pieces: must be an array"},
       {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"Lava\", \"position\": [0, 0], \"size\": [1, 1]}, " + ok + "]}",
        "pieces[0].tag: unknown tag \"Lava\""},
+      // A long bad value is quoted by its first characters only.
+      {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"" + std::string(1 << 19, 'L') + "\", \"position\": [0, 0], \"size\": [1, 1]}, " + ok + "]}",
+       "pieces[0].tag: unknown tag \"" + std::string(37, 'L') + "...\""},
+      {"{\"name\": \"x\", \"pieces\": [{\"" + std::string(1 << 19, 'k') + "\": 1}, " + ok + "]}",
+       "pieces[0]." + std::string(37, 'k') + "...: unknown field"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, \"2\"], \"size\": [1, 1]}]}",
        "pieces[3].position"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, -1]}]}",
@@ -109,8 +114,9 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
   for (const Case& c : cases) {
     LevelData level;
     std::string error;
-    EXPECT_FALSE(LevelLibrary::Parse(c.text, "level05.json", &level, &error)) << c.text;
-    EXPECT_EQ(error.rfind("level05.json: ", 0), 0u) << error;
+    EXPECT_FALSE(LevelLibrary::Parse(c.text, "level05.json", &level, &error)) << c.text.substr(0, 200);
+    EXPECT_EQ(error.rfind("level05.json: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 300u);
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
   }
   LevelData level;
