@@ -18,6 +18,7 @@
 #include "game/InputTrack.hpp"
 #include "game/LevelLibrary.hpp"
 #include "platform/audio/SoundBank.hpp"
+#include "platform/device/Clock.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/LocalNotifications.hpp"
@@ -87,6 +88,12 @@ TEST_F(HostileFiles, TheGaragesListsFallBackToTheirDefaults) {
       BikeFactory::ClearCache();
     }
   }
+  // A bike folder too long for the system: no bikes, each list refused in its line.
+  const std::string far = dir + "/" + std::string(5000, 'x');
+  Said("");
+  const GarageCatalog c = GarageCatalog::Load(far);
+  EXPECT_EQ(c.bikeCount(), 0);
+  EXPECT_EQ(Said("(file): cannot be read (File name too long)").size(), 2u);
 }
 
 TEST_F(HostileFiles, TheSimulatedStoresSetTheThingAsideAndStartAfresh) {
@@ -109,6 +116,18 @@ TEST_F(HostileFiles, TheSimulatedStoresSetTheThingAsideAndStartAfresh) {
       bw::PlatformSdk::ResetAll();
     }
   }
+  // A data folder too long for the system: nothing read, nothing aborts,
+  // and the services run from memory.
+  bw::PlatformSdk::Open(dir + "/" + std::string(5000, 'x'));
+  EXPECT_TRUE(bw::LocalNotifications::All().empty());
+  bw::LocalNotification n;
+  n.title = "t";
+  n.channel = "game_reward";
+  n.deliveryTime = bw::Clock::LocalDate();
+  EXPECT_GT(bw::LocalNotifications::Schedule(n), 0);
+  EXPECT_EQ(bw::LocalNotifications::All().size(), 1u);
+  bw::PlatformSdk::Close();
+  bw::PlatformSdk::ResetAll();
 }
 
 TEST_F(HostileFiles, ThePackagedAdDocumentLevelsBanksTracksAndBikeFoldersAreRefusedInOneLine) {
