@@ -163,6 +163,10 @@ TEST_P(MenuWindow, EveryPageShowsItsButtonsOnScreenApartAndWhereTheirRectsSay) {
   // The share button waits for the services, which wait for the ad
   // configuration: real network time, long on a loaded machine.
   ASSERT_TRUE(player::WaitForServices(*game_));
+  for (int i = 0; i < 200 && !Ok({{"cmd", "get"}, {"binding", "JFacebook.OnAndroidTextSharingClick"}})["touchable"]; ++i) {
+    usleep(50000);
+    Step(1.0 / 60);
+  }
   CheckPage("main", {"Menu.OnPlay", "Menu.ButtonSettingsClick", "JAllCalls.ShowFreeCredit",
                      "JFacebook.OnAndroidTextSharingClick", "ServiceButtons.SignInForAchievements",
                      "ServiceButtons.SignInForLeaderboard"});

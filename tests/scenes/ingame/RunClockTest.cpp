@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "game/InputTrack.hpp"
 #include "game/RunClock.hpp"
 #include "game/RunRecord.hpp"
@@ -185,12 +187,45 @@ TEST_F(RunClockTest, NoShadowWhenTheBestRunWasRiddenOnAnotherLevelFile) {
   Ride(0);
   Frames(2);
   EXPECT_FALSE(shadow().shown());
-  // A stored text that is no run at all is passed over the same way.
-  GameData::SetBestRun(0, "{\"version\": 1, \"level\": 0}");
-  Ride(0);
-  Frames(2);
-  EXPECT_FALSE(shadow().shown());
-  EXPECT_TRUE(gm().playercontroller);
+  // Stored texts that are no run at all are passed over the same way, with
+  // one short line, and the level is played (a run nested 150,000 deep once
+  // crashed every start of its level while its error text was built).
+  // The stored run with its control runs replaced by raw text.
+  auto withControls = [&](const std::string& runs) {
+    nlohmann::json doc = nlohmann::json::parse(run.ToText());
+    doc["controls"] = "@";
+    std::string text = doc.dump();
+    return text.replace(text.find("\"@\""), 3, "[" + runs + "]");
+  };
+  const std::string deep = std::string(150000, '[') + std::string(150000, ']');
+  const std::string nearlyDeep = std::string(60, '[') + std::string(60, ']');
+  struct Case {
+    std::string stored;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"{\"version\": 1, \"level\": 0}", "(document): [json.exception.out_of_range.403] key 'bike' not found"},
+      {withControls("[4294967296000, 2, " + deep + "]"), "(document): nested deeper than 64 levels"},
+      {withControls("[4294967296000, 2, " + nearlyDeep + "]"), "controls: bad run [4294967296000,2,[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"version\": 1, \"level\": \"" + std::string(1 << 20, 'x') + "\"}", "(document): [json.exception.type_error.302]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    GameData::SetBestRun(0, c.stored);
+    const int mark = bw::Log::Count();
+    Ride(0);
+    Frames(2);
+    EXPECT_FALSE(shadow().shown());
+    EXPECT_TRUE(gm().playercontroller);
+    bool said = false;
+    for (const bw::LogLine& l : bw::Log::Since(mark))
+      if (l.text.find("cannot be read (") != std::string::npos) {
+        said = true;
+        EXPECT_NE(l.text.find(c.says), std::string::npos) << l.text;
+        EXPECT_LT(l.text.size(), 300u);
+      }
+    EXPECT_TRUE(said);
+  }
 }
 
 TEST_F(RunClockTest, ARunThatWentOnFromAGateKeepsItsTimeButLeavesNoShadow) {
