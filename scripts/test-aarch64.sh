@@ -99,4 +99,13 @@ cmake --build "$build" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 
 # The window tests need Mesa's renderer for the target; they run natively.
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 1800 -LE window "$@"
+# Rides recorded on x86-64 part here: glibc's acosf, asinf, atanf, atan2f and
+# tanf round otherwise on aarch64 (README). Run and shown, not failing.
+differ='^(LevelFiles\.EveryShippedLevelIsFinishedByItsRecordedRide|RideAcrossProcessors\..*|RunClockTest\.TheShadowReplaysTheStoredBestRunToWhereItEnded|levelcheck)$'
+# What qemu's user-mode emulator cannot do: start /proc/self/exe again (the
+# audio output's probe child) or show the program's own memory map.
+emulator='^(OutputBackend\..*|CodePages\..*)$'
+echo "aarch64: the tests that part from x86-64 (README; not failing):"
+ctest -j "$jobs" --timeout 1800 -LE window -R "$differ" "$@" | grep -E "Test +#|tests passed" || true
+echo "aarch64: the rest (left out as beyond the emulator: $emulator):"
+ctest --output-on-failure -j "$jobs" --timeout 1800 -LE window -E "$differ|$emulator" "$@"
