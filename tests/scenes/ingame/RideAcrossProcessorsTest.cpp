@@ -102,14 +102,16 @@ nlohmann::json MathsFingerprints() {
     for (int k = 0; k < kN; ++k) Mix(h, o.f(o.lo + (o.hi - o.lo) * (static_cast<float>(k) / kN)));
     out[o.name] = h;
   }
-  uint64_t atan2h = 1469598103934665603ull, powh = atan2h, fmodh = atan2h;
+  uint64_t atan2h = 1469598103934665603ull, hypoth = atan2h, powh = atan2h, fmodh = atan2h;
   for (int k = 0; k < kN; ++k) {
     const float y = -10 + 20 * (static_cast<float>(k) / kN), x = 7 - 13 * (static_cast<float>(k * 7919 % kN) / kN);
     Mix(atan2h, std::atan2(y, x));
+    Mix(hypoth, std::hypot(x, y));
     Mix(powh, std::pow(std::fabs(x) + 0.01f, y * 0.3f));
     Mix(fmodh, std::fmod(y * 40, 6.2831853f));
   }
   out["atan2f"] = atan2h;
+  out["hypotf"] = hypoth;
   out["powf"] = powh;
   out["fmodf"] = fmodh;
   return out;
