@@ -11,8 +11,8 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # pkgconfig/) hold the :arm64 libraries; the headers are shared in /usr/include.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for the :arm64 packages")
-# Only the target's libraries: a native one found by mistake would fail the
-# link far from its cause.
+# The cross toolchain's own folder first, then the multiarch folders above;
+# programs (pkg-config, the emulator) are the host's.
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # The :arm64 packages' libc (libc6:arm64) puts the loader at /lib, so qemu
