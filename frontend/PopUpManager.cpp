@@ -1,5 +1,7 @@
 #include "frontend/PopUpManager.hpp"
 
+#include <algorithm>
+
 #include "ads/JAllCalls.hpp"
 #include "frontend/Settings.hpp"
 #include "platform/core/Engine.hpp"
@@ -15,8 +17,108 @@ void PopUpManager::PlayButton() {
 }
 
 void PopUpManager::Hide(const bw::Ref<PageTween>& page, const char* what) {
-  if (PageTween* p = page.get()) p->DeTweenPage();
+  if (PageTween* p = page.get()) CloseModal(p);
   else bw::Log::Warning(std::string("the pop-up manager has no ") + what);
+}
+
+// ---------------------------------------------------------------- one modal page at a time
+
+namespace {
+
+// Seconds a page's show or hide motion takes, its delays included.
+float MotionSeconds(const PageTween& page, bool showing) {
+  float s = 0;
+  for (const TweenComponentDetail& d : page.tweeContents) s = std::max(s, (showing ? d.inDelay : d.outDelay) + d.time);
+  return s;
+}
+
+// A page whose sliding parts all rest at their off-screen place (or whose
+// root is off) is not on screen.
+bool RestsHidden(const PageTween& page) {
+  if (!page.gameObject().activeInHierarchy()) return true;
+  bool slides = false;
+  for (const TweenComponentDetail& d : page.tweeContents) {
+    if (d.tweenType != TweenType::moveTo || !d.tweenObj) continue;
+    slides = true;
+    if ((d.tweenObj->transform().localPosition() - d.GetDirection()).Length() > 1) return false;
+  }
+  return slides;
+}
+
+}  // namespace
+
+bool PopUpManager::Waiting(const PageTween* page) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [&](const bw::Ref<PageTween>& w) { return w.get() == page; });
+}
+
+void PopUpManager::ShowModal(PageTween* page, bool first) {
+  if (!page) return;
+  Advance();
+  if (modal_.get() == page) {
+    page->TweenPage();  // already up: shown again as it stands
+    return;
+  }
+  if (Waiting(page)) {
+    if (!first) return;
+    std::erase_if(waiting_, [&](const bw::Ref<PageTween>& w) { return w.get() == page; });
+  }
+  if (!modal_ && waiting_.empty() && gameObject().engine().time() >= freeAt_) {
+    PutUp(page);
+    return;
+  }
+  if (first) waiting_.emplace_front(page);
+  else waiting_.emplace_back(page);
+  if (!pumping_) StartSequence(Pump());
+}
+
+void PopUpManager::CloseModal(PageTween* page) {
+  if (!page) return;
+  std::erase_if(waiting_, [&](const bw::Ref<PageTween>& w) { return w.get() == page; });
+  page->DeTweenPage();
+  if (modal_.get() != page) return;
+  modal_.reset();
+  freeAt_ = gameObject().engine().time() + MotionSeconds(*page, false);
+  if (!waiting_.empty() && !pumping_) StartSequence(Pump());
+}
+
+void PopUpManager::PutUp(PageTween* page) {
+  modal_ = page;
+  modalSince_ = gameObject().engine().time();
+  page->TweenPage();
+}
+
+void PopUpManager::Advance() {
+  const double now = gameObject().engine().time();
+  // Hidden without this manager (a page's own back control): free once it
+  // has shown and slid away again.
+  if (PageTween* m = modal_.get(); m && now > modalSince_ + MotionSeconds(*m, true) && RestsHidden(*m)) {
+    modal_.reset();
+    freeAt_ = now;
+  }
+  while (!modal_ && !waiting_.empty() && now >= freeAt_) {
+    bw::Ref<PageTween> next = waiting_.front();
+    waiting_.pop_front();
+    if (next) PutUp(next.get());
+  }
+}
+
+bw::Sequence PopUpManager::Pump() {
+  pumping_ = true;
+  while (!waiting_.empty()) {
+    co_await bw::NextFrame();
+    Advance();
+  }
+  pumping_ = false;
+}
+
+void PopUpManager::Open(PageTween* page, bool first) {
+  if (PopUpManager* pm = instance.get()) pm->ShowModal(page, first);
+  else if (page) page->TweenPage();
+}
+
+void PopUpManager::Close(PageTween* page) {
+  if (PopUpManager* pm = instance.get()) pm->CloseModal(page);
+  else if (page) page->DeTweenPage();
 }
 
 // ---------------------------------------------------------------- message pop-up
@@ -27,7 +129,7 @@ void PopUpManager::PopUpContent(const std::string& Header, const std::string& To
   if (bw::Text* t = topContent.get()) t->SetText(TopContent);
   if (bw::Text* t = bottomContent.get()) t->SetText(BottomContent);
   if (bw::Text* t = buttonText.get()) t->SetText(ButtonText);
-  if (PageTween* p = popUpPage.get()) p->TweenPage();
+  if (PageTween* p = popUpPage.get()) ShowModal(p, true);
   else bw::Log::Warning("the pop-up manager has no popUpPage");
 }
 
@@ -51,7 +153,7 @@ void PopUpManager::ShowPopups(int id) {
     bw::Log::Warning("no pop-up page " + std::to_string(id));
     return;
   }
-  PopUpPages[id]->TweenPage();
+  ShowModal(PopUpPages[id].get(), continuingRun_);
 }
 
 void PopUpManager::ButtonClose() {
@@ -59,9 +161,11 @@ void PopUpManager::ButtonClose() {
   if (popUpId >= 0 && popUpId < static_cast<int>(PopUpPages.size())) Hide(PopUpPages[popUpId], "such pop-up page");
   else bw::Log::Warning("no pop-up page " + std::to_string(popUpId));
   // The menu decides whether the rotation goes on; it is reached by name.
+  continuingRun_ = true;
   if (bw::Component* menu = gameObject().engine().FindComponentByClass("Menu"))
     if (!bw::CallByName(*menu, "CallBackPopUpClosed", {}))
       bw::Log::Warning("the menu has no operation CallBackPopUpClosed");
+  continuingRun_ = false;
 }
 
 // ---------------------------------------------------------------- rating page

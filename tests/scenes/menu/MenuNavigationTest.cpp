@@ -188,6 +188,9 @@ TEST_F(MenuNavigation, PopUpAttemptsShowPagesEveryThirdAndTheRatingOnFoursUntilR
     bw::Prefs::SetInt("First Time", 1);
     Open("Menu");  // never claimed: the menu's start makes no attempt
     Seconds(1);
+    // The reward page it opens on goes first: modal pages wait behind it.
+    popUps().CloseModal(menu().dailyRewardsPage.get());
+    Seconds(1);
     std::vector<std::string> seen;
     for (int attempt = 0; attempt <= 8; ++attempt) seen.push_back(Attempt());
     EXPECT_EQ(seen, r ? rated : unrated);
