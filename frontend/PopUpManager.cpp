@@ -4,6 +4,8 @@
 
 #include "ads/JAllCalls.hpp"
 #include "frontend/Settings.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/ui/UiLayout.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "progress/GameData.hpp"
@@ -45,6 +47,20 @@ bool RestsHidden(const PageTween& page) {
   return slides;
 }
 
+// Whether every sliding part of a page lies off the screen (a page hidden
+// need not wait out its whole motion before the next comes).
+bool OffScreen(const PageTween& page) {
+  const float sw = static_cast<float>(bw::Device::ScreenWidth()), sh = static_cast<float>(bw::Device::ScreenHeight());
+  for (const TweenComponentDetail& d : page.tweeContents) {
+    if (d.tweenType != TweenType::moveTo || !d.tweenObj) continue;
+    bw::UiRect r;
+    if (bw::UiLayout::ScreenRectOf(*d.tweenObj, r) && !r.Empty() && r.x < sw && r.x + r.w > 0 && r.y < sh &&
+        r.y + r.h > 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PopUpManager::Waiting(const PageTween* page) const {
@@ -77,6 +93,7 @@ void PopUpManager::CloseModal(PageTween* page) {
   page->DeTweenPage();
   if (modal_.get() != page) return;
   modal_.reset();
+  closing_ = page;
   freeAt_ = gameObject().engine().time() + MotionSeconds(*page, false);
   if (!waiting_.empty() && !pumping_) StartSequence(Pump());
 }
@@ -95,6 +112,7 @@ void PopUpManager::Advance() {
     modal_.reset();
     freeAt_ = now;
   }
+  if (PageTween* c = closing_.get(); c && now < freeAt_ && OffScreen(*c)) freeAt_ = now;
   while (!modal_ && !waiting_.empty() && now >= freeAt_) {
     bw::Ref<PageTween> next = waiting_.front();
     waiting_.pop_front();

@@ -7,7 +7,7 @@
 //
 // Modal pages (these, and the daily-reward page the menu opens with) come
 // one at a time: a page asked for while another is up waits until that one
-// is closed and its hide motion has run, so two never stack. The message
+// is closed and has slid off the screen, so two never stack. The message
 // pop-up, the answer to what the player just did, goes ahead of the pages
 // waiting; so does the next page of a run of rotating pages.
 //
@@ -82,7 +82,8 @@ class PopUpManager : public bw::Component {
 
   bw::Ref<PageTween> modal_;
   double modalSince_ = 0;  // game time it was put up
-  double freeAt_ = 0;      // game time the last closed page is gone
+  bw::Ref<PageTween> closing_;  // the page closed last, on its way out
+  double freeAt_ = 0;           // game time it is gone at the latest
   std::deque<bw::Ref<PageTween>> waiting_;
   bool pumping_ = false;
   bool continuingRun_ = false;  // inside ButtonClose: the run's next page comes first
