@@ -22,40 +22,12 @@
 #include <vector>
 
 #include "support/DriverProcess.hpp"
+#include "support/Picture.hpp"
 #include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct Rgb {
-  int r, g, b;
-};
-
-// A screenshot decoded to RGB rows, top row first.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-
-  static Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) {
-      p.px.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  Rgb At(int x, int y) const {
-    const unsigned char* q = px.data() + (static_cast<size_t>(y) * width + x) * 3;
-    return {q[0], q[1], q[2]};
-  }
-};
 
 // Close to `c` in hue whatever the light: the angle between the two colours.
 bool SameHue(Rgb p, const Json& c) {

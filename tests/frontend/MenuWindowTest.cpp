@@ -14,31 +14,12 @@
 
 #include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
+#include "support/Picture.hpp"
 #include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-  static Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) {
-      p.px.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  const unsigned char* At(int x, int y) const { return px.data() + (static_cast<size_t>(y) * width + x) * 3; }
-};
 
 // A button answers its `rect` and `color`. Just inside its left and right
 // edges on its middle row (clear of captions and icons) the picture must show
@@ -52,7 +33,7 @@ std::string DrawnAtItsRect(const Picture& pic, const Json& b) {
   for (int side : {-1, 1}) {
     const int in = static_cast<int>(side < 0 ? x + 4 : x + w - 5);
     const int out = std::clamp(static_cast<int>(side < 0 ? x - 9 : x + w + 8), 0, pic.width - 1);
-    const unsigned char *pi = pic.At(in, row), *po = pic.At(out, row);
+    const Rgb pi = pic.At(in, row), po = pic.At(out, row);
     bool drawn = true, differs = false;
     int expect[3];
     for (int k = 0; k < 3; ++k) {
