@@ -84,7 +84,7 @@ void PopUpManager::ShowModal(PageTween* page, bool first) {
   }
   if (first) waiting_.emplace_front(page);
   else waiting_.emplace_back(page);
-  if (!pumping_) StartSequence(Pump());
+  StartPump();
 }
 
 void PopUpManager::CloseModal(PageTween* page) {
@@ -95,7 +95,7 @@ void PopUpManager::CloseModal(PageTween* page) {
   modal_.reset();
   closing_ = page;
   freeAt_ = gameObject().engine().time() + MotionSeconds(*page, false);
-  if (!waiting_.empty() && !pumping_) StartSequence(Pump());
+  if (!waiting_.empty()) StartPump();
 }
 
 void PopUpManager::PutUp(PageTween* page) {
@@ -120,8 +120,13 @@ void PopUpManager::Advance() {
   }
 }
 
-bw::Sequence PopUpManager::Pump() {
+void PopUpManager::StartPump() {
+  if (pumping_) return;
   pumping_ = true;
+  StartSequence(Pump());
+}
+
+bw::Sequence PopUpManager::Pump() {
   while (!waiting_.empty()) {
     co_await bw::NextFrame();
     Advance();

@@ -78,7 +78,8 @@ class PopUpManager : public bw::Component {
   void PutUp(PageTween* page);
   // Notices a modal page hidden by its own controls, then puts the next one up.
   void Advance();
-  bw::Sequence Pump();
+  void StartPump();
+  bw::Sequence Pump();  // one frame at a time while pages wait
 
   bw::Ref<PageTween> modal_;
   double modalSince_ = 0;  // game time it was put up
