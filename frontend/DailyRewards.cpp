@@ -62,7 +62,7 @@ void DailyRewards::Initialize() {
   Menu* menu = Menu::instance.get();
   if (bw::Prefs::GetString(kTimeKey, "").empty()) {
     if (menu) menu->DeTweenMenu();
-    if (PageTween* p = RewardPage()) p->TweenPage();
+    PopUpManager::Open(RewardPage());
     ActivateReward();
     return;
   }
@@ -86,10 +86,10 @@ void DailyRewards::CheckForReward() {
   }
   PageTween* page = RewardPage();
   if (due) {
-    if (page) page->TweenPage();
+    PopUpManager::Open(page);
     ActivateReward();
-  } else if (page) {
-    page->DeTweenPage();
+  } else {
+    PopUpManager::Close(page);
   }
 }
 
@@ -130,7 +130,7 @@ void DailyRewards::ButtonClaim(int day) {
     if (PopUpManager* pm = PopUpManager::instance.get())
       pm->PopUpContent("Reward Claimd", std::to_string(kCoins[day]) + " Coins Added To The Game",
                        "Comeback Again Tomorrow To Claim Next Day's Rewards", "OK");
-    if (PageTween* p = RewardPage()) p->DeTweenPage();
+    PopUpManager::Close(RewardPage());
   }
   if (menu) {
     menu->TweenMenu();

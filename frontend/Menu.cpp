@@ -18,6 +18,7 @@
 bw::Ref<Menu> Menu::instance;
 int Menu::popUpCount = 0;
 int Menu::lastPopUpId = 0;
+int Menu::firstSessionVisits = -1;
 
 namespace {
 
@@ -47,7 +48,9 @@ void Menu::OnCreate() {
   if (!GameData::IsFirstTimeDone()) {
     gameObject().engine().LoadScene("InGame");
     leaving_ = true;
+    firstSessionVisits = 0;
   }
+  if (firstSessionVisits >= 0) ++firstSessionVisits;
   instance = this;
   JReceivers::menu.Set(*this, *this);
   // The coin bar follows the ledger, whatever pays or spends.
@@ -179,12 +182,14 @@ void Menu::UpdateCurrency() {
 // ---------------------------------------------------------------- pop-ups
 
 void Menu::TryShowingPopUp() {
+  // Not counted either: the rotation starts on the next visit as it would have here.
+  if (firstSessionVisits == 2) return;
   PopUpManager* pm = PopUpManager::instance.get();
   if (popUpCount % 3 == 0) {
     currentPopUpCount = 0;
     if (pm) pm->ShowPopups(lastPopUpId);
   } else if (!GameData::IsRated() && popUpCount % 4 == 0) {
-    if (pm && pm->ratePage) pm->ratePage->TweenPage();
+    if (pm) pm->ShowModal(pm->ratePage.get());
   }
   ++popUpCount;
 }
@@ -198,6 +203,7 @@ void Menu::CallBackPopUpClosed() {
 void Menu::ResetStatics() {
   popUpCount = 0;
   lastPopUpId = 0;
+  firstSessionVisits = -1;
 }
 
 // ---------------------------------------------------------------- rewarded videos
@@ -386,5 +392,6 @@ BW_REFLECT(Menu) {
       .Field<&Menu::levelGlow>("levelGlow")
       .Field<&Menu::instance>("instance")
       .Field<&Menu::popUpCount>("popUpCount")
-      .Field<&Menu::lastPopUpId>("lastPopUpId");
+      .Field<&Menu::lastPopUpId>("lastPopUpId")
+      .Field<&Menu::firstSessionVisits>("firstSessionVisits");
 }

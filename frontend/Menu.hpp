@@ -73,6 +73,11 @@ class Menu : public bw::Component, public JRewardReceiver {
   static bw::Ref<Menu> instance;
   static int popUpCount;   // pop-up attempts so far
   static int lastPopUpId;  // the rotating page shown last
+  // Menu scenes opened since this run's first start (First Time still 0),
+  // that start's own included; -1 when the run began past the first level.
+  // The first menu after the first level greets a new player with the daily
+  // reward alone: its pop-up attempts wait for the next visit.
+  static int firstSessionVisits;
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "game/Motorcycle_Controller.hpp"
 #include "progress/GameData.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/sdk/AdNetworks.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
@@ -43,7 +44,10 @@ void RunClock::OnStart() {
   record_.controls.reserve(kReserveSteps);
   record_.lean.reserve(kReserveSteps);
   RunRecord best;
-  if (RunRecord::FromText(GameData::GetBestRun(level_), &best) && best.level == level_) bestSplits_ = best.splits;
+  if (RunRecord::FromText(GameData::GetBestRun(level_), &best) && best.level == level_) {
+    bestSplits_ = best.splits;
+    bestStart_ = best.start;
+  }
   if (splitText) splitText->gameObject().SetActive(false);
   if (clockText) clockText->SetText(Format(0));
 }
@@ -52,9 +56,11 @@ void RunClock::OnPhysicsStep() {
   if (finished_) return;
   Motorcycle_Controller* bike = LiveBike();
   if (!bike) return;
+  const uint8_t held = bike->controls().Held();
+  if (!started() && held && bike->run().isControllable && !bw::AdNetworks::IsShowing()) startStep_ = steps_;
   PollGate();
   if (recording_ && bike->run().isControllable) {
-    uint8_t c = bike->controls().Held();
+    uint8_t c = held;
     if (poseDriven_) c |= RunRecord::kPoseDriven;
     record_.controls.push_back(c);
     record_.lean.push_back(bike->hips ? bike->hips->targetPosition() : bw::Vec3{});
@@ -89,8 +95,13 @@ void RunClock::OnUpdate() {
 float RunClock::drawSeconds() const {
   if (steps_ == 0) return 0;
   const float through = finished_ ? RunRecord::kStep : std::min(sinceStep_, RunRecord::kStep);
-  return static_cast<float>(steps_ - 1) * RunRecord::kStep + through;
+  if (!started()) {
+    if (steps_ - 1 >= bestStart_) return static_cast<float>(bestStart_) * RunRecord::kStep;
+    return static_cast<float>(steps_ - 1) * RunRecord::kStep + through;
+  }
+  return static_cast<float>(bestStart_ + steps_ - 1 - startStep_) * RunRecord::kStep + through;
 }
+
 
 float RunClock::BestSplit(int gate) const {
   return gate >= 1 && gate <= static_cast<int>(bestSplits_.size()) ? bestSplits_[gate - 1] : 0.f;
@@ -129,6 +140,8 @@ void RunClock::ShowSplit(int gate, float at) {
 RunClock::Result RunClock::Finish(int score) {
   if (finished_) return result_;
   finished_ = true;
+  // A run finished without a control held counts from the bike's first step.
+  if (!started()) startStep_ = 0;
   PollGate();
   result_.seconds = seconds();
   result_.best = GameData::GetBestTime(level_);
@@ -140,6 +153,7 @@ RunClock::Result RunClock::Finish(int score) {
     const bool replayable = recording_ && !respawned_ && record_.steps() == steps_;
     if (replayable) {
       record_.score = score;
+      record_.start = startStep_;
       if (Motorcycle_Controller* bike = LiveBike(); bike && bike->body) record_.end = bike->body->position();
       record_.Stamp();
       GameData::SetBestRun(level_, record_.ToText());

@@ -1,12 +1,16 @@
 #pragma once
 // The run clock of a level: counts the physics steps of the run from the
-// bike's first step to the finish (seconds of game time, so a paused game
-// stops it), shows it on the HUD, shows the time at each checkpoint gate
+// first step in which the rider holds a control, and no full-screen ad
+// covers the game, to the finish (seconds of game time, so a paused game
+// stops it); a level start spent under an ad or before the first touch
+// costs nothing. It shows the time on the HUD, shows the time at each checkpoint gate
 // against the best run's time there, and at the finish keeps the best time,
 // the best score and the controls of the best run (GameData).
 //
-// While it counts it records what the bike held at every step (RunRecord),
-// so a new best run can be replayed as the level's shadow. A run that went
+// It records what the bike held at every step from the bike's first
+// (RunRecord), the wait before the start included, so a new best run can be
+// replayed as the level's shadow; the shadow starts where that run's clock
+// started (RunRecord::start) as this run's clock starts. A run that went
 // on from a gate after a crash is no ride from start to finish: its time can
 // still be the best, but it leaves no shadow.
 #include <string>
@@ -46,9 +50,12 @@ class RunClock : public bw::Component {
   void Respawned();
 
   int level() const { return level_; }
-  float seconds() const { return static_cast<float>(steps_) * RunRecord::kStep; }
-  // Game time along the run for drawing between steps: one step behind the
-  // clock, eased through the step in progress.
+  float seconds() const { return static_cast<float>(started() ? steps_ - startStep_ : 0) * RunRecord::kStep; }
+  bool started() const { return startStep_ >= 0; }
+  // Game time along the best run's record at which to draw its shadow
+  // between steps: its start matched to this run's start, one step behind
+  // the clock, eased through the step in progress. Before this run's clock
+  // starts the shadow waits at its own start.
   float drawSeconds() const;
   bool finished() const { return finished_; }
   const RunRecord& record() const { return record_; }
@@ -65,7 +72,9 @@ class RunClock : public bw::Component {
   int level_ = 0;
   RunRecord record_;
   std::vector<float> bestSplits_;
-  int steps_ = 0;
+  int steps_ = 0;        // physics steps since the bike's first
+  int startStep_ = -1;   // the step the clock started at; -1: not yet
+  int bestStart_ = 0;    // the stored best run's start step
   bool recording_ = true;    // false once the ride can no longer be replayed
   bool respawned_ = false;
   bool finished_ = false;

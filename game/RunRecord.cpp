@@ -67,7 +67,7 @@ std::string RunRecord::ToText() const {
   json doc = {{"version", kVersion},       {"level", level},   {"bike", bike},     {"ghost", ghost},
               {"levelHash", levelHash},     {"templateHash", templateHash},         {"score", score},
               {"splits", splits},           {"end", {end.x, end.y, end.z}},          {"controls", controlRuns},
-              {"lean", leanRuns}};
+              {"lean", leanRuns},           {"start", start}};
   return doc.dump();
 }
 
@@ -108,6 +108,15 @@ bool RunRecord::FromText(const std::string& text, RunRecord* out, std::string* e
       r.lean.insert(r.lean.end(), n, v);
     }
     if (r.lean.size() != r.controls.size()) return fail("lean: not one pose per step");
+    if (doc.contains("start")) {
+      r.start = doc.at("start").get<int>();
+      if (r.start < 0 || r.start > r.steps()) return fail("start: not a step of the run");
+    } else {
+      constexpr uint8_t kHeld =
+          InputTrack::kAccelerate | InputTrack::kBrake | InputTrack::kLeanBack | InputTrack::kLeanForward;
+      while (r.start < r.steps() && !(r.controls[r.start] & kHeld)) ++r.start;
+      if (r.start == r.steps()) r.start = 0;
+    }
     *out = std::move(r);
     return true;
   } catch (const json::exception& e) {

@@ -33,6 +33,10 @@ class RunRecord {
   bw::Vec3 end{};              // the frame's position at the finish
   std::vector<uint8_t> controls;  // per step: InputTrack control bits
   std::vector<bw::Vec3> lean;     // per step: the hips' target position
+  // The step its run clock started at: its first held control, or later
+  // when an ad covered the game then. Read as the first held control from
+  // runs stored without it.
+  int start = 0;
 
   int steps() const { return static_cast<int>(controls.size()); }
   float seconds() const { return steps() * kStep; }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/DriverProcess.hpp"
+#include "support/WallLevel.hpp"
 
 namespace {
 
@@ -19,14 +20,8 @@ bool Active(DriverProcess& game, const char* path) {
 
 TEST(LevelRunDriver, ACrashAfterAGateOffersTheSaveMeAndDecliningFails) {
   const std::string dir = MakeTempDir("levelrun");
-  std::filesystem::create_directories(dir + "/levels");
-  std::ofstream(dir + "/levels/level00.json") << R"({"name": "Wall", "pieces": [
-    {"tag": "Ground", "surface": [[-20, 0], [120, 0]], "thickness": 2},
-    {"tag": "Checkpoint", "position": [8, 0], "size": [1, 4, 4]},
-    {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
-    {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
-    {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
-  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"}}.dump();
+  const std::string levels = WriteWallLevel(dir);
+  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", levels}}.dump();
 
   DriverProcess game({"--scene", "InGame", "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "5"});
   ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "InGame");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/DriverProcess.hpp"
+#include "support/WallLevel.hpp"
 
 namespace {
 
@@ -163,17 +164,11 @@ class Session {
 
 TEST(Soak, TwoHundredLevelRunsKeepTheGameAnsweringAndItsMemoryFlat) {
   const std::string dir = MakeTempDir("soak");
-  std::filesystem::create_directories(dir + "/levels");
   // A short level: a gate, then a wall that crashes every ride.
-  std::ofstream(dir + "/levels/level00.json") << R"({"name": "Wall", "pieces": [
-    {"tag": "Ground", "surface": [[-20, 0], [120, 0]], "thickness": 2},
-    {"tag": "Checkpoint", "position": [8, 0], "size": [1, 4, 4]},
-    {"tag": "Obstacles", "position": [30, 2], "size": [1, 4, 4]},
-    {"tag": "Finish", "position": [110, 0], "size": [1, 4, 4]},
-    {"tag": "FinalPlane", "position": [50, -30], "size": [400, 1, 40]}]})";
+  const std::string levels = WriteWallLevel(dir);
   // The ad servers refuse at once, so the packaged document decides the ads
   // (rewarded videos on) and no name lookup can stall a loaded machine.
-  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", dir + "/levels"},
+  std::ofstream(dir + "/settings.json") << nlohmann::json{{"levelFolder", levels},
                                                           {"xmlUrlAndroid", "http://127.0.0.1:9/config.php"},
                                                           {"imagePathUrl", "http://127.0.0.1:9/img/"}}
                                                .dump();

@@ -11,11 +11,8 @@
 
 #include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
+#include "support/ScreenPicture.hpp"
 #include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace {
 
@@ -23,14 +20,10 @@ using Json = nlohmann::json;
 
 // The colour of one pixel of a PNG screenshot.
 std::array<int, 3> PixelAt(const std::string& file, double fx, double fy) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 3);
-  if (!data) return {-1, -1, -1};
-  const int x = static_cast<int>(fx * w), y = static_cast<int>(fy * h);
-  const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
-  std::array<int, 3> rgb = {p[0], p[1], p[2]};
-  stbi_image_free(data);
-  return rgb;
+  const Picture pic = Picture::Load(file);
+  if (pic.width == 0) return {-1, -1, -1};
+  const unsigned char* p = pic.At(static_cast<int>(fx * pic.width), static_cast<int>(fy * pic.height));
+  return {p[0], p[1], p[2]};
 }
 
 class PlatformOverlayWindow : public ::testing::Test {

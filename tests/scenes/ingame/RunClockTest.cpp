@@ -12,6 +12,7 @@
 #include "game/ShadowBike.hpp"
 #include "game/ShadowRun.hpp"
 #include "game/TrackPlayer.hpp"
+#include "platform/sdk/AdNetworks.hpp"
 
 namespace {
 
@@ -237,4 +238,53 @@ TEST_F(RunClockTest, ARunThatWentOnFromAGateKeepsItsTimeButLeavesNoShadow) {
   clock().Finish(gm().runState.score);
   EXPECT_GT(StoredTime(0), 0.f);
   EXPECT_EQ(GameData::GetBestRun(0), "");
+}
+
+// The clock counts from the first step the rider holds a control with no ad
+// over the game; the wait before costs nothing, and the record keeps it so
+// the ride still replays from the bike's first step.
+TEST_F(RunClockTest, TheClockStartsWithTheFirstHeldControlNeverBehindAnAd) {
+  constexpr int kWait = 75;  // steps (1.5 s)
+  struct Case {
+    const char* label;
+    bool idle;  // the track holds nothing at first; else an interstitial covers the start
+  };
+  for (const Case c : {Case{"no control yet", true}, Case{"an ad over the start", false}}) {
+    SCOPED_TRACE(c.label);
+    bw::Prefs::DeleteAll();
+    Ride(0);
+    if (c.idle) {
+      track.steps.insert(track.steps.begin(), kWait, 0);
+    } else {
+      ASSERT_NE(bw::AdNetworks::BeginShow("Google", bw::AdKind::Interstitial, {}), 0u);
+    }
+    Seconds(kWait * RunRecord::kStep);
+    EXPECT_EQ(clock().seconds(), 0.f);
+    EXPECT_EQ(clock().clockText->text, "0:00.00");
+    if (!c.idle) bw::AdNetworks::CloseShowing();
+    ASSERT_TRUE(ToTheFinish());
+    const RunRecord& run = clock().record();
+    const int start = run.steps() - static_cast<int>(std::lround(clock().seconds() / RunRecord::kStep));
+    EXPECT_NEAR(start, kWait, 1);
+    EXPECT_FLOAT_EQ(StoredTime(0), clock().seconds());
+    // Stored with the run, read back as it was, or, from a run stored
+    // without it, as its first held control.
+    RunRecord stored;
+    ASSERT_TRUE(RunRecord::FromText(GameData::GetBestRun(0), &stored));
+    EXPECT_EQ(stored.start, start);
+    nlohmann::json old = nlohmann::json::parse(GameData::GetBestRun(0));
+    old.erase("start");
+    ASSERT_TRUE(RunRecord::FromText(old.dump(), &stored));
+    EXPECT_EQ(stored.start, c.idle ? start : 0);
+  }
+  // The best run stored last waited before it started. Raced at once, its
+  // shadow runs from where its own clock started, in step with this clock.
+  RunRecord best;
+  ASSERT_TRUE(RunRecord::FromText(GameData::GetBestRun(0), &best));
+  const int bestStart = best.start;
+  ASSERT_GT(bestStart, 0);
+  Ride(0);
+  Seconds(3.f);
+  ASSERT_TRUE(shadow().shown());
+  EXPECT_NEAR(clock().drawSeconds(), bestStart * RunRecord::kStep + clock().seconds(), RunRecord::kStep);
 }

@@ -188,6 +188,9 @@ TEST_F(MenuNavigation, PopUpAttemptsShowPagesEveryThirdAndTheRatingOnFoursUntilR
     bw::Prefs::SetInt("First Time", 1);
     Open("Menu");  // never claimed: the menu's start makes no attempt
     Seconds(1);
+    // The reward page it opens on goes first: modal pages wait behind it.
+    popUps().CloseModal(menu().dailyRewardsPage.get());
+    Seconds(1);
     std::vector<std::string> seen;
     for (int attempt = 0; attempt <= 8; ++attempt) seen.push_back(Attempt());
     EXPECT_EQ(seen, r ? rated : unrated);
@@ -244,4 +247,33 @@ TEST_F(MenuNavigation, RewardedVideoCallbacksGrantNothing) {
   EXPECT_FALSE(engine->HasInvoke(menu(), "CallBackReward"));
   JAllCalls::CallBackVideoFailed();
   EXPECT_EQ(bw::Prefs::GetInt("Coins"), 10);
+}
+
+// Modal pages asked for while one is up wait their turn; the answer to the
+// player's own action goes first, and a page its own control hid (not the
+// pop-up manager) frees the screen for the next as well.
+TEST_F(MenuNavigation, ModalPagesWaitTheirTurnAndTheMessageGoesFirst) {
+  bw::Prefs::SetInt("First Time", 1);
+  Open("Menu");  // never claimed: the reward page alone
+  Seconds(1);
+  PageTween* reward = menu().dailyRewardsPage.get();
+  ASSERT_TRUE(Up(reward));
+  popUps().ShowModal(popUps().ratePage.get());
+  popUps().PopUpContent("Header", "Top", "Bottom", "OK");
+  Seconds(1);
+  EXPECT_FALSE(Up(popUps().ratePage));
+  EXPECT_FALSE(Up(popUps().popUpPage));
+  EXPECT_TRUE(popUps().Waiting(popUps().ratePage.get()));
+
+  reward->DeTweenPage();  // as a back control of its own would
+  Seconds(1);
+  EXPECT_FALSE(Up(reward));
+  EXPECT_TRUE(Up(popUps().popUpPage));
+  EXPECT_FALSE(Up(popUps().ratePage));
+
+  TapAndSettle("PopUpManager.PopUpBackClick");
+  EXPECT_FALSE(Up(popUps().popUpPage));
+  EXPECT_TRUE(Up(popUps().ratePage));
+  TapAndSettle("PopUpManager.RateBackClick");
+  EXPECT_EQ(popUps().ModalUp(), nullptr);
 }
