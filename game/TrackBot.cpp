@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kProbeLength = 60.f;  // metres looked down for the ground
-constexpr float kBeamLook = 36.f;     // metres looked ahead for a deadly beam overhead
+constexpr float kBeamLook = 50.f;     // metres looked ahead for a deadly beam overhead
 constexpr float kBeamReach = 3.5f;    // metres above the frame a beam counts
 
 // Whether a deadly piece hangs over the track within kBeamLook ahead: rays
@@ -20,7 +20,7 @@ constexpr float kBeamReach = 3.5f;    // metres above the frame a beam counts
 // a low beam coming up).
 bool BeamAhead(bw::Vec3 at, uint32_t layers) {
   const auto& world = bw::PhysicsService::Current().world();
-  for (float d = 2.f; d <= kBeamLook; d += 2.f) {
+  for (float d = 0.f; d <= kBeamLook; d += 2.f) {
     bw::RayHit hit;
     if (!world.CastRay(at + bw::Vec3{d, 0, 0}, {0, 1, 0}, kBeamReach, layers, &hit, false)) continue;
     const auto* c = static_cast<const bw::Collider*>(hit.user);
