@@ -52,6 +52,19 @@ bool AdsDataHelper::ParseWholeNumber(const std::string& text, int& out) {
   return true;
 }
 
+bool AdsDataHelper::IsDocument(const std::string& text, std::string* why) {
+  auto no = [&](const char* because) {
+    if (why) *why = because;
+    return false;
+  };
+  const size_t hash = text.find('#');
+  int sno = 0;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return no("is empty");
+  if (hash == std::string::npos) return no("has no \"#\" sections");
+  if (!ParseWholeNumber(Value(text.substr(0, hash)), sno)) return no("does not begin with the document's number");
+  return true;
+}
+
 std::string AdsDataHelper::Value(const std::string& part) {
   const size_t colon = part.find(':');
   return colon == std::string::npos ? part : part.substr(colon + 1);

@@ -89,6 +89,11 @@ class AdsDataHelper : public bw::Component {
 
   // The only entry point: parses a whole document.
   void Initialize(const std::string& strFull);
+  // Whether a server's answer is such a document at all: not blank, in
+  // "#" sections, the first a whole number. A 200 answer that is not (an
+  // empty body, a captive portal's web page) counts as a failed request.
+  // False with `why` ("is empty", ...).
+  static bool IsDocument(const std::string& text, std::string* why);
   // A new record from one game entry.
   static void OutMoreGameDetail(MoreGameDetail& moreGameDetail, const std::string& strData);
   // The switch rule: true exactly for "Yes" and "yes".

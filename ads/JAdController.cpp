@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "ads/JAds.hpp"
 #include "ads/JAllCalls.hpp"
@@ -14,6 +12,7 @@
 #include "ads/JReceivers.hpp"
 #include "ads/JUnityAds.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
@@ -47,6 +46,9 @@ class AdDecision {
 };
 
 namespace {
+
+// The packaged document is about a kilobyte.
+constexpr size_t kMaxPackagedBytes = 1 << 20;
 
 std::string Seconds(float s) {
   char b[32];
@@ -103,12 +105,13 @@ bw::Sequence JAdController::StartUp() {
   options.timeoutSeconds = JAds::configTimeoutSeconds();
   auto request = bw::Http::PostForm(url, {{"appid", JAds::appId()}}, options);
   co_await bw::Http::Wait(request);
-  std::string document;
-  if (request->ok()) {
+  std::string document, notOne;
+  if (request->ok() && AdsDataHelper::IsDocument(request->text(), &notOne)) {
     document = request->text();
     bw::Log::Info("Ads: configuration from " + url);
   } else {
-    bw::Log::Info("Ads: configuration request failed: " + request->error() + "; using the packaged document");
+    const std::string why = request->ok() ? "the answer " + notOne : request->error();
+    bw::Log::Info("Ads: configuration request failed: " + why + "; using the packaged document");
     document = defaultServerData;
   }
 
@@ -213,14 +216,12 @@ void JAdController::AddPushWoosh() {
 
 std::string JAdController::PackagedDocument() {
   const std::string path = JAds::defaultServerDataFile();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    bw::Log::Error("Ads: cannot read the packaged ad configuration " + path);
+  std::string text, problem;
+  if (!bw::DataFile::Read(path, kMaxPackagedBytes, &text, &problem)) {
+    bw::Log::Error("Ads: the packaged ad configuration " + path + " " + problem);
     return "";
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return text;
 }
 
 void JAdController::ResetStatics() {
@@ -501,13 +502,8 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
   AdDecision d(*this, "rewarded walk");
   std::string network;
   switch (Walk(Kind::Rewarded, id, &network)) {
-    case WalkEnd::Shown:
-      // This view may pay once, until it is paid or leaves the screen.
-      rewardViewOpen_ = true;
-      rewardViewNetwork_ = network;
-      break;
+    case WalkEnd::Shown: RewardedViewShown(network); break;
     case WalkEnd::Declined:
-      rewardViewOpen_ = false;
       AdDecision::Note(*this, "\"Reward Unavailable\"");
       if (JToastReceiver* t = JReceivers::toast.get()) t->ToastMessage("Reward Unavailable");
       JAllCalls::CallBackVideoFailed();
@@ -518,21 +514,42 @@ void JAdController::ShowRewardedVideoWithPriority(const std::string& id) {
 
 // ---------------------------------------------------------------- one reward per view
 
-bool JAdController::ClaimReward() {
-  if (!rewardViewOpen_) {
-    bw::Log::Info(
-        "Ads: reward report ignored: no unpaid rewarded video of ours (paid already, closed, or never shown)");
+void JAdController::RewardedViewShown(const std::string& network) {
+  rewardViews_[network] = RewardView{};
+  lastRewardView_ = network;
+}
+
+bool JAdController::ClaimReward(const std::string& reporter) {
+  const std::string network = reporter.empty() ? lastRewardView_ : reporter;
+  auto it = rewardViews_.find(network);
+  if (it == rewardViews_.end() || it->second.paid) {
+    bw::Log::Info("Ads: reward report" + (reporter.empty() ? std::string() : " of " + reporter) +
+                  " ignored: no unpaid rewarded video of that network (paid already, or never shown)");
     return false;
   }
-  rewardViewOpen_ = false;
-  bw::Log::Info("Ads: rewarded video watched on " + rewardViewNetwork_ + ": reward paid");
+  it->second.paid = true;
+  bw::Log::Info("Ads: rewarded video watched on " + network + (it->second.closed ? " (reported after its close)" : "") +
+                ": reward paid");
   return true;
 }
 
 void JAdController::RewardedViewEnded(const std::string& network) {
-  if (!rewardViewOpen_ || network != rewardViewNetwork_) return;
-  rewardViewOpen_ = false;
-  bw::Log::Info("Ads: rewarded video on " + network + " closed before its reward: nothing paid");
+  auto it = rewardViews_.find(network);
+  if (it == rewardViews_.end() || it->second.closed) return;
+  it->second.closed = true;
+  if (!it->second.paid)
+    bw::Log::Info("Ads: rewarded video on " + network + " closed before its reward: a reward it reports later pays once");
+}
+
+bool JAdController::RewardViewOnScreen(const std::string& network) const {
+  auto it = rewardViews_.find(network);
+  return it != rewardViews_.end() && !it->second.closed;
+}
+
+bool JAdController::rewardViewOpen() const {
+  for (const auto& [network, view] : rewardViews_)
+    if (!view.paid && !view.closed) return true;
+  return false;
 }
 
 BW_REFLECT(JAdController) {

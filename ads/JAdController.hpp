@@ -12,6 +12,7 @@
 //
 // Index: start-up; page dispatch and banner; switch-word operations;
 // rewarded, loading and direct ads; priority walks; one reward per view.
+#include <map>
 #include <string>
 
 #include "ads/AdsDataHelper.hpp"
@@ -101,12 +102,26 @@ class JAdController : public bw::Component {
   void ShowRewardedVideoWithPriority(const std::string& id);
 
   // ---- one reward per view
+  // Each network's latest rewarded view, by adapter name ("JGoogleAds",
+  // "JFacebookAds", "JUnityAds", "AppLovin"). A view pays once, for a report
+  // of the network that shows it, whether the report comes before or after
+  // the view's close; a report of another network, or a second one, pays
+  // nothing. A network's next view replaces its last.
+  //
+  // A view begins: the rewarded walk put it on screen (or, for AppLovin,
+  // whose videos the platform shows, its display event came).
+  void RewardedViewShown(const std::string& network);
   // A network reports a watched video: true (and the view is paid) only for
-  // the first report of a rewarded video this controller put on screen.
-  bool ClaimReward();
-  // A network's rewarded video left the screen; later reports pay nothing.
+  // an unpaid view of that network. An empty `network` (a report that names
+  // none: a script's call by name) stands for the view last put on screen.
+  bool ClaimReward(const std::string& network);
+  // A network's rewarded video left the screen; a reward it reports later
+  // still pays once.
   void RewardedViewEnded(const std::string& network);
-  bool rewardViewOpen() const { return rewardViewOpen_; }
+  // Whether that network has a view begun and not yet closed.
+  bool RewardViewOnScreen(const std::string& network) const;
+  // A view on screen and not yet paid, of any network.
+  bool rewardViewOpen() const;
 
   // The operation a switch word selects, or null.
   using Operation = void (JAdController::*)();
@@ -142,6 +157,10 @@ class JAdController : public bw::Component {
   std::string decision_;
   int decisionDepth_ = 0;
 
-  bool rewardViewOpen_ = false;
-  std::string rewardViewNetwork_;
+  struct RewardView {
+    bool paid = false;
+    bool closed = false;
+  };
+  std::map<std::string, RewardView> rewardViews_;
+  std::string lastRewardView_;  // the network of the view begun last
 };

@@ -156,6 +156,8 @@ std::string JAds::facebookRewardPlacementId() { return setting::facebookRewardPl
 std::string JAds::appId() { return setting::appId.Get(); }
 std::string JAds::applovinID() { return setting::applovinID.Get(); }
 std::string JAds::googleLeaderBoardAndroidID() { return setting::googleLeaderBoardAndroidID.Get(); }
+// In order: first finish, first back flip, first front flip, every level
+// finished, a bike bought (services/Milestones).
 std::vector<std::string> JAds::googleAchievementIDs() { return List(setting::googleAchievementIDs); }
 std::string JAds::iOSLeaderBoardAndroidID() { return setting::iOSLeaderBoardAndroidID.Get(); }
 std::vector<std::string> JAds::iOSAchievementIDs() { return List(setting::iOSAchievementIDs); }

@@ -52,6 +52,9 @@ void JAllCalls::OnDestroy() {
 // ---- ads
 
 void JAllCalls::ShowAdAt(eJAdsPage at, float xval, float yval) {
+  // A value past the page list names no page: no ad (not the "other" page's).
+  if (const int page = static_cast<int>(at); page < 0 || page > static_cast<int>(eJAdsPage::other))
+    return bw::Log::Warning("Ads: page value " + std::to_string(page) + " is not a page: no ad");
   if (JAdController* c = JAdController::instance.get()) c->StartSequence(c->ShowAdWith(eJAdsPageName(at), xval, yval));
 }
 
@@ -80,9 +83,11 @@ void JAllCalls::ShowRewardedVideo() {
 
 // One view pays at most one reward: the controller answers whether this
 // report is the first of a rewarded video it put on screen.
-void JAllCalls::CallBackVideo() {
+void JAllCalls::CallBackVideo() { CallBackVideoFrom(""); }
+
+void JAllCalls::CallBackVideoFrom(const std::string& network) {
   if (JAdController* c = JAdController::instance.get()) {
-    if (!c->ClaimReward()) return;
+    if (!c->ClaimReward(network)) return;
     c->previousTimeu = GameTime();
   }
   if (JRewardReceiver* g = JReceivers::levelRun.get()) g->CallBackRewardByDelay();

@@ -42,6 +42,9 @@ class JAllCalls : public bw::Component {
   static void ShowDirectAds();
   static void ShowRewardedVideo();
   static void CallBackVideo();
+  // The same, from the adapter of `network`: pays only for a view of that
+  // network (JAdController::ClaimReward).
+  static void CallBackVideoFrom(const std::string& network);
   static void CallBackVideoFailed();
   static void ShowAdvanceAd();
   static bool IsAdsDisable();

@@ -101,7 +101,7 @@ void JFacebookAds::LoadRewardedVideo() {
   ad.RewardedVideoAdDidClick = [] { bw::Log::Info("RewardedVideo ad clicked."); };
   ad.RewardedVideoAdComplete = [this] {
     bw::Log::Info("Rewarded Ad completed.");
-    JAllCalls::CallBackVideo();
+    JAllCalls::CallBackVideoFrom("JFacebookAds");
     Invoke("LoadRewardedVideo", 2.f);
   };
   ad.RewardedVideoAdDidSucceed = [] { bw::Log::Info("Rewarded video ad validated by server"); };

@@ -147,7 +147,7 @@ void JGoogleAds::HandleRewardBasedVideoFailedToLoad(const std::string& message) 
 
 void JGoogleAds::HandleRewardBasedVideoOpened() { bw::Log::Info("HandleRewardBasedVideoOpened event received"); }
 void JGoogleAds::HandleRewardBasedVideoStarted() { bw::Log::Info("HandleRewardBasedVideoStarted event received"); }
-void JGoogleAds::HandleRewardBasedVideoRewarded() { JAllCalls::CallBackVideo(); }
+void JGoogleAds::HandleRewardBasedVideoRewarded() { JAllCalls::CallBackVideoFrom("JGoogleAds"); }
 
 void JGoogleAds::HandleRewardBasedVideoClosed() {
   bw::Log::Info("HandleRewardBasedVideoClosed event received");

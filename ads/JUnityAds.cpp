@@ -52,7 +52,7 @@ bool JUnityAds::ShowRewardedVideo() {
 }
 
 void JUnityAds::HandleShowResults(ShowResult result) {
-  if (result == ShowResult::Finished) JAllCalls::CallBackVideo();
+  if (result == ShowResult::Finished) JAllCalls::CallBackVideoFrom("JUnityAds");
   if (JAdController* c = JAdController::instance.get()) c->RewardedViewEnded("JUnityAds");
 }
 

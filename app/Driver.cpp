@@ -10,10 +10,12 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/device/Clock.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/sdk/PlatformReport.hpp"
 #include "app/DriverNetwork.hpp"
+#include "app/ControlRouter.hpp"
 #include "app/DriverUi.hpp"
 #include "platform/ui/UiInput.hpp"
 
@@ -36,10 +38,7 @@ Json ToJson(const bw::Value& v) {
 }
 
 // The value as the script wrote it, cut short, for error lines.
-std::string Shown(const Json& v) {
-  std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Shown(const Json& v) { return bw::DataFile::Excerpt(v); }
 
 std::invalid_argument Refuse(const char* field, const std::string& what, const Json* given) {
   std::string line = std::string("\"") + field + "\" " + what;
@@ -112,7 +111,14 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"quit", bind(&Driver::Quit)},
       {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
-  stepper = [this](int frames) { engine_.Step(frames); };
+  stepper = [this](int frames) {
+    // Keys held through the steps hold their riding buttons whenever those can be held.
+    auto& router = engine_.Service<ControlRouter>();
+    for (int i = 0; i < frames; ++i) {
+      router.HoldRiding();
+      engine_.Step(1);
+    }
+  };
 }
 
 std::string Driver::Handle(const std::string& line) {
@@ -121,17 +127,20 @@ std::string Driver::Handle(const std::string& line) {
     if (line.find_first_not_of(" \t\r\n") == std::string::npos) {
       // A script waiting for an answer to every line it sent gets one here too.
       answer = Fail("a blank line is no command: send one JSON object with a \"cmd\" per line");
+    } else if (line.size() > kMaxLineBytes) {
+      answer = Fail("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes; this one is longer");
     } else {
-      Json cmd = Json::parse(line);
-      if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) {
+      Json cmd;
+      std::string field, problem;
+      if (!bw::DataFile::ParseJson(line, &cmd, &field, &problem))
+        answer = Fail("not JSON: " + (field == "(document)" ? problem : field + ": " + problem));
+      else if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string()) {
         answer = Fail("a command is an object with a \"cmd\" string");
       } else {
         auto it = commands_.find(cmd["cmd"].get<std::string>());
-        answer = it == commands_.end() ? Fail("unknown command " + cmd["cmd"].get<std::string>()) : it->second(cmd);
+        answer = it == commands_.end() ? Fail("unknown command " + Shown(cmd["cmd"])) : it->second(cmd);
       }
     }
-  } catch (const Json::parse_error& e) {
-    answer = Fail(std::string("not JSON: ") + e.what());
   } catch (const std::exception& e) {
     answer = Fail(e.what());
   }

@@ -17,6 +17,10 @@ class Driver {
   using Json = nlohmann::json;
   using Command = std::function<Json(const Json&)>;
 
+  // The longest command line taken; a longer one is answered with an error
+  // (the line reader keeps no more than one byte past it).
+  static constexpr size_t kMaxLineBytes = 1 << 20;
+
   explicit Driver(bw::Engine& engine);
   // Handles one line, a blank one included; never throws.
   std::string Handle(const std::string& line);

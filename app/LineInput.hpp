@@ -6,7 +6,11 @@
 
 class LineInput {
  public:
-  explicit LineInput(int fd = 0) : fd_(fd) {}
+  // A line longer than `maxLine` bytes is handed out as soon as it has
+  // `maxLine` + 1 of them (so the reader can refuse it by its length) and the
+  // rest of it, up to its newline, is dropped as it comes: a line with no end
+  // costs no more memory than that.
+  explicit LineInput(int fd = 0, size_t maxLine = static_cast<size_t>(-1) / 2) : fd_(fd), maxLine_(maxLine) {}
   // The next whole line (without its newline), waiting at most `timeoutMs`
   // milliseconds (-1: until a line comes or the input ends). False when no
   // line came in time or the input has ended; a last line without a newline
@@ -17,6 +21,8 @@ class LineInput {
 
  private:
   int fd_;
+  size_t maxLine_;
+  bool dropping_ = false;  // inside an over-long line already handed out
   std::string buffer_;
   size_t scanned_ = 0;  // bytes of buffer_ known to hold no newline
   bool eof_ = false;

@@ -1,7 +1,17 @@
 #include "app/Options.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+namespace {
+
+// The longest wait before a screenshot: a day (seconds). Not-a-number,
+// infinity and 1e40 are refused, so a screenshot run always ends.
+constexpr double kMaxAfterSeconds = 86400;
+
+}  // namespace
 
 Options Options::Parse(int argc, char** argv) {
   Options o;
@@ -35,9 +45,10 @@ Options Options::Parse(int argc, char** argv) {
         if (end == v.c_str() || *end) o.error = "--seed takes a whole number";
         else o.seed = s;
       } else {
-        float s = std::strtof(v.c_str(), &end);
-        if (end == v.c_str() || *end || s < 0) o.error = "--after takes a number of seconds";
-        else o.after = s;
+        const double s = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || *end || !std::isfinite(s) || s < 0 || s > kMaxAfterSeconds)
+          o.error = "--after takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxAfterSeconds));
+        else o.after = static_cast<float>(s);
       }
     } else if (a == "--help" || a == "-h") {
       o.error = "help";

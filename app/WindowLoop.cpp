@@ -215,7 +215,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   };
 
   if (driver) {
-    LineInput input;
+    LineInput input(0, Driver::kMaxLineBytes);
     // As fast as frames can be made, in the live loop's order: each picture
     // goes up after the next frame's update, which runs while the
     // rasteriser's threads draw it; the last one goes up before the answer.

@@ -44,7 +44,7 @@ std::string StartScene(const Options& o) {
 
 int RunDriver(bw::Engine& engine) {
   Driver driver(engine);
-  LineInput input;
+  LineInput input(0, Driver::kMaxLineBytes);
   std::string line;
   while (!driver.quitRequested() && input.Next(line, -1)) {
     std::cout << driver.Handle(line) << std::endl;

@@ -7,9 +7,12 @@
 
 #include "platform/core/Engine.hpp"
 
+#include "ThreadCpuClock.hpp"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Timed by the thread's CPU: the machine's load falls on neither side.
+using Clock = ThreadCpuClock;
 
 struct Idle : bw::Component {
   int updates = 0;

@@ -54,6 +54,6 @@ BENCHMARK(BM_HeadlessLevelRun)
     ->Apply([](benchmark::internal::Benchmark* b) {
       for (int i = 0; i < LevelLibrary::Count(); ++i) b->Arg(i);
     })
-    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "platform/prefs/Prefs.hpp"
 #include "game/TestTrack.hpp"
 
-using Clock = std::chrono::steady_clock;
+#include "ThreadCpuClock.hpp"
+
+// Timed by the thread's CPU: the machine's load falls on neither side.
+using Clock = ThreadCpuClock;
 
 namespace {
 
@@ -99,12 +102,13 @@ void BM_PhysicsStepLevelVsRawBullet(benchmark::State& state) {
 }  // namespace
 
 // A few seconds of riding per run: the bike travels the flat and reaches the ramp.
-BENCHMARK(BM_PhysicsStepTestTrackVsRawBullet)->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(false);
+// Repetitions come from the command line (the budget command asks for its RUNS).
+BENCHMARK(BM_PhysicsStepTestTrackVsRawBullet)->Iterations(250);
 BENCHMARK(BM_PhysicsStepWithFixedColliders)
-    ->Arg(0)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(250)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Arg(0)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(250);
 // Every level file present when the program starts (levels are data).
 BENCHMARK(BM_PhysicsStepLevelVsRawBullet)
     ->Apply([](benchmark::internal::Benchmark* b) {
       for (int i = 0; i < LevelLibrary::Count(); ++i) b->Arg(i);
     })
-    ->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Iterations(250);

@@ -1,6 +1,8 @@
 #include "frontend/DailyRewards.hpp"
 
+#include <climits>
 #include <string>
+#include <utility>
 
 #include "frontend/Menu.hpp"
 #include "frontend/PageTween.hpp"
@@ -34,6 +36,18 @@ void ScheduleReminder() {
   n->SetNotification(24, 0, 0, "Today Reward!", "Daily reward is available, Tap To Claim", JNotification::rewardID);
 }
 
+// The stored calendar position; one outside the calendar (a damaged or
+// edited store) would leave no entry to claim, so it counts as the start.
+int StoredIndex(size_t entries) {
+  const int k = bw::Prefs::GetInt(kIndexKey, 0);
+  if (k >= 0 && (k < static_cast<int>(entries) || entries == 0)) return k;
+  static int logged = INT_MIN;  // once per bad value, not at every read
+  if (std::exchange(logged, k) != k)
+    bw::Log::Warning(std::string(kIndexKey) + " " + std::to_string(k) + " is outside the calendar (0 to " +
+                     std::to_string(entries - 1) + "): counting from its start");
+  return 0;
+}
+
 }  // namespace
 
 void DailyRewards::OnEnable() {
@@ -43,7 +57,7 @@ void DailyRewards::OnEnable() {
 }
 
 void DailyRewards::Initialize() {
-  nextRewardIndex = bw::Prefs::GetInt(kIndexKey, 0);
+  nextRewardIndex = StoredIndex(claimText.size());
   CheckForReward();
   Menu* menu = Menu::instance.get();
   if (bw::Prefs::GetString(kTimeKey, "").empty()) {
@@ -80,7 +94,7 @@ void DailyRewards::CheckForReward() {
 }
 
 void DailyRewards::ActivateReward() {
-  const int k = bw::Prefs::GetInt(kIndexKey, 0);
+  const int k = StoredIndex(claimText.size());
   for (int i = 0; i < static_cast<int>(claimText.size()); ++i) {
     bw::Text* label = claimText[i].get();
     if (!label) continue;
@@ -125,11 +139,20 @@ void DailyRewards::ButtonClaim(int day) {
   ActivateReward();
 }
 
+void DailyRewards::ButtonClose() {
+  if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kButton);
+  if (PageTween* p = RewardPage()) p->DeTweenPage();
+  // Alone at the menu's start, the page leaves the main page behind it.
+  Menu* menu = Menu::instance.get();
+  if (menu && menu->currentpage != "menu") menu->TweenMenu();
+}
+
 BW_REFLECT(DailyRewards) {
   r.Method<&DailyRewards::Initialize>("Initialize")
       .Method<&DailyRewards::CheckForReward>("CheckForReward")
       .Method<&DailyRewards::ActivateReward>("ActivateReward")
       .Method<&DailyRewards::ButtonClaim>("ButtonClaim")
+      .Method<&DailyRewards::ButtonClose>("ButtonClose")
       .Field<&DailyRewards::nextRewardDelay>("nextRewardDelay")
       .Field<&DailyRewards::nextRewardIndex>("nextRewardIndex")
       .Field<&DailyRewards::claimText>("claimText");

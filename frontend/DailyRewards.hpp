@@ -34,6 +34,9 @@ class DailyRewards : public bw::Component {
   void CheckForReward();
   void ActivateReward();
   void ButtonClaim(int day);
+  // The page's back control (and Esc): leaves the reward for later; the
+  // main page shows if the reward page stood alone.
+  void ButtonClose();
 
  private:
   bool initialized_ = false;

@@ -12,6 +12,8 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "services/Milestones.hpp"
 
 bw::Ref<Menu> Menu::instance;
 int Menu::popUpCount = 0;
@@ -248,7 +250,10 @@ void Menu::OnPreGost() {
 // ---------------------------------------------------------------- garage: buying
 
 void Menu::BuyBike() {
-  if (bikeShelf_.Buy()) CheckBike();
+  if (bikeShelf_.Buy()) {
+    Milestones::BikeBought();
+    CheckBike();
+  }
 }
 
 void Menu::BuyGost() {

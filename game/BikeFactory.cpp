@@ -346,7 +346,7 @@ void BikeFactory::ClearCache() {
 
 int BikeFactory::BikeCount(const std::string& dir) {
   int n = 0;
-  while (std::filesystem::exists(BikePath(dir, n + 1))) ++n;
+  while (bw::DataFile::Exists(BikePath(dir, n + 1))) ++n;
   return n;
 }
 

@@ -52,7 +52,7 @@ class Fields {
       const std::string& key = it.key();
       if (key == "comment") continue;
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-        throw Problem{Path(key), "unknown field"};
+        throw Problem{Path(bw::DataFile::Excerpt(std::string_view(key))), "unknown field"};
     }
   }
 
@@ -135,7 +135,7 @@ ColliderTemplate ReadCollider(const json& j, const std::string& path) {
   else if (shape == "sphere") c.kind = ColliderTemplate::Kind::Sphere;
   else if (shape == "capsule") c.kind = ColliderTemplate::Kind::Capsule, radius = 0.1f;
   else if (shape == "cylinder") c.kind = ColliderTemplate::Kind::Cylinder, radius = 0.3f, height = 0.2f;
-  else throw Problem{f.Path("shape"), "unknown shape \"" + shape + "\" (box, sphere, capsule, cylinder)"};
+  else throw Problem{f.Path("shape"), "unknown shape \"" + bw::DataFile::Excerpt(std::string_view(shape)) + "\" (box, sphere, capsule, cylinder)"};
   c.center = f.Vector("center", {}, kCoordinate);
   c.size = f.Vector("size", {1, 1, 1}, kSolid);
   c.radius = f.Number("radius", radius, kSolid);
@@ -151,7 +151,7 @@ VisualTemplate ReadVisual(const json& j, const std::string& path) {
   VisualTemplate v;
   const std::string shape = f.Text("shape", "box");
   if (shape != "box" && shape != "sphere" && shape != "capsule" && shape != "cylinder")
-    throw Problem{f.Path("shape"), "unknown shape \"" + shape + "\" (box, sphere, capsule, cylinder)"};
+    throw Problem{f.Path("shape"), "unknown shape \"" + bw::DataFile::Excerpt(std::string_view(shape)) + "\" (box, sphere, capsule, cylinder)"};
   v.shape = bw::ShapeVisual::ShapeFromName(shape);
   v.size = f.Vector("size", {1, 1, 1}, kExtent);
   v.axis = f.Integer("axis", 1, 0, 2);

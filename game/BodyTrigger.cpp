@@ -10,14 +10,17 @@
 
 using namespace bw;
 
-bool BodyTrigger::finish = false;
 Ref<BodyTrigger> BodyTrigger::instance;
 
 BW_REFLECT(BodyTrigger) { r.Field<&BodyTrigger::finish>("finish").Field<&BodyTrigger::instance>("instance"); }
 
+RunState& BodyTrigger::run() { return bike_ ? bike_->run() : own_; }
+const RunState& BodyTrigger::run() const { return bike_ ? bike_->run() : own_; }
+
 void BodyTrigger::OnStart() {
   instance = this;
-  finish = false;
+  bike_ = transform().root()->gameObject().GetComponent<Motorcycle_Controller>();
+  run().finish = false;
   Collider* own = GetComponent<Collider>();
   Transform* parent = transform().parent();
   Collider* theirs = parent ? parent->gameObject().GetComponent<Collider>() : nullptr;
@@ -25,21 +28,22 @@ void BodyTrigger::OnStart() {
 }
 
 void BodyTrigger::OnTriggerEnter(Collider& other) {
-  if (Motorcycle_Controller::crash) return;
+  RunState& state = run();
+  if (state.crash) return;
   if (other.gameObject().CompareTag("Finish")) {
     Log::Info("Was Crash At Finish");
-    finish = true;
-    RideCues::Finish();
-    Motorcycle_Controller::isControllable = false;
-    if (auto* bike = transform().root()->gameObject().GetComponent<Motorcycle_Controller>())
+    state.finish = true;
+    RideCues::Finish(state);
+    state.isControllable = false;
+    if (Motorcycle_Controller* bike = bike_.get())
       if (bike->rearWheel) bike->rearWheel->FreezeRotation(true);
-    if (GameManager* gm = GameManager::instance.get()) gm->LevelCompleteByTime();
+    if (GameManager* gm = state.levelRun.get()) gm->LevelCompleteByTime();
     return;
   }
   if (other.gameObject().CompareTag("Checkpoint")) return;
-  Motorcycle_Controller::crash = true;
+  state.crash = true;
   Log::Info("Crash Happen");
-  ride_outcome::PlayCrashSounds();
-  if (finish) return;
-  ride_outcome::ReportCrash();
+  ride_outcome::PlayCrashSounds(state);
+  if (state.finish) return;
+  ride_outcome::ReportCrash(state);
 }

@@ -10,10 +10,6 @@
 
 using namespace bw;
 
-Ref<Transform> Checkpoint::lastPoint;
-Ref<GameObject> Checkpoint::moto;
-int Checkpoint::scoreAtLastPoint = 0;
-
 BW_REFLECT(Checkpoint) {
   r.Method<&Checkpoint::Reset>("Reset")
       .Field<&Checkpoint::tagToCheck>("tagToCheck")
@@ -24,18 +20,23 @@ BW_REFLECT(Checkpoint) {
 void Checkpoint::OnStart() {
   // No sound source component exists on gates yet; sounds go through the settings.
   audioSource = nullptr;
-  moto = motorcyclePrefab;
+  if (run) run->moto = motorcyclePrefab;
 }
 
 void Checkpoint::OnTriggerEnter(Collider& other) {
-  if (lastPoint == &transform()) return;
+  // The bike that passes carries the run it rides in.
+  if (auto* bike = other.transform().root()->gameObject().GetComponent<Motorcycle_Controller>()) run = &bike->run();
+  RunState* state = run.get();
+  if (!state) return;
+  if (state->lastPoint == &transform()) return;
   if (other.gameObject().tag() != tagToCheck) return;
-  lastPoint = &transform();
+  state->moto = motorcyclePrefab;
+  state->lastPoint = &transform();
   if (ShapeVisual* v = objectToChangeColor.get()) v->SetColor(activatedColor);
-  ride_sounds::Button(sound_names::kCheckpoint);
-  Motorcycle_Controller::score += 100;
-  RideCues::Gate(100);
-  scoreAtLastPoint = Motorcycle_Controller::score;
+  ride_sounds::Button(*state, sound_names::kCheckpoint);
+  state->score += 100;
+  RideCues::Gate(*state, 100);
+  state->scoreAtLastPoint = state->score;
 }
 
 void Checkpoint::Reset() {

@@ -14,7 +14,7 @@
 namespace {
 bool BikeRiding() {
   GameManager* gm = GameManager::instance.get();
-  return gm && gm->playercontroller && Motorcycle_Controller::isControllable && !Motorcycle_Controller::crash;
+  return gm && gm->playercontroller && gm->playercontroller->run().isControllable && !gm->playercontroller->run().crash;
 }
 }  // namespace
 
@@ -25,9 +25,9 @@ void EngineNote::OnDestroy() { Settings::engineRunning = nullptr; }
 void EngineNote::OnUpdate() {
   GameManager* gm = GameManager::instance.get();
   Motorcycle_Controller* bike = gm ? gm->playercontroller.get() : nullptr;
-  if (!bike || !bike->rearWheel || bike->speed <= 0 || !Motorcycle_Controller::isControllable) return;
+  if (!bike || !bike->rearWheel || bike->speed <= 0 || !bike->run().isControllable) return;
   const float dt = gameObject().engine().deltaTime();
-  const float held = bike->accelerate ? 1.f : 0.f;
+  const float held = bike->accelerate() ? 1.f : 0.f;
   throttle_ += (held - throttle_) * std::clamp(throttleRate * dt, 0.f, 1.f);
   const float spin = std::clamp(std::fabs(bike->rearWheel->angularVelocity().z) / bike->speed, 0.f, 1.f);
   pitch_ = idlePitch + (topPitch - idlePitch) * spin + throttlePitch * throttle_;

@@ -1,10 +1,7 @@
 #include "game/GameManager.hpp"
 
-#include <cmath>
-
 #include "ads/JAdController.hpp"
 #include "ads/JAllCalls.hpp"
-#include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
 #include "frontend/Settings.hpp"
 #include "frontend/SoundNames.hpp"
@@ -22,18 +19,12 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Tween.hpp"
+#include "services/Milestones.hpp"
+#include "platform/prefs/Prefs.hpp"
 
 bw::Ref<GameManager> GameManager::instance;
 
 namespace {
-
-// Panel positions and scales (local units) and the motion that moves them.
-constexpr bw::Vec3 kShown{0, 0, 0};
-constexpr bw::Vec3 kPauseHidden{0, 3084, 0};
-constexpr bw::Vec3 kHelpHidden{-3290, -3290, 0};
-constexpr bw::Vec3 kSettingsShown{1, 1, 1};
-constexpr bw::Vec3 kSettingsHidden{1, 0, 1};
-constexpr bw::TweenOptions kPanelMotion{.duration = 0.2f, .delay = 0, .ease = bw::Ease::ExpoOut, .clock = bw::TweenClock::Real};
 
 std::string InGameTrack(int index) { return sound_names::InGame(index); }
 
@@ -42,7 +33,8 @@ std::string InGameTrack(int index) { return sound_names::InGame(index); }
 // ---- engine callbacks
 
 void GameManager::OnCreate() {
-  Motorcycle_Controller::score = 0;
+  runState.score = 0;
+  runState.levelRun = this;
   instance = this;
   JReceivers::levelRun.Set(*this, *this);
   inGameMusicIndex = bw::Random::Range(1, 5);
@@ -51,13 +43,14 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+  pageAds_ = GameData::IsLevelUnlock(1);
   Music(InGameTrack(inGameMusicIndex), true);
   bw::Device::SetNeverSleep(true);
   // A scene without any templates (a test track) brings its own bike and ground.
   if (!motorCycles.empty())
     CreateBike(spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{});
 
-  int level = GameData::GetLevel();
+  int level = runSetup.level;
   if (!levels.empty() && (level < 0 || level >= static_cast<int>(levels.size()))) {
     // A stored index past the list (levels removed, an older store) plays the
     // nearest shipped level, which can be finished, and is stored so.
@@ -65,105 +58,99 @@ void GameManager::OnStart() {
     bw::Log::Warning("level index " + std::to_string(level) + " is not among the " + std::to_string(levels.size()) +
                    " levels; playing level " + std::to_string(nearest + 1));
     level = nearest;
+    runSetup.level = level;
     GameData::SetLevel(level);
   }
+  nextRun_ = runSetup;
+  bw::GameObject* built = nullptr;
   if (level >= 0 && level < static_cast<int>(levels.size())) {
-    levels[level].Instantiate();
+    built = levels[level].Instantiate();
   } else if (!levels.empty() || !motorCycles.empty()) {
     bw::Log::Error("level index " + std::to_string(level) + " has no level file; playing the safe level");
-    LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
+    built = &LevelBuilder::Build(gameObject().engine(), LevelLibrary::SafeLevel());
   }
+  if (built)
+    for (Checkpoint* gate : built->GetComponentsInChildren<Checkpoint>(true)) gate->run = &runState;
 
   // Without a help page nothing could close it, so the game must not wait.
   if (!GameData::IsFirstTimeDone() && helpPage) {
-    MovePanel(helpPage, kShown);
+    pages_.ShowHelp(true);
     bw::Time::SetTimeScale(0);
   }
   if (ghostSelected) ghostSelected->SetPosition();
   if (Settings* s = Settings::instance.get()) s->ButtonPlay(sound_names::kStartPoint);
-  if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
+  pages_.ShowLevel(level);
 }
 
-void GameManager::OnUpdate() {
-  // The caption is rebuilt only when the score moves, so a steady frame allocates nothing.
-  if (scoreText && Motorcycle_Controller::score != shownScore_) {
-    shownScore_ = Motorcycle_Controller::score;
-    scoreText->SetText("Score: " + std::to_string(shownScore_));
-  }
-}
+void GameManager::OnUpdate() { pages_.ShowScore(runState.score); }
 
 void GameManager::OnDestroy() {
   JReceivers::levelRun.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 
+void GameManager::OnFocus(bool focused) {
+  // Riding: the HUD is up and the game runs (not behind the help, a page, an
+  // outcome or the loading page). The pause stops the run clock with it.
+  const bool riding = pages_.HudShown() && gameObject().engine().timeScale() > 0;
+  if (!focused && riding) ShowPause();
+}
+
 // ---- on-screen controls
 
-void GameManager::Accelerate() {
-  if (playercontroller) playercontroller->Accelerate();
-}
-void GameManager::StopAcceleration() {
-  if (playercontroller) playercontroller->StopAcceleration();
-}
-void GameManager::StartBreak() {
-  if (playercontroller) playercontroller->StartBrake();
-}
-void GameManager::StopBrake() {
-  if (playercontroller) playercontroller->StopBreak();
-}
-void GameManager::LeftRot() {
-  if (playercontroller) playercontroller->LeftRot();
-}
-void GameManager::StopLeftRot() {
-  if (playercontroller) playercontroller->StopLeftRot();
-}
-void GameManager::RightRot() {
-  if (playercontroller) playercontroller->RightRot();
-}
-void GameManager::StopRightRot() {
-  if (playercontroller) playercontroller->StopRightRot();
-}
+// They write the run's control record: a bike made later (a respawn, the
+// first frame of a reloaded scene) rides with what is held.
+void GameManager::Accelerate() { runState.controls.Accelerate(); }
+void GameManager::StopAcceleration() { runState.controls.StopAcceleration(); }
+void GameManager::StartBreak() { runState.controls.StartBrake(); }
+void GameManager::StopBrake() { runState.controls.StopBreak(); }
+void GameManager::LeftRot() { runState.controls.LeftRot(); }
+void GameManager::StopLeftRot() { runState.controls.StopLeftRot(); }
+void GameManager::RightRot() { runState.controls.RightRot(); }
+void GameManager::StopRightRot() { runState.controls.StopRightRot(); }
 
 // ---- help, pause, settings, retry, home
 
 void GameManager::HelpDeTween() {
   bw::Time::SetTimeScale(1);
-  MovePanel(helpPage, kHelpHidden);
+  pages_.ShowHelp(false);
   GameData::SetFirstTimeDone();
 }
 
 void GameManager::ShowPause() {
-  MovePanel(pausePage, kShown);
-  SetShown(uiInGame, false);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0, 0);
+  pages_.ShowPausePanel(true);
+  pages_.ShowHud(false);
+  // The pause page's own ad placement (switched off in the packaged
+  // configuration): an interstitial is no answer to opening pause.
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::paused, 0, 0);
   bw::Time::SetTimeScale(0);
   JAllCalls::ShowExitPage2();
 }
 
 void GameManager::Resume() {
-  MovePanel(pausePage, kPauseHidden);
-  SetShown(uiInGame, true);
+  pages_.ShowPausePanel(false);
+  pages_.ShowHud(true);
   bw::Time::SetTimeScale(1);
   JAllCalls::HideAll();
 }
 
 void GameManager::ButtonSettings() {
-  MovePanel(pausePage, kPauseHidden);
-  ScalePanel(settingsPage, kSettingsShown);
+  pages_.ShowPausePanel(false);
+  pages_.ShowSettingsPanel(true);
 }
 
 void GameManager::ButtonSettingsBack() {
-  ScalePanel(settingsPage, kSettingsHidden);
-  MovePanel(pausePage, kShown);
+  pages_.ShowSettingsPanel(false);
+  pages_.ShowPausePanel(true);
 }
 
 void GameManager::Retry(const std::string& from) {
   if (from == "pause") {
     JAllCalls::HideAll();
     bw::Time::SetTimeScale(1);
-    MovePanel(pausePage, kPauseHidden);
+    pages_.ShowPausePanel(false);
   } else if (from == "level failed") {
-    SetShown(levelFailedPage, false);
+    pages_.ShowFailurePage(false);
   }
   if (JAdController* ads = JAdController::instance.get()) ads->HideBanner();
   StopAllMusic();
@@ -188,14 +175,17 @@ void GameManager::LoadingShow(const std::string& sceneToLoad) { StartSequence(Lo
 
 bw::Sequence GameManager::LoadingSequence(std::string sceneToLoad) {
   JAllCalls::HideAll();
-  if (loadingPage) loadingPage->TweenPage();
+  pages_.ShowLoadingPage();
   co_await bw::WaitSeconds(0.4f);
   JAllCalls::ShowAdAt(eJAdsPage::loading, 0, 0);
   co_await bw::WaitSeconds(0.25f);
   JAllCalls::ShowBanner();
   co_await bw::WaitSeconds(3.f);
   JAllCalls::HideBanner();
-  gameObject().engine().LoadScene(sceneToLoad);
+  bw::Engine& e = gameObject().engine();
+  // This scene again (retry, next level) rides the run it is handed.
+  if (sceneToLoad == e.ActiveSceneName()) RunRequest::Ask(e, nextRun_);
+  e.LoadScene(sceneToLoad);
 }
 
 void GameManager::ReSpawn() {
@@ -205,18 +195,18 @@ void GameManager::ReSpawn() {
     root.SetActive(false);
     gameObject().engine().Destroy(root);
   }
-  bw::Transform* gate = Checkpoint::lastPoint.get();
+  bw::Transform* gate = runState.lastPoint.get();
   const bw::Vec3 spawn = spawnPointForMotorCycle ? spawnPointForMotorCycle->transform().position() : bw::Vec3{};
   CreateBike(gate ? gate->position() : spawn);
   if (ghostSelected) ghostSelected->SetPosition();
-  Motorcycle_Controller::score = Checkpoint::scoreAtLastPoint;
+  runState.score = runState.scoreAtLastPoint;
   if (RunClock* clock = runClock.get()) clock->Respawned();
 }
 
 void GameManager::CreateBike(bw::Vec3 position) {
   playercontroller.reset();
   ghostSelected.reset();
-  int bike = GameData::GetBikeNo();
+  int bike = runSetup.bike;
   if (bike <= 0 || bike >= static_cast<int>(motorCycles.size())) {
     bw::Log::Error("bike number " + std::to_string(bike) + " has no template; riding bike 1");
     bike = 1;
@@ -228,9 +218,10 @@ void GameManager::CreateBike(bw::Vec3 position) {
   root->SetActive(true);
   playercontroller = root->GetComponentInChildren<Motorcycle_Controller>(true);
   if (!playercontroller) return;
+  playercontroller->UseRun(runState);
 
   auto& riders = playercontroller->characters;
-  int ghost = GameData::GetPlayerNo();
+  int ghost = runSetup.ghost;
   if (ghost <= 0 || ghost >= static_cast<int>(riders.size()) || !riders[ghost]) {
     bw::Log::Error("ghost number " + std::to_string(ghost) + " has no figure; riding ghost 1");
     ghost = 1;
@@ -253,12 +244,11 @@ void GameManager::LevelCompleteByTime() {
   LoadFx();
   RewardPlayer();
   if (RunClock* clock = runClock.get()) {
-    const RunClock::Result r = clock->Finish(Motorcycle_Controller::score);
-    if (levelCompleteTimeText) levelCompleteTimeText->SetText(RunClock::Format(r.seconds));
-    if (bestTimeText) bestTimeText->SetText(r.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(r.best));
+    pages_.ShowTimes(clock->Finish(runState.score));
   }
+  Milestones::LevelFinished(static_cast<int>(levels.size()));
   Invoke("LevelCompleted", 3.f);
-  SetShown(uiInGame, false);
+  pages_.ShowHud(false);
 }
 
 void GameManager::LoadFx() {
@@ -271,30 +261,26 @@ void GameManager::LoadFx() {
 
 void GameManager::RewardPlayer() {
   const int r = bw::Random::Range(150, 250);
-  rewardCoins = r + Motorcycle_Controller::score / 2;
-  if (levelCompleteScoreText) levelCompleteScoreText->SetText(std::to_string(Motorcycle_Controller::score));
-  if (rewardText) rewardText->SetText(std::to_string(rewardCoins));
-  if (totalText) totalText->SetText("-");
+  rewardCoins = r + runState.score / 2;
+  pages_.ShowReward(runState.score, rewardCoins);
 }
 
 void GameManager::LevelCompleted() {
-  SetShown(levelCompletePage, true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
+  pages_.ShowCompletionPage(true);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelCom, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
   // The next level opens while there is one; a scene without level templates
   // (a test track) keeps the eleven-level bound. The coins and the unlock are stored as one.
-  const int level = GameData::GetLevel();
+  const int level = runSetup.level;
   const int lastLevel = levels.empty() ? 10 : static_cast<int>(levels.size()) - 1;
   GameData::FinishLevel(rewardCoins, level < lastLevel ? level + 1 : -1);
   StartSequence(NextLevelBtnDelay());
 }
 
 bw::Sequence GameManager::NextLevelBtnDelay() {
-  SetShown(nextLevelBtn, false);
-  SetShown(claim2xBtn, true);
+  pages_.OfferDoubleReward(true);
   co_await bw::WaitSeconds(3.f);
-  SetShown(nextLevelBtn, true);
-  SetShown(claim2xBtn, false);
+  pages_.OfferDoubleReward(false);
 }
 
 void GameManager::ShowCBanner() {
@@ -304,14 +290,15 @@ void GameManager::ShowCBanner() {
 
 void GameManager::NextLevel() {
   StopAllMusic();
-  SetShown(levelCompletePage, false);
+  pages_.ShowCompletionPage(false);
   // After the last level the way on is the menu, not a level that is not there.
-  if (!levels.empty() && GameData::GetLevel() + 1 >= static_cast<int>(levels.size())) {
+  if (!levels.empty() && runSetup.level + 1 >= static_cast<int>(levels.size())) {
     bw::Log::Info("the last level is done; back to the menu");
     LoadingShow("Menu");
     return;
   }
-  GameData::SetLevel(GameData::GetLevel() + 1);
+  GameData::SetLevel(runSetup.level + 1);
+  nextRun_.level = runSetup.level + 1;
   LoadingShow(gameObject().engine().ActiveSceneName());
 }
 
@@ -331,33 +318,31 @@ void GameManager::LevelFailedByTime() {
 }
 
 void GameManager::LevelFailed() {
-  if (levelCompletePage && levelCompletePage->activeSelf()) return;
-  SetShown(levelFailedPage, true);
-  JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
+  if (pages_.CompletionShown()) return;
+  pages_.ShowFailurePage(true);
+  if (pageAds_) JAllCalls::ShowAdAt(eJAdsPage::levelFail, 0.45f, 0.45f);
   Invoke("ShowCBanner", 0.45f);
-  SetShown(uiInGame, false);
+  pages_.ShowHud(false);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
 }
 
 void GameManager::ShowSaveMeByTime() { Invoke("ShowSaveMe", 1.5f); }
 
 void GameManager::ShowSaveMe() {
-  SetShown(uiInGame, false);
-  if (saveMePage) saveMePage->TweenPage();
-  if (saveMeTimer) saveMeTimer->SetFillAmount(1.f);
+  pages_.ShowHud(false);
+  pages_.ShowSaveMePage(true);
+  pages_.FillCountdown();
   routineSaveMeTimer = StartSequence(SaveMeTimerDelay());
 }
 
 bw::Sequence GameManager::SaveMeTimerDelay() {
   for (;;) {
     co_await bw::WaitSeconds(0.02f);
-    if (!saveMeTimer) co_return;
-    saveMeTimer->SetFillAmount(saveMeTimer->fillAmount() - 0.01f);
-    const float fill = saveMeTimer->fillAmount();
-    if (saveMeSeconds) saveMeSeconds->SetText(std::to_string(static_cast<int>(std::lround(fill * 4.f))));
-    if (fill <= 0.f) {
-      if (saveMePage) saveMePage->DeTweenPage();
-      SetShown(levelFailedPage, true);
+    const float left = pages_.CountDown(0.01f);
+    if (left < 0.f) co_return;  // no countdown ring to count on
+    if (left <= 0.f) {
+      pages_.ShowSaveMePage(false);
+      pages_.ShowFailurePage(true);
       co_return;
     }
   }
@@ -371,8 +356,8 @@ void GameManager::ContinueAtSaveMe() {
 
 // The countdown goes on: when it runs out it shows the failure page again.
 void GameManager::NoAtSaveMe() {
-  if (saveMePage) saveMePage->DeTweenPage();
-  SetShown(levelFailedPage, true);
+  pages_.ShowSaveMePage(false);
+  pages_.ShowFailurePage(true);
   if (JAdController* ads = JAdController::instance.get()) ads->ShowBanner();
 }
 
@@ -386,17 +371,16 @@ void GameManager::CallBackReward() {
   const std::string purpose = std::move(rewardType);
   rewardType.clear();
   if (purpose == "SaveMe") {
-    if (saveMePage) saveMePage->DeTweenPage();
+    pages_.ShowSaveMePage(false);
     ReSpawn();
-    SetShown(uiInGame, true);
+    pages_.ShowHud(true);
   } else if (purpose == "Claim2X") {
-    SetShown(claim2xBtn, false);
-    SetShown(nextLevelBtn, true);
+    pages_.OfferDoubleReward(false);
     GameData::AddCoins(rewardCoins);
     if (PopUpManager* p = PopUpManager::instance.get())
       p->PopUpContent("Awesome!!!", "Thanks For Watching Ads, Your Rewards Has Been Doubled.",
                       "Would You Mind Rating Our Game", "RATE");
-    if (totalText) totalText->SetText(std::to_string(2 * rewardCoins));
+    pages_.ShowDoubledTotal(rewardCoins);
   }
 }
 
@@ -407,18 +391,6 @@ void GameManager::CallBackRewardFailed() {
 }
 
 // ---- helpers
-
-void GameManager::MovePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
-  if (panel) bw::Tween::MoveLocal(*panel, to, kPanelMotion);
-}
-
-void GameManager::ScalePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to) {
-  if (panel) bw::Tween::ScaleLocal(*panel, to, kPanelMotion);
-}
-
-void GameManager::SetShown(bw::Ref<bw::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 void GameManager::Music(const std::string& name, bool play) {
   Settings* s = Settings::instance.get();

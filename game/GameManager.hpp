@@ -1,10 +1,10 @@
 #pragma once
-// The controller of the game scene ("InGame"): builds the run from the stored
-// selection (bike, rider, level), forwards the on-screen controls to the
-// bike, shows the score, runs the first-time help, pause, settings, retry and
+// The controller of the game scene ("InGame"): the level run's rules. It
+// builds the run it is handed (level, bike, rider), owns the run's state and
+// its control record, runs the first-time help, pause, settings, retry and
 // home, and turns the detectors' reports into completion, failure or the
 // save-me offer. Every way out of the scene goes through one loading
-// sequence that also places ads.
+// sequence that also places ads. Its pages come and go through LevelPages.
 //
 // Time: delayed calls and sequences run in game time (held while the time
 // scale is 0); the panel motions run in real time, so a paused game still
@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "ads/JReceivers.hpp"
+#include "game/LevelPages.hpp"
+#include "game/RunSetup.hpp"
+#include "game/RunState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Prefab.hpp"
 
@@ -64,11 +67,16 @@ class GameManager : public bw::Component, public JRewardReceiver {
   bw::Ref<RunClock> runClock;
   bw::Ref<bw::Text> levelCompleteTimeText;  // this run's time
   bw::Ref<bw::Text> bestTimeText;           // "NEW BEST!" or the best time to beat
+  // What this run rides (handed by the scene) and its state, handed to its bikes and gates.
+  RunSetup runSetup;
+  RunState runState;
 
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
+  // Another app taking the screen pauses a run being ridden, as the back button does.
+  void OnFocus(bool focused) override;
 
   // ---- on-screen controls
   void Accelerate();
@@ -124,11 +132,12 @@ class GameManager : public bw::Component, public JRewardReceiver {
   // Creates the chosen bike at `position` with the spawn point's rotation and
   // switches on the chosen rider.
   void CreateBike(bw::Vec3 position);
-  void MovePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to);
-  void ScalePanel(bw::Ref<bw::GameObject>& panel, bw::Vec3 to);
-  static void SetShown(bw::Ref<bw::GameObject>& o, bool on);
   static void Music(const std::string& name, bool play);
 
+  RunSetup nextRun_;          // what a reload of this scene rides (retry, next level)
+  LevelPages pages_{*this};  // shows and hides the pages below
   bool completing_ = false;  // the finish was reported in this run
-  int shownScore_ = -1;      // the score the caption shows
+  // A new player's first session has no page ads: they start once a level
+  // has been finished in an earlier run.
+  bool pageAds_ = false;
 };

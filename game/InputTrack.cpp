@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "game/BikeFactory.hpp"
 #include "game/LevelLibrary.hpp"
+#include "platform/device/DataFile.hpp"
 
 namespace {
 
@@ -46,13 +46,11 @@ uint64_t Fnv(const std::string& bytes, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-bool ReadAll(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
+// A shipped track is some tens of kilobytes; levels and templates are under 1 MiB.
+constexpr size_t kMaxReadBytes = 8 << 20;
+
+bool ReadAll(const std::string& path, std::string* out, std::string* problem = nullptr) {
+  return bw::DataFile::Read(path, kMaxReadBytes, out, problem);
 }
 
 std::string Hex(uint64_t h) {
@@ -85,8 +83,13 @@ std::string InputTrack::ToJson() const {
 }
 
 bool InputTrack::FromJson(const std::string& text, InputTrack* out, std::string* error) {
+  json doc;
+  std::string field, problem;
+  if (!bw::DataFile::ParseJson(text, &doc, &field, &problem)) {
+    if (error) *error = field + ": " + problem;
+    return false;
+  }
   try {
-    json doc = json::parse(text);
     InputTrack t;
     t.level = doc.at("level").get<int>();
     t.bike = doc.at("bike").get<int>();
@@ -99,7 +102,7 @@ bool InputTrack::FromJson(const std::string& text, InputTrack* out, std::string*
       const int n = run.at(0).get<int>();
       uint8_t c = 0;
       if (n < 0 || !FromLetters(run.at(1).get<std::string>(), &c)) {
-        if (error) *error = "runs: bad run " + run.dump();
+        if (error) *error = "runs: bad run " + bw::DataFile::Excerpt(run);
         return false;
       }
       t.steps.insert(t.steps.end(), static_cast<size_t>(n), c);
@@ -107,7 +110,7 @@ bool InputTrack::FromJson(const std::string& text, InputTrack* out, std::string*
     *out = std::move(t);
     return true;
   } catch (const json::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = bw::DataFile::Excerpt(std::string_view(e.what()), 4 * bw::DataFile::kExcerptChars);
     return false;
   }
 }
@@ -119,9 +122,9 @@ bool InputTrack::Save(const std::string& path) const {
 }
 
 bool InputTrack::Load(const std::string& path, InputTrack* out, std::string* error) {
-  std::string text;
-  if (!ReadAll(path, &text)) {
-    if (error) *error = "cannot be read";
+  std::string text, problem;
+  if (!ReadAll(path, &text, &problem)) {
+    if (error) *error = problem;
     return false;
   }
   return FromJson(text, out, error);

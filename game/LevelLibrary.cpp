@@ -67,7 +67,7 @@ bw::Color ReadColor(const json& j, const std::string& field) {
 
 void CheckKeys(const json& j, const std::set<std::string>& known, const std::string& where) {
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (!known.count(it.key())) throw Problem{where + it.key(), "unknown field"};
+    if (!known.count(it.key())) throw Problem{where + bw::DataFile::Excerpt(std::string_view(it.key())), "unknown field"};
 }
 
 LevelPiece ReadPiece(const json& j, const std::string& at) {
@@ -77,14 +77,14 @@ LevelPiece ReadPiece(const json& j, const std::string& at) {
   if (!j.contains("tag") || !j["tag"].is_string()) throw Problem{at + ".tag", "must be a string"};
   p.tag = j["tag"].get<std::string>();
   if (!kTags.count(p.tag))
-    throw Problem{at + ".tag", "unknown tag \"" + p.tag + "\" (Ground, Obstacles, Checkpoint, Finish, FinalPlane, Untagged)"};
+    throw Problem{at + ".tag", "unknown tag \"" + bw::DataFile::Excerpt(std::string_view(p.tag)) + "\" (Ground, Obstacles, Checkpoint, Finish, FinalPlane, Untagged)"};
   if (j.contains("shape")) {
     if (!j["shape"].is_string()) throw Problem{at + ".shape", "must be a string"};
     const std::string s = j["shape"].get<std::string>();
     if (s == "box") p.shape = bw::VisualShape::Box;
     else if (s == "cylinder") p.shape = bw::VisualShape::Cylinder;
     else if (s == "sphere") p.shape = bw::VisualShape::Sphere;
-    else throw Problem{at + ".shape", "unknown shape \"" + s + "\" (box, cylinder, sphere)"};
+    else throw Problem{at + ".shape", "unknown shape \"" + bw::DataFile::Excerpt(std::string_view(s)) + "\" (box, cylinder, sphere)"};
   }
   float depth = kDefaultDepth;
   if (j.contains("depth")) depth = ReadNumber(j["depth"], at + ".depth", kExtent);
@@ -188,7 +188,7 @@ const bw::Color kTimber = bw::Color::FromBytes(0x6b, 0x4a, 0x2a);
 void ReadKind(const json& j, const std::string& at, std::vector<LevelPiece>& out) {
   if (!j["kind"].is_string()) throw Problem{at + ".kind", "must be a string"};
   const std::string kind = j["kind"].get<std::string>();
-  if (!kKinds.count(kind)) throw Problem{at + ".kind", "unknown kind \"" + kind + "\" (steps, kickers, seesaw, ceiling)"};
+  if (!kKinds.count(kind)) throw Problem{at + ".kind", "unknown kind \"" + bw::DataFile::Excerpt(std::string_view(kind)) + "\" (steps, kickers, seesaw, ceiling)"};
   if (kind == "steps") {
     // Treads of `run` metres, each `rise` above the last (below, when negative),
     // starting at `from`; solid down to a metre under the lowest one.
@@ -278,6 +278,64 @@ const bw::Setting<std::string> levelFolder("game", {.name = "levelFolder",
                                                    .about = "the folder of the level files",
                                                    .valueNote = "`assets/levels`"});
 
+// ---------------------------------------------------------------- cost limits
+// A valid level can still cost without bound: the physics keeps a pair for
+// every two colliders whose boxes overlap and tests it every step, so
+// overlaps, not pieces, are what a stack of rows multiplies. The limits sit
+// far above the shipped levels (shown by a test) and far below a stall.
+
+// The box a piece takes in the world, turned about z.
+struct Bounds {
+  float lo[3], hi[3];
+};
+
+Bounds BoundsOf(const LevelPiece& p) {
+  const float a = p.angle * bw::kDeg2Rad, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const float h[3] = {(c * p.size.x + s * p.size.y) / 2, (s * p.size.x + c * p.size.y) / 2, p.size.z / 2};
+  const float at[3] = {p.position.x, p.position.y, p.position.z};
+  Bounds b{};
+  for (int k = 0; k < 3; ++k) {
+    b.lo[k] = at[k] - h[k];
+    b.hi[k] = at[k] + h[k];
+  }
+  return b;
+}
+
+// Throws for the entry (`rowOf` maps pieces to their entries) that makes the
+// level pass a limit.
+void CheckCost(const std::vector<LevelPiece>& pieces, const std::vector<size_t>& rowOf) {
+  auto row = [&](size_t piece) { return "pieces[" + std::to_string(rowOf[piece]) + "]"; };
+  if (pieces.size() > LevelLibrary::kMaxPieces)
+    throw Problem{row(LevelLibrary::kMaxPieces), "makes more than " + std::to_string(LevelLibrary::kMaxPieces) + " pieces"};
+  std::vector<size_t> order;
+  std::vector<Bounds> bounds(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i].tag != "Untagged") {  // scenery has no collider
+      bounds[i] = BoundsOf(pieces[i]);
+      order.push_back(i);
+    }
+  // Along x, each piece against those that start before it ends.
+  // (Ties in file order, so the entry named is always the same.)
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return bounds[a].lo[0] < bounds[b].lo[0] || (bounds[a].lo[0] == bounds[b].lo[0] && a < b);
+  });
+  std::vector<size_t> overlaps(pieces.size(), 0);
+  size_t pairs = 0;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    const Bounds& a = bounds[order[oi]];
+    for (size_t oj = oi + 1; oj < order.size() && bounds[order[oj]].lo[0] <= a.hi[0]; ++oj) {
+      const Bounds& b = bounds[order[oj]];
+      if (a.lo[1] > b.hi[1] || b.lo[1] > a.hi[1] || a.lo[2] > b.hi[2] || b.lo[2] > a.hi[2]) continue;
+      const size_t later = std::max(order[oi], order[oj]);  // the entry that added this overlap
+      if (++overlaps[order[oi]] > LevelLibrary::kMaxOverlapsEach || ++overlaps[order[oj]] > LevelLibrary::kMaxOverlapsEach)
+        throw Problem{row(overlaps[order[oi]] > LevelLibrary::kMaxOverlapsEach ? order[oi] : order[oj]),
+                      "overlaps more than " + std::to_string(LevelLibrary::kMaxOverlapsEach) + " other pieces"};
+      if (++pairs > LevelLibrary::kMaxOverlaps)
+        throw Problem{row(later), "brings the overlapping pieces past " + std::to_string(LevelLibrary::kMaxOverlaps) + " pairs"};
+    }
+  }
+}
+
 }  // namespace
 
 std::string LevelLibrary::Folder() { return levelFolder.Get(); }
@@ -290,7 +348,7 @@ std::string LevelLibrary::PathOf(int index) {
 
 int LevelLibrary::Count() {
   int n = 0;
-  while (n < 100 && std::filesystem::exists(PathOf(n))) ++n;
+  while (n < 100 && bw::DataFile::Exists(PathOf(n))) ++n;
   return n;
 }
 
@@ -309,11 +367,14 @@ bool LevelLibrary::Parse(const std::string& text, const std::string& fileName, L
     level.name = doc["name"].get<std::string>();
     if (!doc.contains("pieces") || !doc["pieces"].is_array()) throw Problem{"pieces", "must be an array"};
     const json& pieces = doc["pieces"];
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    std::vector<size_t> rowOf;  // the entry each piece came from
+    for (size_t i = 0; i < pieces.size() && level.pieces.size() <= kMaxPieces; ++i) {
       const std::string at = "pieces[" + std::to_string(i) + "]";
       if (pieces[i].is_object() && pieces[i].contains("kind")) ReadKind(pieces[i], at, level.pieces);
       else level.pieces.push_back(ReadPiece(pieces[i], at));
+      rowOf.resize(level.pieces.size(), i);
     }
+    CheckCost(level.pieces, rowOf);
     if (level.Count("Finish") == 0) throw Problem{"pieces", "has no piece tagged \"Finish\""};
     if (level.Count("FinalPlane") == 0) throw Problem{"pieces", "has no piece tagged \"FinalPlane\""};
     if (level.Count("Ground") == 0) throw Problem{"pieces", "has no piece tagged \"Ground\""};

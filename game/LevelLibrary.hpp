@@ -9,6 +9,10 @@
 // double's range; a position more than 5000 m from the start; a size, depth or
 // thickness outside 0.01 to 5000 m; an angle beyond a full turn), or lacks a
 // finish or a final plane gives one error line naming the file and the field.
+// So does a level that would cost the physics without bound: more than
+// kMaxPieces pieces, a collider whose box overlaps more than kMaxOverlapsEach
+// others, or more than kMaxOverlaps overlapping pairs in all (the line names
+// the entry that passed the limit).
 // The level run then plays the built-in safe level (flat ground, a finish, a
 // final plane), so a bad file never stops the game.
 #include <string>
@@ -17,6 +21,12 @@
 
 class LevelLibrary {
  public:
+  // The shipped levels have at most 150 pieces, 57 overlapping pairs and 15
+  // overlaps on one piece.
+  static constexpr size_t kMaxPieces = 4096;
+  static constexpr size_t kMaxOverlapsEach = 64;
+  static constexpr size_t kMaxOverlaps = 1024;
+
   // The folder of the level files: the setting "levelFolder", else assets/levels.
   static std::string Folder();
   static std::string PathOf(int index);  // Folder()/levelNN.json

@@ -9,13 +9,9 @@
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputState.hpp"
 #include "platform/physics/Collider.hpp"
+#include "services/Milestones.hpp"
 
 using namespace bw;
-
-bool Motorcycle_Controller::crash = false;
-bool Motorcycle_Controller::crashed = false;
-bool Motorcycle_Controller::isControllable = true;
-int Motorcycle_Controller::score = 0;
 
 namespace {
 
@@ -63,9 +59,7 @@ BW_REFLECT(Motorcycle_Controller) {
 void Motorcycle_Controller::OnStart() {
   Engine& e = gameObject().engine();
   inpc = false;  // never inside an editor; touch input is always multi-touch here
-  crash = false;
-  crashed = false;
-  isControllable = true;
+  run().BikeStarted();
   if (GameObject* o = e.Find("backflip particle")) backflipParticle = o->GetComponent<ParticleEmitter>();
   if (GameObject* o = e.Find("frontflip particle")) frontflipParticle = o->GetComponent<ParticleEmitter>();
   if (body) PointCamera(&body->transform());
@@ -82,12 +76,13 @@ void Motorcycle_Controller::OnStart() {
   if (frontWheel) frontWheel->SetMaxAngularVelocity(speed);
   if (rearWheel) rearWheel->SetMaxAngularVelocity(speed);
   setgost();
-  ride_sounds::Button(sound_names::kEngineSound);
+  ride_sounds::Button(run(), sound_names::kEngineSound);
 }
 
 void Motorcycle_Controller::setgost() {
   GostController* g = nullptr;
-  if (GameManager* gm = GameManager::instance.get())
+  // The figure the level run of this bike's run chose (a replay has none).
+  if (GameManager* gm = run().levelRun.get())
     for (auto& c : characters)
       if (c && c == gm->ghostSelected) g = c.get();
   // Without a level run (test scenes), the figure that is switched on rides.
@@ -118,14 +113,16 @@ void Motorcycle_Controller::DetectFlip(float z) {
   if (z > 320.f && flip) {
     flip = false;
     Celebrate(backflipParticle.get());
-    score += 100;
-    RideCues::Flip(true, 100);
+    run().score += 100;
+    RideCues::Flip(run(), true, 100);
+    if (run().levelRun) Milestones::BackFlip();
   }
   if (z < 30.f && flip) {
     flip = false;
     Celebrate(frontflipParticle.get());
-    score += 150;
-    RideCues::Flip(false, 150);
+    run().score += 150;
+    RideCues::Flip(run(), false, 150);
+    if (run().levelRun) Milestones::FrontFlip();
   }
 }
 
@@ -138,23 +135,25 @@ void Motorcycle_Controller::Celebrate(ParticleEmitter* effect) {
 
 void Motorcycle_Controller::OnUpdate() {
   forMobile = true;
-  if (isControllable) {
+  RunState& state = run();
+  if (state.isControllable) {
+    RideControls& in = state.controls;
     // Device tilt only ever sets the lean flags; the release buttons clear them.
     const bw::InputState& device = bw::InputState::Main();
     if (usingAccelerometer && IsLandscape(device.orientation())) {
       float tiltX = device.accelerometer().x;
-      if (tiltX > 0.07f) left = true;
-      else if (tiltX < -0.07f) right = true;
-      if (left || right) leftORright = true;
+      if (tiltX > 0.07f) in.left = true;
+      else if (tiltX < -0.07f) in.right = true;
+      if (in.left || in.right) in.leftORright = true;
     }
     if (body) DetectFlip(body->rotation().EulerAngles().z);
-    if (leftORright && hips) {
+    if (in.leftORright && hips) {
       float t = leanSpeed * gameObject().engine().deltaTime();
-      if (left) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanBackwardTargetPosition, t));
-      if (right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
+      if (in.left) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanBackwardTargetPosition, t));
+      if (in.right) hips->SetTargetPosition(Vec3::Lerp(hips->targetPosition(), leanForwardTargetPosition, t));
     }
   }
-  if (crash && !crashed) {
+  if (state.crash && !state.crashed) {
     Engine& e = gameObject().engine();
     if (leftHand) PointCamera(&leftHand->transform());
     for (Joint* j : {static_cast<Joint*>(leftHand.get()), static_cast<Joint*>(rightHand.get()),
@@ -168,21 +167,22 @@ void Motorcycle_Controller::OnUpdate() {
     if (!is2D)
       for (RigidBody* b : {body.get(), frontFork.get(), frontWheel.get(), rearFork.get(), rearWheel.get()})
         if (b) b->ClearConstraints();
-    isControllable = false;
-    crashed = true;
+    state.isControllable = false;
+    state.crashed = true;
   }
 }
 
 // ---------------------------------------------------------------- physics step
 
 void Motorcycle_Controller::OnPhysicsStep() {
-  if (!isControllable) {
+  if (!run().isControllable) {
     if (dirt) dirt->Stop();
     return;
   }
   if (!body || !rearWheel || !frontWheel) return;
   const float step = Time::fixedDeltaTime();
-  if (accelerate) {
+  const RideControls& in = run().controls;
+  if (in.accelerate) {
     rearWheel->FreezeRotation(false);
     rearWheel->ApplyTorque({0, 0, -speed * step}, ForceKind::Impulse);
     if (dirt) {
@@ -198,10 +198,10 @@ void Motorcycle_Controller::OnPhysicsStep() {
   }
 
   rearWheel->FreezeRotation(false);
-  if (brake) rearWheel->ApplyTorque({0, 0, speed + 20 * step}, ForceKind::Impulse);
+  if (in.brake) rearWheel->ApplyTorque({0, 0, speed + 20 * step}, ForceKind::Impulse);
 
   const float k = forMobile ? rightLeftSpeed : 1.f;
-  if (left) {
+  if (in.left) {
     if (inAir) {
       body->ApplyTorque({0, 0, step * k * inAirRotationSpeed * 100}, ForceKind::Continuous);
     } else {
@@ -211,7 +211,7 @@ void Motorcycle_Controller::OnPhysicsStep() {
       body->ApplyForceAt(body->up() * (rightLeftSpeed * wheelieStrength * body->velocity().SqrLength() / 100), at,
                          ForceKind::Continuous);
     }
-  } else if (right) {
+  } else if (in.right) {
     float f = inAir ? inAirRotationSpeed : groundedWeightFactor;
     body->ApplyTorque({0, 0, step * k * f * -100}, ForceKind::Continuous);
   }
@@ -229,11 +229,11 @@ void Motorcycle_Controller::OnPhysicsStep() {
 
 // ---------------------------------------------------------------- inputs
 
-void Motorcycle_Controller::Accelerate() { accelerate = true; }
-void Motorcycle_Controller::StopAcceleration() { accelerate = false; }
-void Motorcycle_Controller::StartBrake() { brake = true; }
-void Motorcycle_Controller::StopBreak() { brake = false; }
-void Motorcycle_Controller::LeftRot() { left = leftORright = true; }
-void Motorcycle_Controller::StopLeftRot() { left = leftORright = false; }
-void Motorcycle_Controller::RightRot() { right = leftORright = true; }
-void Motorcycle_Controller::StopRightRot() { right = leftORright = false; }
+void Motorcycle_Controller::Accelerate() { controls().Accelerate(); }
+void Motorcycle_Controller::StopAcceleration() { controls().StopAcceleration(); }
+void Motorcycle_Controller::StartBrake() { controls().StartBrake(); }
+void Motorcycle_Controller::StopBreak() { controls().StopBreak(); }
+void Motorcycle_Controller::LeftRot() { controls().LeftRot(); }
+void Motorcycle_Controller::StopLeftRot() { controls().StopLeftRot(); }
+void Motorcycle_Controller::RightRot() { controls().RightRot(); }
+void Motorcycle_Controller::StopRightRot() { controls().StopRightRot(); }

@@ -12,17 +12,31 @@
 #include "platform/render/ParticleEmitter.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "game/RunState.hpp"
 
 class GostController;
 
 class Motorcycle_Controller : public bw::Component {
   BW_CLASS(Motorcycle_Controller)
  public:
-  // Shared run state, read and written by the detectors and the level run.
-  static bool crash;
-  static bool crashed;
-  static bool isControllable;
-  static int score;
+  // The run this bike rides in: the level run hands its own before the
+  // bike's first frame; a bike handed none rides in one of its own.
+  RunState& run() { return run_ ? *run_ : own_; }
+  const RunState& run() const { return run_ ? *run_ : own_; }
+  void UseRun(RunState& run) { run_ = &run; }
+  // The run's flags under the names the bike has always shown them by.
+  bool crash() const { return run().crash; }
+  bool crashed() const { return run().crashed; }
+  bool isControllable() const { return run().isControllable; }
+  int score() const { return run().score; }
+  // The held inputs: the run's control record, which every input source writes.
+  RideControls& controls() { return run().controls; }
+  const RideControls& controls() const { return run().controls; }
+  bool accelerate() const { return controls().accelerate; }
+  bool brake() const { return controls().brake; }
+  bool left() const { return controls().left; }    // lean back (nose up)
+  bool right() const { return controls().right; }  // lean forward (nose down)
+  bool leftORright() const { return controls().leftORright; }
 
   bool forMobile = true;
   bool is2D = false;
@@ -49,8 +63,6 @@ class Motorcycle_Controller : public bw::Component {
   bool inAir = false;
   float pitch = 0.f;
   bool flip = false;
-  bool accelerate = false, brake = false, left = false, right = false;
-  bool leftORright = false;
   bool inpc = false;
   std::vector<bw::Ref<GostController>> characters;  // by ghost number
   float rightLeftSpeed = 0.75f;
@@ -76,4 +88,7 @@ class Motorcycle_Controller : public bw::Component {
   void PointCamera(bw::Transform* target);
   // Bursts a flip effect at the bike.
   void Celebrate(bw::ParticleEmitter* effect);
+
+  bw::Ref<RunState> run_;
+  RunState own_;
 };

@@ -33,18 +33,21 @@ void RideCues::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void RideCues::Flip(bool back, int points) {
-  ride_sounds::Button(sound_names::kFlip);
+void RideCues::Flip(const RunState& run, bool back, int points) {
+  if (!run.sounds) return;
+  ride_sounds::Button(run, sound_names::kFlip);
   if (RideCues* c = instance.get())
     c->Show("+" + std::to_string(points) + (back ? " BACKFLIP" : " FRONTFLIP"), kFlipColor);
 }
 
-void RideCues::Gate(int points) {
+void RideCues::Gate(const RunState& run, int points) {
+  if (!run.sounds) return;
   if (RideCues* c = instance.get()) c->Show("+" + std::to_string(points) + " GATE", kGateColor);
 }
 
-void RideCues::Finish() {
-  ride_sounds::Button(sound_names::kFinishLine);
+void RideCues::Finish(const RunState& run) {
+  if (!run.sounds) return;
+  ride_sounds::Button(run, sound_names::kFinishLine);
   if (RideCues* c = instance.get()) c->Show("FINISH", kFinishColor);
 }
 
@@ -71,11 +74,11 @@ void RideCues::OnUpdate() {
   const float dt = gameObject().engine().deltaTime();
   GameManager* gm = GameManager::instance.get();
   Motorcycle_Controller* bike = gm ? gm->playercontroller.get() : nullptr;
-  if (bike && bike->body && !Motorcycle_Controller::crash) {
+  if (bike && bike->body && !bike->run().crash) {
     if (bike->inAir) {
       air_ += dt;
     } else {
-      if (air_ >= minAirSeconds) ride_sounds::Button(sound_names::kLanding);
+      if (air_ >= minAirSeconds) ride_sounds::Button(bike->run(), sound_names::kLanding);
       air_ = 0;
     }
   } else {

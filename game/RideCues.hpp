@@ -5,6 +5,7 @@
 // flight is read off the bike's ground ray each frame.
 #include <string>
 
+#include "game/RunState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Text.hpp"
@@ -19,12 +20,13 @@ class RideCues : public bw::Component {
   float riseUnits = 90.f;       // canvas units it rises over that time
   float minAirSeconds = 0.4f;   // a shorter hop lands unheard
 
-  // A flip that scored `points`.
-  static void Flip(bool back, int points);
+  // A flip that scored `points` in `run` (a run nobody hears, a replay,
+  // shows and sounds nothing).
+  static void Flip(const RunState& run, bool back, int points);
   // A gate passed, worth `points`.
-  static void Gate(int points);
+  static void Gate(const RunState& run, int points);
   // The finish line reached.
-  static void Finish();
+  static void Finish(const RunState& run);
 
   void OnCreate() override;
   void OnDestroy() override;

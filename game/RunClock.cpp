@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/Checkpoint.hpp"
 #include "game/GameManager.hpp"
 #include "game/InputTrack.hpp"
 #include "game/Motorcycle_Controller.hpp"
@@ -21,6 +20,11 @@ Motorcycle_Controller* LiveBike() {
   return gm ? gm->playercontroller.get() : nullptr;
 }
 
+RunState* LiveRun() {
+  GameManager* gm = GameManager::instance.get();
+  return gm ? &gm->runState : nullptr;
+}
+
 // Gates are named "Checkpoint N" by the level builder, N from 1 along the level.
 int GateNumber(const std::string& name) {
   const std::string prefix = "Checkpoint ";
@@ -30,10 +34,12 @@ int GateNumber(const std::string& name) {
 }  // namespace
 
 void RunClock::OnStart() {
-  level_ = GameData::GetLevel();
+  GameManager* gm = GameManager::instance.get();
+  const RunSetup run = gm ? gm->runSetup : RunSetup{};
+  level_ = run.level;
   record_.level = level_;
-  record_.bike = GameData::GetBikeNo();
-  record_.ghost = GameData::GetPlayerNo();
+  record_.bike = run.bike;
+  record_.ghost = run.ghost;
   record_.controls.reserve(kReserveSteps);
   record_.lean.reserve(kReserveSteps);
   RunRecord best;
@@ -47,12 +53,8 @@ void RunClock::OnPhysicsStep() {
   Motorcycle_Controller* bike = LiveBike();
   if (!bike) return;
   PollGate();
-  if (recording_ && Motorcycle_Controller::isControllable) {
-    uint8_t c = 0;
-    if (bike->accelerate) c |= InputTrack::kAccelerate;
-    if (bike->brake) c |= InputTrack::kBrake;
-    if (bike->left) c |= InputTrack::kLeanBack;
-    if (bike->right) c |= InputTrack::kLeanForward;
+  if (recording_ && bike->run().isControllable) {
+    uint8_t c = bike->controls().Held();
     if (poseDriven_) c |= RunRecord::kPoseDriven;
     record_.controls.push_back(c);
     record_.lean.push_back(bike->hips ? bike->hips->targetPosition() : bw::Vec3{});
@@ -70,7 +72,7 @@ void RunClock::OnUpdate() {
   if (!finished_ && steps_ > 0) sinceStep_ += dt;
   // The bike's own frame update moves the lean pose exactly when this holds.
   if (Motorcycle_Controller* bike = LiveBike())
-    if (Motorcycle_Controller::isControllable && bike->leftORright && bike->hips) poseDriven_ = true;
+    if (bike->run().isControllable && bike->leftORright() && bike->hips) poseDriven_ = true;
   if (clockText) {
     const int hundredths = static_cast<int>(std::lround(seconds() * 100.f));
     if (hundredths != shownHundredths_) {
@@ -95,7 +97,8 @@ float RunClock::BestSplit(int gate) const {
 }
 
 void RunClock::PollGate() {
-  bw::Transform* gate = Checkpoint::lastPoint.get();
+  RunState* run = LiveRun();
+  bw::Transform* gate = run ? run->lastPoint.get() : nullptr;
   if (!gate || gate == lastGate_) return;
   lastGate_ = gate;
   const int n = GateNumber(gate->gameObject().name());

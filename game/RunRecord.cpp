@@ -7,6 +7,7 @@
 
 #include "game/InputTrack.hpp"
 #include "game/LevelLibrary.hpp"
+#include "platform/device/DataFile.hpp"
 
 namespace {
 
@@ -75,8 +76,10 @@ bool RunRecord::FromText(const std::string& text, RunRecord* out, std::string* e
     if (error) *error = why;
     return false;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("(document): not a run");
+  json doc;
+  std::string field, problem;
+  if (!bw::DataFile::ParseJson(text, &doc, &field, &problem)) return fail(field + ": " + problem);
+  if (!doc.is_object()) return fail("(document): not a run");
   try {
     if (doc.at("version").get<int>() != kVersion) return fail("version: not " + std::to_string(kVersion));
     RunRecord r;
@@ -92,7 +95,7 @@ bool RunRecord::FromText(const std::string& text, RunRecord* out, std::string* e
     for (const json& run : doc.at("controls")) {
       const size_t n = run.at(0).get<size_t>();
       const int c = run.at(1).get<int>();
-      if (c < 0 || c > 0xff || n > kMaxSteps - r.controls.size()) return fail("controls: bad run " + run.dump());
+      if (c < 0 || c > 0xff || n > kMaxSteps - r.controls.size()) return fail("controls: bad run " + bw::DataFile::Excerpt(run));
       r.controls.insert(r.controls.end(), n, static_cast<uint8_t>(c));
     }
     for (const json& run : doc.at("lean")) {
@@ -101,13 +104,13 @@ bool RunRecord::FromText(const std::string& text, RunRecord* out, std::string* e
       bw::Vec3 v;
       if (bits.size() != 24 || !FromBits(bits, 0, &v.x) || !FromBits(bits, 8, &v.y) || !FromBits(bits, 16, &v.z) ||
           n > kMaxSteps - r.lean.size())
-        return fail("lean: bad run " + run.dump());
+        return fail("lean: bad run " + bw::DataFile::Excerpt(run));
       r.lean.insert(r.lean.end(), n, v);
     }
     if (r.lean.size() != r.controls.size()) return fail("lean: not one pose per step");
     *out = std::move(r);
     return true;
   } catch (const json::exception& e) {
-    return fail(std::string("(document): ") + e.what());
+    return fail("(document): " + bw::DataFile::Excerpt(std::string_view(e.what()), 4 * bw::DataFile::kExcerptChars));
   }
 }

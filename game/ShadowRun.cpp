@@ -1,10 +1,6 @@
 #include "game/ShadowRun.hpp"
 
-#include "frontend/Settings.hpp"
 #include "game/BikeFactory.hpp"
-#include "game/BodyTrigger.hpp"
-#include "game/Checkpoint.hpp"
-#include "game/GameManager.hpp"
 #include "game/GostController.hpp"
 #include "game/InputTrack.hpp"
 #include "game/LevelBuilder.hpp"
@@ -13,42 +9,6 @@
 
 namespace {
 
-// The run state the riding classes share, saved and cleared for the replay
-// and put back after it: the replay must neither report to the live level
-// run nor play its sounds.
-struct SharedRunState {
-  bool crash = Motorcycle_Controller::crash, crashed = Motorcycle_Controller::crashed;
-  bool controllable = Motorcycle_Controller::isControllable;
-  int score = Motorcycle_Controller::score;
-  bool finish = BodyTrigger::finish;
-  bw::Ref<BodyTrigger> trigger = BodyTrigger::instance;
-  bw::Ref<bw::Transform> lastPoint = Checkpoint::lastPoint;
-  bw::Ref<bw::GameObject> moto = Checkpoint::moto;
-  int scoreAtLastPoint = Checkpoint::scoreAtLastPoint;
-  bw::Ref<GameManager> level = GameManager::instance;
-  bw::Ref<Settings> sound = Settings::instance;
-
-  SharedRunState() {
-    GameManager::instance.reset();
-    Settings::instance.reset();
-    BodyTrigger::finish = false;
-    Checkpoint::lastPoint.reset();
-  }
-  ~SharedRunState() {
-    Motorcycle_Controller::crash = crash;
-    Motorcycle_Controller::crashed = crashed;
-    Motorcycle_Controller::isControllable = controllable;
-    Motorcycle_Controller::score = score;
-    BodyTrigger::finish = finish;
-    BodyTrigger::instance = trigger;
-    Checkpoint::lastPoint = lastPoint;
-    Checkpoint::moto = moto;
-    Checkpoint::scoreAtLastPoint = scoreAtLastPoint;
-    GameManager::instance = level;
-    Settings::instance = sound;
-  }
-};
-
 // Builds the run's bike and level on its first frame, in the level run's
 // order, then holds the recorded step before the bike reads it (it is
 // created first, so its physics step comes first).
@@ -56,6 +16,8 @@ class ShadowDriver : public bw::Component {
   BW_CLASS(ShadowDriver)
  public:
   const RunRecord* run = nullptr;
+  // The replay's own run: it reports to no level run and is not heard.
+  RunState state;
   Motorcycle_Controller* bike = nullptr;
   bw::GameObject* root = nullptr;
   int step = 0;
@@ -66,6 +28,7 @@ class ShadowDriver : public bw::Component {
     if (!root) return;
     root->SetActive(true);
     bike = root->GetComponentInChildren<Motorcycle_Controller>(true);
+    if (bike) bike->UseRun(state);
     GostController* rider = nullptr;
     if (bike && run->ghost > 0 && run->ghost < static_cast<int>(bike->characters.size()) && bike->characters[run->ghost]) {
       rider = bike->characters[run->ghost].get();
@@ -78,10 +41,7 @@ class ShadowDriver : public bw::Component {
   void OnPhysicsStep() override {
     if (!bike || step >= run->steps()) return;
     const uint8_t c = run->controls[static_cast<size_t>(step)];
-    bike->accelerate = c & InputTrack::kAccelerate;
-    bike->brake = c & InputTrack::kBrake;
-    bike->left = c & InputTrack::kLeanBack;
-    bike->right = c & InputTrack::kLeanForward;
+    state.controls.Set(c);
     if (bike->hips && (c & RunRecord::kPoseDriven)) bike->hips->SetTargetPosition(run->lean[static_cast<size_t>(step)]);
     ++step;
   }
@@ -108,7 +68,6 @@ void CollectParts(bw::Transform& t, ShadowRun& out, std::vector<bw::Transform*>&
 
 bool ShadowRun::Replay(const RunRecord& run, ShadowRun* out, std::string* error) {
   *out = ShadowRun{};
-  SharedRunState saved;
   bw::Engine engine;  // current while it lives
   ShadowDriver* driver = nullptr;
   {

@@ -4,8 +4,8 @@
 // rider held to the frame), holding the recorded controls and lean pose at
 // every physics step, and keeps where every drawn part of the bike and its
 // rider was after each step. The simulation is deterministic, so the replay
-// rides exactly as the run was ridden; the live level is not touched (the
-// shared run state is put back afterwards).
+// rides exactly as the run was ridden; the replay rides in a run state of its
+// own, so the live level is not touched.
 #include <string>
 #include <vector>
 

@@ -27,18 +27,8 @@ TrackPlayer& TrackPlayer::Create(bw::Engine& e) {
 }
 
 void TrackPlayer::Hold(uint8_t c) {
-  GameManager& gm = *GameManager::instance;
-  const uint8_t changed = c ^ held_;
+  GameManager::instance->runState.controls.Hold(c, held_);
   held_ = c;
-  if (changed & InputTrack::kAccelerate) (c & InputTrack::kAccelerate) ? gm.Accelerate() : gm.StopAcceleration();
-  if (changed & InputTrack::kBrake) (c & InputTrack::kBrake) ? gm.StartBreak() : gm.StopBrake();
-  // Releasing either lean clears the other's pose flag, so re-press what stays held.
-  if (changed & (InputTrack::kLeanBack | InputTrack::kLeanForward)) {
-    if (!(c & InputTrack::kLeanBack)) gm.StopLeftRot();
-    if (!(c & InputTrack::kLeanForward)) gm.StopRightRot();
-    if (c & InputTrack::kLeanBack) gm.LeftRot();
-    if (c & InputTrack::kLeanForward) gm.RightRot();
-  }
 }
 
 bool TrackPlayer::RideRecordedTrack(int level) {

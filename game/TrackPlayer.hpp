@@ -1,8 +1,8 @@
 #pragma once
 // Holds the riding controls for a level run, one physics step at a time:
 // either from a recorded track, or from the riding bot while recording one.
-// It goes through the level controller's button operations, the same path a
-// player's touches take. Made with Create before the game scene loads: its
+// It holds them in the level run's control record, the one a player's
+// touches and keys end in. Made with Create before the game scene loads: its
 // step then comes before every step of the scene (the run clock reads each
 // step's controls as a player's touches leave them) and of the bike.
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "houseads/HouseAdsPages.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "houseads/BigAd2017.hpp"
 #include "houseads/JAdsHandler.hpp"
@@ -32,6 +34,7 @@ constexpr Color kPlain{0.30f, 0.36f, 0.48f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kCardCorner = 26;
 constexpr float kButtonCorner = 16;
+constexpr int kExitPage2Slots = 4;  // the pictures the second exit page has room for
 
 struct Place {
   Vec2 anchor{0.5f, 0.5f};
@@ -129,17 +132,24 @@ void BuildExitPage(Kit& k, GameObject& canvas, JAdsHandler& h, JMoreGameList& ga
   h.exitPage = &page;
 }
 
+// Shown with a game page (the pause or settings panel), not over it: no
+// shade of its own, a card at the right side of the screen, and the game's
+// panel moves to the free part on the left (StayBeside). Slots show only
+// once a game's picture is in them; PlaceExitPage2Slots lays out those.
 void BuildExitPage2(Kit& k, GameObject& canvas, JAdsHandler& h, JMoreGameList& games) {
   GameObject& page = Page(k, "exitpage2", canvas);
-  k.Shade(page);
-  GameObject& card = k.Card("Card", page, {1180, 560});
-  k.Label("Title", card, {{0.5f, 1}, {0, -46}, {900, 56}}, "More games you might like", 38, kInk, true);
-  k.ButtonAt("Close", card, {{1, 1}, {-48, -48}, {56, 56}}, "X", kPlain, &h, "HideAll");
-  for (int i = 0; i < 4; ++i) {
-    float x = -429 + 286.f * i;
+  GameObject& card = k.Box("Card", page, {{1, 0.5f}, {-HouseAdsPages::kExitPage2Margin - HouseAdsPages::kExitPage2Width / 2, 0},
+                                          {HouseAdsPages::kExitPage2Width, 600}},
+                           kCard, kCardCorner);
+  k.Label("Title", card, {{0.5f, 1}, {-28, -48}, {470, 56}}, "More games you might like", 30, kInk, true);
+  k.ButtonAt("Close", card, {{1, 1}, {-44, -44}, {56, 56}}, "X", kPlain, &h, "HideAll");
+  for (int i = 0; i < kExitPage2Slots; ++i) {
     std::string n = std::to_string(i);
-    games.exitPics.push_back(&k.PictureSlot("exitPic" + n, card, {{0.5f, 0.5f}, {x, 24}, {250, 250}}));
-    bw::Button& d = k.ButtonAt("downloadPic" + n, card, {{0.5f, 0.5f}, {x, -164}, {230, 64}}, "DOWNLOAD", kInstall);
+    bw::Image& pic = k.PictureSlot("exitPic" + n, card, {{0.5f, 0.5f}, {}, {260, 156}});
+    bw::Button& d = k.ButtonAt("downloadPic" + n, card, {{0.5f, 0.5f}, {}, {230, 54}}, "DOWNLOAD", kInstall);
+    pic.gameObject().SetActive(false);
+    d.gameObject().SetActive(false);
+    games.exitPics.push_back(&pic);
     games.downloadPics.push_back(d.GetComponent<bw::Image>());
   }
   h.exitpage2 = &page;
@@ -219,6 +229,25 @@ void BuildFreeCredit(Kit& k, GameObject& canvas, JAdsHandler& h) {
 
 }  // namespace
 
+void HouseAdsPages::PlaceExitPage2Slots(JMoreGameList& games) {
+  // Two a row under the title; a lone last game sits in the middle of its row.
+  std::vector<int> shown;
+  for (size_t i = 0; i < games.exitPics.size(); ++i)
+    if (const bw::Image* pic = games.exitPics[i].get(); pic && pic->gameObject().activeSelf())
+      shown.push_back(static_cast<int>(i));
+  const int n = static_cast<int>(shown.size());
+  const int rows = (n + 1) / 2;
+  for (int k = 0; k < n; ++k) {
+    const int row = k / 2, inRow = std::min(2, n - row * 2);
+    const float x = inRow == 1 ? 0.f : (k % 2 == 0 ? -140.f : 140.f);
+    const float y = rows == 1 ? 0.f : (row == 0 ? 125.f : -115.f);
+    const size_t i = static_cast<size_t>(shown[k]);
+    games.exitPics[i]->GetComponent<bw::RectTransform>()->SetAnchoredPosition({x, y});
+    if (bw::Image* d = i < games.downloadPics.size() ? games.downloadPics[i].get() : nullptr)
+      d->GetComponent<bw::RectTransform>()->SetAnchoredPosition({x, y - 118});
+  }
+}
+
 std::shared_ptr<const bw::Sprite> HouseAdsPages::Placeholder() {
   // A soft grey-blue tile, lighter at the top.
   static const std::shared_ptr<const bw::Sprite> tile = [] {
@@ -263,6 +292,7 @@ JAdsHandler& HouseAdsPages::Build(Engine& e) {
   GameObject& canvasObject = e.CreateObject("canvas_Ads", &root.transform());
   auto& canvas = canvasObject.AddComponent<bw::Canvas>();
   canvas.sortOrder = kSortOrder;
+  canvas.expand = true;  // every card whole on a 4:3 and a 21:9 screen
   canvas.SetEnabled(false);
   h.canvas_Ads = &canvas;
 

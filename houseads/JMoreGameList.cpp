@@ -2,6 +2,7 @@
 
 #include "ads/JAdController.hpp"
 #include "ads/JAds.hpp"
+#include "houseads/HouseAdsPages.hpp"
 #include "houseads/SmallAd2017.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Engine.hpp"
@@ -166,8 +167,13 @@ void JMoreGameList::SetExitPage2Pics(int currentPic, std::shared_ptr<const bw::S
   size_t i = static_cast<size_t>(currentPic);
   bw::Image* pic = i < exitPics.size() ? exitPics[i].get() : nullptr;
   if (pic) pic->picture = std::move(newSprite);
+  bw::Image* download = i < downloadPics.size() ? downloadPics[i].get() : nullptr;
   AddOpen(pic, *this, urlToOpen);
-  AddOpen(i < downloadPics.size() ? downloadPics[i].get() : nullptr, *this, urlToOpen);
+  AddOpen(download, *this, urlToOpen);
+  // A slot is drawn once it has a game: three games leave no empty tile.
+  for (bw::Image* shown : {pic, download})
+    if (shown) shown->gameObject().SetActive(true);
+  HouseAdsPages::PlaceExitPage2Slots(*this);
 }
 
 void JMoreGameList::OpenGame(int i) {

@@ -10,6 +10,12 @@
 #include "houseads/JAdsHandler.hpp"
 #include "platform/core/Engine.hpp"
 
+namespace {
+// The presenter made here: its instance field is set only once the scene
+// that builds it has been constructed, and that scene's pages look for it.
+bw::Ref<JAdsHandler> builtPresenter;
+}  // namespace
+
 void BuildAdObjects(bw::Engine& e) {
   if (JAdController::instance) return;
   bw::GameObject& root = e.CreateObject("JAdController");
@@ -27,4 +33,14 @@ void BuildAdObjects(bw::Engine& e) {
   // The house ads live on an object of their own that survives scene loads.
   JAdsHandler& presenter = JAdsHandler::instance ? *JAdsHandler::instance : HouseAdsPages::Build(e);
   presenter.adsParent = &adsParent;
+  builtPresenter = &presenter;
+}
+
+bw::GameObject* ExitPage2Card() {
+  JAdsHandler* h = JAdsHandler::instance ? JAdsHandler::instance.get() : builtPresenter.get();
+  bw::GameObject* page = h ? h->exitpage2.get() : nullptr;
+  if (!page) return nullptr;
+  for (bw::Transform* t : page->transform().children())
+    if (t->gameObject().name() == "Card") return &t->gameObject();
+  return nullptr;
 }

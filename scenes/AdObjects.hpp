@@ -6,6 +6,11 @@
 // controller wakes.
 namespace bw {
 class Engine;
+class GameObject;
 }
 
 void BuildAdObjects(bw::Engine& e);
+
+// The card of the house ads' second exit page, which comes up with the pause
+// and settings panels: they keep beside it (null without the house ads).
+bw::GameObject* ExitPage2Card();

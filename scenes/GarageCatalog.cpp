@@ -1,11 +1,11 @@
 #include "scenes/GarageCatalog.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "game/BikeFactory.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 
 using nlohmann::json;
@@ -13,19 +13,20 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFallbackPrice = 1000;
+// A price or rider list is a few hundred bytes.
+constexpr size_t kMaxListBytes = 1 << 20;
 
-json ReadJson(const std::string& path, bool required) {
-  std::ifstream in(path);
-  if (!in) {
-    if (required) bw::Log::Warning("garage: cannot open " + path);
+// The list's document, or null (with one warning line) when it cannot be
+// read or is not JSON: the garage then falls back to its defaults.
+json ReadJson(const std::string& path) {
+  std::string text, field, problem;
+  json doc;
+  if (!bw::DataFile::Read(path, kMaxListBytes, &text, &problem) ||
+      !bw::DataFile::ParseJson(text, &doc, &field, &problem)) {
+    bw::Log::Warning("garage: " + path + ": " + (field.empty() ? "(file)" : field) + ": " + problem);
     return json();
   }
-  try {
-    return json::parse(in);
-  } catch (const json::exception& e) {
-    bw::Log::Warning("garage: " + path + ": " + e.what());
-    return json();
-  }
+  return doc;
 }
 
 // Prices for numbers 1..count from `list` (a JSON array by number).
@@ -62,14 +63,14 @@ GarageCatalog GarageCatalog::Load(const std::string& dirIn) {
     c.bikeNames.push_back(name.empty() ? "Bike " + std::to_string(n) : name);
   }
   c.ghostNames.push_back("");
-  const json riders = ReadJson(dir + "/riders.json", true);
+  const json riders = ReadJson(dir + "/riders.json");
   if (riders.is_object() && riders.contains("riders") && riders["riders"].is_array())
     for (const json& r : riders["riders"])
       c.ghostNames.push_back(r.is_object() && r.contains("name") && r["name"].is_string()
                                  ? r["name"].get<std::string>()
                                  : "Ghost " + std::to_string(c.ghostNames.size()));
   const std::string pricePath = dir + "/prices.json";
-  const json prices = ReadJson(pricePath, true);
+  const json prices = ReadJson(pricePath);
   const json none;
   c.bikePrices = Prices(prices.is_object() && prices.contains("bikes") ? prices["bikes"] : none, c.bikeCount(), "bike",
                         pricePath);

@@ -13,15 +13,25 @@
 #include "game/LevelLibrary.hpp"
 #include "game/EngineNote.hpp"
 #include "game/RideCues.hpp"
+#include "game/TrackStrip.hpp"
 #include "game/RunClock.hpp"
+#include "game/RunSetup.hpp"
 #include "game/ShadowBike.hpp"
 #include "game/SmoothFollow.hpp"
 #include "platform/core/Engine.hpp"
+#include "progress/GameData.hpp"
 #include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DirectionalLight.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/StayBeside.hpp"
+#include "scenes/AdObjects.hpp"
+#include "scenes/RunFigures.hpp"
+#include "scenes/TouchControlsFade.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "scenes/UiKit.hpp"
+#include "services/RewardedOffer.hpp"
+#include "services/RunShare.hpp"
 
 namespace {
 
@@ -86,28 +96,54 @@ void BuildHud(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject& hud = UiKit::Group(e, "uiInGame", canvas);
   gm.uiInGame = &hud;
   Transform* h = &hud.transform();
-  UiKit::Panel(e, "TopBar", h, {{0.5f, 1}, {0, -40}, {1280, 80}}, {0, 0, 0, 0.35f}).GetComponent<bw::Image>()->raycastTarget = false;
-  gm.scoreText = &UiKit::Label(e, "scoreText", h, {{0, 1}, {190, -40}, {340, 60}}, "Score: 0", 34, UiKit::kText, true,
+  // The bar spans the screen, whatever its width; each reading sits at the
+  // side or the middle it belongs to.
+  GameObject& bar = UiKit::Panel(e, "TopBar", h, {{0.5f, 1}, {0, -40}, {0, 80}}, {0, 0, 0, 0.35f});
+  bar.GetComponent<bw::Image>()->raycastTarget = false;
+  auto* barRect = bar.GetComponent<bw::RectTransform>();
+  barRect->anchorMin = {0, 1};
+  barRect->anchorMax = {1, 1};
+  gm.scoreText = &UiKit::Label(e, "scoreText", h, {{0, 1}, {174, -40}, {300, 60}}, "Score: 0", 34, UiKit::kText, true,
                                bw::Text::Align::MiddleLeft);
-  gm.levelText = &UiKit::Label(e, "levelText", h, {{0.5f, 1}, {0, -40}, {300, 60}}, "Level 1", 36, UiKit::kAccent, true);
+  gm.levelText = &UiKit::Label(e, "levelText", h, {{0.5f, 1}, {0, -40}, {240, 60}}, "Level 1", 36, UiKit::kAccent, true);
   if (RunClock* clock = gm.runClock.get()) {
-    clock->clockText = &UiKit::Label(e, "runClockText", h, {{0.5f, 1}, {300, -40}, {220, 60}}, "0:00.00", 34,
-                                     UiKit::kText, true, bw::Text::Align::MiddleLeft);
-    clock->splitText = &UiKit::Label(e, "splitText", h, {{0.5f, 1}, {0, -115}, {700, 56}}, "", 32, UiKit::kText, true);
+    clock->clockText = &UiKit::Label(e, "runClockText", h, {{1, 1}, {-224, -40}, {220, 60}}, "0:00.00", 34,
+                                     UiKit::kText, true, bw::Text::Align::MiddleRight);
+    // On a dark pill of its own: the split's colours read on sky and hills alike.
+    bw::Text& split = UiKit::Label(e, "splitText", h, {{0.5f, 1}, {0, -118}, {540, 54}}, "", 32, UiKit::kText, true);
+    auto& pill = split.gameObject().AddComponent<bw::Image>();
+    pill.color = {0.04f, 0.05f, 0.08f, 0.72f};
+    pill.cornerRadius = 27;
+    pill.raycastTarget = false;
+    clock->splitText = &split;
   }
   UiKit::ButtonAt(e, "pauseBtn", h, {{1, 1}, {-56, -40}, {84, 64}}, "II", UiKit::kMuted, gm, "ShowPause");
+  // The whole level in profile along the bottom, between the riding buttons.
+  GameObject& strip = UiKit::Panel(e, "trackStrip", h, {{0.5f, 0}, {0, 44}, {460, 52}}, {0, 0, 0, 0.30f}, 6);
+  strip.GetComponent<bw::Image>()->raycastTarget = false;
+  hud.AddComponent<TrackStrip>().area = strip.GetComponent<bw::RectTransform>();
   // Flip, gate and finish cues rise from the bike.
   RideCues& cues = hud.AddComponent<RideCues>();
   bw::Text& cue = UiKit::Label(e, "rideCueText", h, {{0.5f, 0.55f}, {0, 70}, {520, 60}}, "", 40, UiKit::kGold, true);
   cue.gameObject().SetActive(false);
   cues.cueText = &cue;
 
+  // The riding buttons fade out while keys or a gamepad ride and come back
+  // at the first touch; faded, they still take touches.
+  GameObject& touch = UiKit::Group(e, "touchControls", h);
+  touch.AddComponent<bw::CanvasGroup>();
+  touch.AddComponent<TouchControlsFade>();
+  Transform* t = &touch.transform();
   const Color lean{0.30f, 0.33f, 0.42f, 0.85f};
   // Each riding button also names the key that does the same.
   auto ride = [&](const char* name, Place at, const char* caption, const char* key, Color color, const char* press,
                   const char* release) {
-    bw::Button& b = UiKit::HoldButton(e, name, h, at, caption, color, gm, press, release);
-    UiKit::Label(e, "keyHint", &b.transform(), {{0.5f, 0}, {0, 22}, {150, 28}}, key, 18, {1, 1, 1, 0.7f});
+    bw::Button& b = UiKit::HoldButton(e, name, t, at, caption, color, gm, press, release);
+    // The caption above the key's name, each in its own band of the button.
+    auto* c = b.gameObject().GetComponentInChildren<bw::Text>(true)->GetComponent<bw::RectTransform>();
+    c->SetAnchor({0.5f, 0.5f}, {at.size.x - 16, 56});
+    c->SetAnchoredPosition({0, 14});
+    UiKit::Label(e, "keyHint", &b.transform(), {{0.5f, 0}, {0, 24}, {150, 28}}, key, 18, {1, 1, 1, 0.7f});
   };
   ride("leanBackBtn", {{0, 0}, {110, 110}, {160, 160}}, "BACK", "A / Left", lean, "LeftRot", "StopLeftRot");
   ride("leanForwardBtn", {{0, 0}, {290, 110}, {160, 160}}, "FWD", "D / Right", lean, "RightRot", "StopRightRot");
@@ -123,6 +159,7 @@ void BuildPause(Engine& e, GameManager& gm, Transform* canvas) {
   gm.pausePage = &page;
   UiKit::Shade(e, &page.transform());
   GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {520, 520}}, UiKit::kPanel, 28);
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();  // the house ads come up with the pause
   Transform* p = &panel.transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "PAUSED", 52, UiKit::kAccent, true);
   UiKit::ButtonAt(e, "resumeBtn", p, {kCenter, {0, 110}, {360, 76}}, "RESUME", UiKit::kGo, gm, "Resume");
@@ -137,6 +174,7 @@ void BuildSettings(Engine& e, GameManager& gm, Settings& settings, Transform* ca
   gm.settingsPage = &page;
   UiKit::Shade(e, &page.transform());
   GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {560, 440}}, UiKit::kPanel, 28);
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();
   Transform* p = &panel.transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {480, 70}}, "SETTINGS", 48, UiKit::kAccent, true);
   UiKit::Label(e, "MusicCaption", p, {kCenter, {-110, 70}, {200, 60}}, "Music", 34);
@@ -172,30 +210,43 @@ void BuildHelp(Engine& e, GameManager& gm, Transform* canvas) {
   UiKit::ButtonAt(e, "closeBtn", p, {{0.5f, 0}, {0, 70}, {320, 80}}, "GOT IT", UiKit::kGo, gm, "HelpDeTween");
 }
 
+// The outcome panels sit low enough that the banner (top centre) and the
+// small house ad (top left) come up clear of them.
+constexpr float kOutcomeDrop = -60;
+
 void BuildComplete(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject& page = UiKit::Group(e, "levelCompletePage", canvas);
   page.SetActive(false);
   gm.levelCompletePage = &page;
   UiKit::Shade(e, &page.transform());
-  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {640, 640}}, UiKit::kPanel, 28);
+  GameObject& panel =
+      UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, kOutcomeDrop}, {600, 540}}, UiKit::kPanel, 28);
   Transform* p = &panel.transform();
-  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -55}, {600, 70}}, "LEVEL COMPLETE", 50, UiKit::kAccent, true);
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -48}, {560, 64}}, "LEVEL COMPLETE", 46, UiKit::kAccent, true);
   const char* rows[] = {"Time", "Score", "Reward", "Total"};
   bw::Ref<bw::Text>* fields[] = {&gm.levelCompleteTimeText, &gm.levelCompleteScoreText, &gm.rewardText, &gm.totalText};
   const char* names[] = {"levelCompleteTimeText", "levelCompleteScoreText", "rewardText", "totalText"};
   for (int i = 0; i < 4; ++i) {
-    const float y = 200.f - 56.f * i;
-    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-120, y}, {220, 52}}, rows[i], 34);
-    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {240, 52}}, "0", 36, UiKit::kAccent, true);
+    const float y = 150.f - 46.f * i;
+    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-120, y}, {220, 44}}, rows[i], 32);
+    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {240, 44}}, "0", 34, UiKit::kAccent, true);
   }
-  gm.bestTimeText = &UiKit::Label(e, "bestTimeText", p, {kCenter, {0, -30}, {560, 56}}, "", 38, UiKit::kGo, true);
-  gm.claim2xBtn = &UiKit::ButtonAt(e, "claim2xBtn", p, {kCenter, {0, -110}, {380, 84}}, "CLAIM 2X", UiKit::kAccent, gm,
+  gm.bestTimeText = &UiKit::Label(e, "bestTimeText", p, {kCenter, {0, -40}, {540, 48}}, "", 32, UiKit::kGo, true);
+  gm.claim2xBtn = &UiKit::ButtonAt(e, "claim2xBtn", p, {kCenter, {0, -112}, {360, 76}}, "CLAIM 2X", UiKit::kAccent, gm,
                                    "ButtonClaim2x").gameObject();
-  gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -110}, {380, 84}}, "NEXT", UiKit::kGo, gm,
+  gm.nextLevelBtn = &UiKit::ButtonAt(e, "nextLevelBtn", p, {kCenter, {0, -112}, {360, 76}}, "NEXT", UiKit::kGo, gm,
                                      "NextLevel").gameObject();
-  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-110, -225}, {200, 72}}, "RETRY", UiKit::kNeutral, gm, "Retry",
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {-200, -204}, {180, 68}}, "RETRY", UiKit::kNeutral, gm, "Retry",
                   {std::string("level complete")});
-  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {110, -225}, {200, 72}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -204}, {180, 68}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  // The run as the page shows it, through the share sheet.
+  auto& share = UiKit::ButtonAt(e, "shareRunBtn", p, {kCenter, {200, -204}, {180, 68}}, "SHARE", UiKit::kAccent, gm,
+                                "ButtonHome");
+  auto& runShare = share.gameObject().AddComponent<RunShare>();
+  runShare.timeText = gm.levelCompleteTimeText;
+  runShare.scoreText = gm.levelCompleteScoreText;
+  share.RemoveAllListeners();
+  share.AddListener(runShare, "ShareRun");
 }
 
 void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
@@ -203,28 +254,47 @@ void BuildFailed(Engine& e, GameManager& gm, Transform* canvas) {
   page.SetActive(false);
   gm.levelFailedPage = &page;
   UiKit::Shade(e, &page.transform());
-  GameObject& panel = UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, 0}, {560, 400}}, UiKit::kPanel, 28);
+  GameObject& panel =
+      UiKit::Panel(e, "Panel", &page.transform(), {kCenter, {0, kOutcomeDrop}, {560, 480}}, UiKit::kPanel, 28);
   Transform* p = &panel.transform();
-  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -70}, {520, 80}}, "LEVEL FAILED", 52, UiKit::kStop, true);
-  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {0, -10}, {360, 80}}, "RETRY", UiKit::kGo, gm, "Retry",
+  UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {520, 72}}, "LEVEL FAILED", 50, UiKit::kStop, true);
+  // How far the run got: filled each time the page comes up.
+  auto& figures = page.AddComponent<RunFigures>();
+  const char* rows[] = {"Time", "Distance"};
+  bw::Ref<bw::Text>* fields[] = {&figures.timeText, &figures.distanceText};
+  const char* names[] = {"failTimeText", "failDistanceText"};
+  for (int i = 0; i < 2; ++i) {
+    const float y = 100.f - 48.f * i;
+    UiKit::Label(e, std::string(rows[i]) + "Caption", p, {kCenter, {-110, y}, {220, 46}}, rows[i], 32);
+    *fields[i] = &UiKit::Label(e, names[i], p, {kCenter, {120, y}, {240, 46}}, "-", 34, UiKit::kAccent, true);
+  }
+  UiKit::ButtonAt(e, "retryBtn", p, {kCenter, {0, -60}, {360, 80}}, "RETRY", UiKit::kGo, gm, "Retry",
                   {std::string("level failed")});
-  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -110}, {360, 76}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
+  UiKit::ButtonAt(e, "homeBtn", p, {kCenter, {0, -160}, {360, 76}}, "HOME", UiKit::kMuted, gm, "ButtonHome");
 }
 
 void BuildSaveMe(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject* panel = nullptr;
-  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 0}, {560, 520}}, TweenDirection::down);
+  gm.saveMePage = &SlidingPage(e, "saveMePage", canvas, panel, {kCenter, {0, 50}, {560, 520}}, TweenDirection::down);
   Transform* p = &panel->transform();
   UiKit::Label(e, "Title", p, {{0.5f, 1}, {0, -60}, {520, 70}}, "SAVE ME?", 50, UiKit::kAccent, true);
-  UiKit::Panel(e, "Ring", p, {kCenter, {0, 50}, {200, 200}}, {0.2f, 0.22f, 0.28f, 1}, 100);
-  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 50}, {200, 200}}, UiKit::kAccent, 100);
+  UiKit::Panel(e, "Ring", p, {kCenter, {0, 60}, {180, 180}}, {0.2f, 0.22f, 0.28f, 1}, 90);
+  GameObject& timer = UiKit::Panel(e, "saveMeTimer", p, {kCenter, {0, 60}, {180, 180}}, UiKit::kAccent, 90);
   auto& fill = *timer.GetComponent<bw::Image>();
   fill.fillMethod = bw::Image::Fill::Radial;
   fill.raycastTarget = false;
   gm.saveMeTimer = &fill;
-  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 50}, {160, 120}}, "4", 80, UiKit::kText, true);
-  UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -120}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
-  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -210}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  gm.saveMeSeconds = &UiKit::Label(e, "saveMeSeconds", p, {kCenter, {0, 60}, {160, 120}}, "4", 80, UiKit::kText, true);
+  auto& watch =
+      UiKit::ButtonAt(e, "continueBtn", p, {kCenter, {0, -95}, {380, 80}}, "WATCH VIDEO", UiKit::kGo, gm, "ContinueAtSaveMe");
+  // The panel and its buttons sit above the toasts' place, on a 20:9 screen
+  // too (644 units tall), so a "Reward Unavailable" never covers NO THANKS.
+  UiKit::ButtonAt(e, "noBtn", p, {kCenter, {0, -175}, {260, 64}}, "NO THANKS", UiKit::kMuted, gm, "NoAtSaveMe");
+  // Where no video can be had, the page says why in the video button's place.
+  auto& offer = panel->AddComponent<RewardedOffer>();
+  offer.offerButton = &watch.gameObject();
+  offer.reason = &UiKit::Label(e, "noVideoText", p, {kCenter, {0, -95}, {500, 80}}, "", 26, UiKit::kSoftText);
+  offer.reason->gameObject().SetActive(false);
 }
 
 void BuildPopUp(Engine& e, Transform* canvas) {
@@ -247,7 +317,9 @@ void BuildLoading(Engine& e, GameManager& gm, Transform* canvas) {
   GameObject& page = UiKit::Group(e, "loadingPage", canvas);
   page.SetActive(false);
   GameObject& slide = UiKit::Group(e, "loadingSlide", &page.transform());
-  GameObject& back = UiKit::Panel(e, "Backdrop", &slide.transform(), {kCenter, {0, 0}, {1400, 800}}, {0.06f, 0.07f, 0.10f, 1});
+  // Over the whole screen, whatever its shape.
+  GameObject& back = UiKit::Group(e, "Backdrop", &slide.transform());
+  back.AddComponent<bw::Image>().color = {0.06f, 0.07f, 0.10f, 1};
   UiKit::Label(e, "Caption", &back.transform(), {kCenter, {0, 0}, {600, 100}}, "LOADING...", 60, UiKit::kAccent, true);
   auto& tween = page.AddComponent<PageTween>();
   tween.tweeContents.push_back(SlideStep(slide, TweenDirection::up));
@@ -314,6 +386,8 @@ void InGame::Build(Engine& e) {
 
   GameObject& gmObject = e.CreateObject("GameManager");
   GameManager& gm = gmObject.AddComponent<GameManager>();
+  // The run this load was handed; a load by name alone rides the player's stored choice.
+  gm.runSetup = RunRequest::Take(e).value_or(RunSetup{GameData::GetLevel(), GameData::GetBikeNo(), GameData::GetPlayerNo()});
   gm.runClock = &clock;
   gm.spawnPointForMotorCycle = &spawn;
   for (int i = 0, n = LevelLibrary::Count(); i < n; ++i) gm.levels.push_back(LevelBuilder::LevelPrefab(i));

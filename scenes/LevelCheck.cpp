@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/BodyTrigger.hpp"
 #include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
+#include "game/RunSetup.hpp"
 #include "game/TrackPlayer.hpp"
 #include "platform/core/Engine.hpp"
 
@@ -16,28 +16,25 @@ constexpr float kSpeedCaps[] = {12, 10, 9, 11, 8, 7, 13, 14};  // m/s; the first
 }  // namespace
 
 LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputTrack* track, const TrackBot& bot) {
-  GameData::SetLevel(level);
-  GameData::SetBikeNo(bike);
-  GameData::SetPlayerNo(ghost);
   GameData::SetFirstTimeDone();
   // Each run rides alone: no shadow of an earlier one.
   GameData::SetBestRun(level, "");
-
-  // A run in this process must not see the end of the one before.
-  BodyTrigger::finish = false;
-  Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-  Motorcycle_Controller::isControllable = true;
 
   Outcome out;
   bw::Engine engine;
   TrackPlayer* player = &TrackPlayer::Create(engine);
   player->track = track;
   player->bot = bot;
+  RunRequest::Ask(engine, {level, bike, ghost});
   if (!engine.LoadSceneNow("InGame")) return out;
   auto frame = [&]() -> bw::RigidBody* {
     GameManager* gm = GameManager::instance.get();
     return gm && gm->playercontroller ? gm->playercontroller->body.get() : nullptr;
   };
+  // The scene's level run owns the run's state; each run here is a new one.
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return out;
+  const RunState& run = gm->runState;
   const int maxFrames = static_cast<int>(kTimeLimit / kFrame), stallFrames = static_cast<int>(kStallTime / kFrame);
   float bestX = -1e9f;
   int lastProgress = 0;
@@ -45,11 +42,11 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
     engine.Frame(kFrame);
     if (watch && GameManager::instance && GameManager::instance->playercontroller)
       watch(*GameManager::instance->playercontroller, f);
-    if (BodyTrigger::finish) {
+    if (run.finish) {
       out.finished = true;
       break;
     }
-    if (Motorcycle_Controller::crash) {
+    if (run.crash) {
       out.crashed = true;
       break;
     }
@@ -63,7 +60,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
     }
   }
   out.steps = player->step;
-  out.score = Motorcycle_Controller::score;
+  out.score = run.score;
   if (bw::RigidBody* b = frame()) out.x = b->position().x;
   out.track.steps = player->recorded;
   if (out.finished) {
@@ -74,7 +71,7 @@ LevelCheck::Outcome LevelCheck::Run(int level, int bike, int ghost, const InputT
       engine.Frame(kFrame);
       if (bw::RigidBody* b = frame()) lowest = std::min(lowest, b->position().y);
     }
-    out.calm = !Motorcycle_Controller::crash && lowest > finishY - 1.5f;
+    out.calm = !run.crash && lowest > finishY - 1.5f;
     if (bw::RigidBody* b = frame()) out.endSpeed = b->velocity().Length();
     out.track.steps.resize(static_cast<size_t>(out.steps));
   }

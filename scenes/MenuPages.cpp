@@ -15,7 +15,14 @@
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/StayBeside.hpp"
+#include "scenes/AdObjects.hpp"
 #include "scenes/GarageCatalog.hpp"
+#include "scenes/MenuServiceButtons.hpp"
+#include "scenes/GarageFigures.hpp"
+#include "game/LevelLibrary.hpp"
+#include "game/RunClock.hpp"
+#include "progress/GameData.hpp"
 #include "scenes/UiKit.hpp"
 
 using bw::Color;
@@ -30,6 +37,11 @@ namespace {
 const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 constexpr Color kGlass{0.06f, 0.08f, 0.13f, 0.72f};  // bars over the 3D scene
 constexpr Color kDim{0, 0, 0, 0.5f};
+// The main page's title band reaches this far down from the top (units);
+// the pop-ups that come up over the main page start below it.
+constexpr float kTitleBandBottom = 210;
+// How far below the middle a pop-up of `height` goes to clear the band.
+float ClearOfTitle(float height) { return kTitleBandBottom + 10 + height / 2 - 360; }
 
 // The back button every garage page has in its top-left corner.
 void BackButton(Engine& e, Transform* parent, Menu& menu) {
@@ -76,12 +88,32 @@ bw::Text& CoinAmount(Engine& e, const std::string& name, Transform* parent, Plac
                       amount, fontSize, UiKit::kGold, true, bw::Text::Align::MiddleLeft);
 }
 
-// A panel in the middle of a shaded page, with its title.
+// A panel in the middle of a shaded page (`drop` units lower), with its title.
 GameObject& Dialog(Engine& e, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
-                   Color titleColor = UiKit::kAccent) {
-  GameObject& panel = UiKit::Panel(e, name, parent, {kCentre, {0, 0}, size}, UiKit::kPanel, 28);
+                   float drop = 0, Color titleColor = UiKit::kAccent) {
+  GameObject& panel = UiKit::Panel(e, name, parent, {kCentre, {0, -drop}, size}, UiKit::kPanel, 28);
   UiKit::Label(e, "Title", &panel.transform(), {kTop, {0, -56}, {size.x - 80, 64}}, title, 42, titleColor, true);
   return panel;
+}
+
+}  // namespace
+
+namespace {
+
+// What a level button says besides its number: the name from the level
+// file and the best time stored for it ("" until it is finished).
+struct LevelTile {
+  std::string name;
+  std::string best;
+};
+std::vector<LevelTile> LevelTiles(int count) {
+  std::vector<LevelTile> out(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    out[i].name = LevelLibrary::Load(i).name;
+    const float best = GameData::GetBestTime(i);
+    if (best > 0) out[i].best = RunClock::Format(best);
+  }
+  return out;
 }
 
 }  // namespace
@@ -92,14 +124,16 @@ void MenuPages::Main(Engine& e, Transform* canvas, Menu& menu) {
   UiKit::PageParts page = UiKit::Page(e, "menuPage", canvas, TweenDirection::down, false);
   menu.menuPage = page.tween;
   Transform* c = &page.content->transform();
-  UiKit::Panel(e, "TitleBand", c, {kTop, {0, -150}, {980, 190}}, kGlass, 36).GetComponent<bw::Image>()->raycastTarget =
-      false;
-  UiKit::Label(e, "title", c, {kTop, {0, -125}, {940, 120}}, "BRINDLEWISP", 96, UiKit::kAccent, true);
-  UiKit::Label(e, "subtitle", c, {kTop, {0, -205}, {900, 44}}, "flip it, land it, ride on", 30, UiKit::kSoftText);
+  UiKit::Panel(e, "TitleBand", c, {kTop, {0, -130}, {980, kTitleBandBottom - 50}}, kGlass, 36)
+      .GetComponent<bw::Image>()
+      ->raycastTarget = false;
+  UiKit::Label(e, "title", c, {kTop, {0, -110}, {940, 104}}, "BRINDLEWISP", 96, UiKit::kAccent, true);
+  UiKit::Label(e, "subtitle", c, {kTop, {0, -186}, {900, 40}}, "flip it, land it, ride on", 30, UiKit::kSoftText);
   UiKit::ButtonAt(e, "playBtn", c, {kBottom, {0, 235}, {420, 116}}, "PLAY", UiKit::kGo, menu, "OnPlay")
       .GetComponentInChildren<bw::Text>(true)->fontSize = 56;
   UiKit::IconButton(e, "settingsBtn", c, {kBottom, {0, 104}, {320, 80}}, "gear", "SETTINGS", UiKit::kNeutral, menu,
                     "ButtonSettingsClick");
+  BuildMenuServiceButtons(e, c, canvas);
 }
 
 // ---------------------------------------------------------------- coin bar
@@ -135,6 +169,7 @@ void MenuPages::Levels(Engine& e, Transform* canvas, Menu& menu, int levelCount)
   Transform* grid = &panel.transform();
 
   auto normal = Gradient({0.28f, 0.42f, 0.72f, 1}, {0.14f, 0.20f, 0.38f, 1});
+  const std::vector<LevelTile> tiles = LevelTiles(n);
   menu.selectedlevl = Gradient({1.0f, 0.78f, 0.25f, 1}, {0.86f, 0.44f, 0.10f, 1});
   GameObject& glow = UiKit::Panel(e, "levelGlow", grid, {kCentre, {0, 0}, {cellW + 20, cellH + 20}}, UiKit::kGold, 26);
   glow.GetComponent<bw::Image>()->raycastTarget = false;
@@ -151,13 +186,19 @@ void MenuPages::Levels(Engine& e, Transform* canvas, Menu& menu, int levelCount)
     auto& raw = pic.AddComponent<bw::RawImage>();
     raw.pixels = normal;
     menu.levelsimage.push_back(&raw);
-    // The caption made by the button helper is empty; the number goes on top of the picture.
-    UiKit::Label(e, "number", bt, {kCentre, {0, 0}, {cellW, cellH}}, std::to_string(i + 1),
-                 static_cast<int>(cellH * 0.42f), UiKit::kText, true);
+    // The caption made by the button helper is empty; the number, the
+    // level's name and its best time go on top of the picture, the lock in
+    // the top right corner clear of the number.
+    UiKit::Label(e, "number", bt, {kCentre, {0, cellH * 0.2f}, {cellW * 0.46f, cellH * 0.4f}}, std::to_string(i + 1),
+                 static_cast<int>(cellH * 0.32f), UiKit::kText, true);
+    UiKit::Label(e, "levelName", bt, {kCentre, {0, -cellH * 0.12f}, {cellW - 14, cellH * 0.2f}}, tiles[i].name,
+                 static_cast<int>(cellH * 0.17f), UiKit::kText, false);
+    UiKit::Label(e, "bestTime", bt, {kCentre, {0, -cellH * 0.33f}, {cellW - 14, cellH * 0.18f}}, tiles[i].best,
+                 static_cast<int>(cellH * 0.15f), UiKit::kGold, true);
     GameObject& lock = UiKit::Group(e, "lock", bt);
     UiKit::Panel(e, "Dim", &lock.transform(), {kCentre, {0, 0}, {cellW - 14, cellH - 14}}, kDim);
-    const float side = cellH * 0.42f;
-    UiKit::Icon(e, "LockIcon", &lock.transform(), {kCentre, {cellW * 0.28f, -cellH * 0.22f}, {side, side}}, "lock",
+    const float side = cellH * 0.24f;
+    UiKit::Icon(e, "LockIcon", &lock.transform(), {kTopRight, {-side / 2 - 8, -side / 2 - 8}, {side, side}}, "lock",
                 {0.92f, 0.93f, 0.96f, 1});
     menu.lockimgs.push_back(&lock);
   }
@@ -175,23 +216,45 @@ struct GarageControls {
 };
 
 // The shared layout of the bike and ghost pages: the model stands in the
-// middle of the screen between the arrows; its name, the buy and the
-// choose buttons sit below it.
+// middle of the screen between the arrows; its name, its figures (bikes
+// only), the buy and the choose buttons sit below it.
 GarageControls Garage(Engine& e, Transform* c, Menu& menu, const std::string& title, const char* prev,
-                      const char* next, const char* buy, const char* choose, const std::string& chooseCaption) {
+                      const char* next, const char* buy, const char* choose, const std::string& chooseCaption,
+                      GarageFigures::Kind kind) {
+  const bool bars = kind == GarageFigures::Kind::Bike;
+  const float nameY = bars ? 248 : 180;
   BackButton(e, c, menu);
   PageTitle(e, c, title);
   UiKit::IconButton(e, "prevBtn", c, {kCentre, {-430, 40}, {104, 104}}, "left", "", UiKit::kMuted, menu, prev);
   UiKit::IconButton(e, "nextBtn", c, {kCentre, {430, 40}, {104, 104}}, "right", "", UiKit::kMuted, menu, next);
-  GameObject& band = UiKit::Panel(e, "InfoBand", c, {kBottom, {0, 118}, {760, 196}}, kGlass, 34);
+  GameObject& band = UiKit::Panel(e, "InfoBand", c, {kBottom, {0, nameY / 2 + 26}, {760, nameY + 52}}, kGlass, 34);
   band.GetComponent<bw::Image>()->raycastTarget = false;
   GarageControls g{};
-  g.title = &UiKit::Label(e, "itemName", c, {kBottom, {0, 180}, {700, 56}}, "", 40, UiKit::kText, true);
-  // Under the buy button, so it shows just when the buy button is hidden.
+  g.title = &UiKit::Label(e, "itemName", c, {kBottom, {0, nameY}, {700, 48}}, "", 40, UiKit::kText, true);
+  auto& figures = c->gameObject().AddComponent<GarageFigures>();
+  figures.kind = kind;
+  if (bars) {
+    figures.figures = GarageFigures::Load();
+    const char* names[] = {"SPEED", "ACCELERATION", "HANDLING"};
+    for (int k = 0; k < 3; ++k) {
+      const float x = -245.f + 245.f * k;
+      UiKit::Label(e, std::string(names[k]) + "Caption", c, {kBottom, {x, 196}, {220, 26}}, names[k], 20,
+                   UiKit::kSoftText, true);
+      UiKit::Panel(e, std::string(names[k]) + "Track", c, {kBottom, {x, 170}, {220, 14}}, {1, 1, 1, 0.12f}, 7)
+          .GetComponent<bw::Image>()
+          ->raycastTarget = false;
+      GameObject& bar = UiKit::Panel(e, std::string(names[k]) + "Bar", c, {kBottom, {x, 170}, {220, 14}}, UiKit::kGo, 7);
+      auto* img = bar.GetComponent<bw::Image>();
+      img->raycastTarget = false;
+      img->fillMethod = bw::Image::Fill::Horizontal;
+      figures.bars.push_back(img);
+    }
+  }
+  // Where the buy button is, shown just when there is nothing to buy.
   GameObject& owned = UiKit::Panel(e, "ownedBadge", c, {kBottom, {-180, 84}, {320, 88}}, {1, 1, 1, 0.08f}, 22);
   owned.GetComponent<bw::Image>()->raycastTarget = false;
   UiKit::Icon(e, "Check", &owned.transform(), {kCentre, {-70, 0}, {40, 40}}, "check", UiKit::kGo);
-  UiKit::Label(e, "Caption", &owned.transform(), {kCentre, {22, 0}, {160, 60}}, "OWNED", 32, UiKit::kSoftText, true);
+  UiKit::Label(e, "Caption", &owned.transform(), {kCentre, {30, 0}, {140, 60}}, "OWNED", 32, UiKit::kSoftText, true);
   auto& buyBtn = UiKit::ButtonAt(e, "buyBtn", c, {kBottom, {-180, 84}, {320, 88}}, "", UiKit::kAccent, menu, buy);
   UiKit::Label(e, "BuyCaption", &buyBtn.transform(), {{0, 0.5f}, {68, 0}, {110, 60}}, "BUY", 32, UiKit::kText, true);
   g.price = &CoinAmount(e, "price", &buyBtn.transform(), {kCentre, {58, 0}, {170, 60}}, "0", 32);
@@ -199,6 +262,10 @@ GarageControls Garage(Engine& e, Transform* c, Menu& menu, const std::string& ti
   buyBtn.gameObject().AddComponent<bw::Animator>().SetEnabled(false);
   buyBtn.gameObject().AddComponent<AttentionPulse>();
   g.buy = &buyBtn.gameObject();
+  figures.buyImage = buyBtn.GetComponent<bw::Image>();
+  figures.buyColor = UiKit::kAccent;
+  figures.shortColor = UiKit::kMuted;
+  figures.ownedBadge = &owned;
   auto& chooseBtn = UiKit::ButtonAt(e, "chooseBtn", c, {kBottom, {180, 84}, {320, 88}}, chooseCaption, UiKit::kGo,
                                     menu, choose);
   g.selectText = chooseBtn.gameObject().GetComponentInChildren<bw::Text>(true);
@@ -211,7 +278,7 @@ void MenuPages::Bikes(Engine& e, Transform* canvas, Menu& menu, const GarageCata
   UiKit::PageParts page = UiKit::Page(e, "bikeSelectionPage", canvas, TweenDirection::right, false);
   menu.bikeSelectionPage = page.tween;
   GarageControls g = Garage(e, &page.content->transform(), menu, "CHOOSE YOUR BIKE", "OnPreBike", "ONNextBike",
-                            "BuyBike", "OnBikeSelection", "SELECT");
+                            "BuyBike", "OnBikeSelection", "SELECT", GarageFigures::Kind::Bike);
   menu.bikeTitle = g.title;
   menu.buybikebutton = g.buy;
   menu.bikeprice = g.price;
@@ -224,7 +291,7 @@ void MenuPages::Ghosts(Engine& e, Transform* canvas, Menu& menu, const GarageCat
   UiKit::PageParts page = UiKit::Page(e, "ghostSelectionPage", canvas, TweenDirection::right, false);
   menu.ghostSelectionPage = page.tween;
   GarageControls g = Garage(e, &page.content->transform(), menu, "CHOOSE YOUR GHOST", "OnPreGost", "ONNextGost",
-                            "BuyGost", "OnGostSelection", "RIDE");
+                            "BuyGost", "OnGostSelection", "RIDE", GarageFigures::Kind::Ghost);
   menu.gostTitle = g.title;
   menu.buygostbutton = g.buy;
   menu.gostprice = g.price;
@@ -238,7 +305,8 @@ void MenuPages::Ghosts(Engine& e, Transform* canvas, Menu& menu, const GarageCat
 void MenuPages::SettingsPage(Engine& e, Transform* canvas, Menu& menu, Settings& settings) {
   UiKit::PageParts page = UiKit::Page(e, "settingsPage", canvas, TweenDirection::down, true);
   menu.settingsPage = page.tween;
-  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {600, 470}, "SETTINGS");
+  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {600, 470}, "SETTINGS", ClearOfTitle(470));
+  panel.AddComponent<bw::StayBeside>().other = ExitPage2Card();  // the house ads come up with the settings
   Transform* p = &panel.transform();
   settings.onImage = "switch_on";
   settings.offImage = "switch_off";
@@ -266,8 +334,11 @@ void MenuPages::SettingsPage(Engine& e, Transform* canvas, Menu& menu, Settings&
 void MenuPages::Rewards(Engine& e, Transform* canvas, Menu& menu, DailyRewards& rewards) {
   UiKit::PageParts page = UiKit::Page(e, "dailyRewardsPage", canvas, TweenDirection::down, true);
   menu.dailyRewardsPage = page.tween;
-  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {1140, 540}, "DAILY REWARDS");
+  GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {1140, 540}, "DAILY REWARDS", 30);
   Transform* p = &panel.transform();
+  // The way out without claiming, where every page has its back control.
+  UiKit::IconButton(e, "backBtn", &page.content->transform(), {kTopLeft, {104, -58}, {168, 76}}, "left", "BACK",
+                    UiKit::kMuted, rewards, "ButtonClose");
   UiKit::Label(e, "Hint", p, {kTop, {0, -112}, {1000, 40}}, "Come back every day: each day pays more than the last.",
                26, UiKit::kSoftText);
   const int entries = static_cast<int>(std::size(DailyRewards::kCoins));
@@ -322,10 +393,10 @@ constexpr Tip kTips[4] = {
 void MenuPages::PopUps(Engine& e, Transform* canvas, PopUpManager& pm) {
   for (int i = 0; i < 4; ++i) {
     UiKit::PageParts page = UiKit::Page(e, "PopUpPage" + std::to_string(i), canvas, TweenDirection::up, true);
-    GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {820, 460}, kTips[i].title);
+    GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {820, 420}, kTips[i].title, ClearOfTitle(420));
     Transform* p = &panel.transform();
-    UiKit::Icon(e, "Icon", p, {kCentre, {-300, 40}, {110, 110}}, kTips[i].icon, UiKit::kGold);
-    UiKit::Label(e, "Text", p, {kCentre, {70, 30}, {580, 210}}, kTips[i].text, 29, UiKit::kText, false,
+    UiKit::Icon(e, "Icon", p, {kCentre, {-300, 30}, {110, 110}}, kTips[i].icon, UiKit::kGold);
+    UiKit::Label(e, "Text", p, {kCentre, {70, 24}, {580, 190}}, kTips[i].text, 28, UiKit::kText, false,
                  bw::Text::Align::MiddleLeft);
     UiKit::ButtonAt(e, "closeBtn", p, {kBottom, {0, 66}, {300, 82}}, "GOT IT", UiKit::kGo, pm, "ButtonClose");
     pm.PopUpPages.push_back(page.tween);
@@ -334,7 +405,8 @@ void MenuPages::PopUps(Engine& e, Transform* canvas, PopUpManager& pm) {
   {
     UiKit::PageParts page = UiKit::Page(e, "ratePage", canvas, TweenDirection::up, true);
     pm.ratePage = page.tween;
-    GameObject& panel = Dialog(e, &page.content->transform(), "Panel", {760, 480}, "ENJOYING THE RIDE?");
+    GameObject& panel =
+        Dialog(e, &page.content->transform(), "Panel", {760, 470}, "ENJOYING THE RIDE?", ClearOfTitle(470));
     Transform* p = &panel.transform();
     UiKit::Label(e, "Text", p, {kCentre, {0, 100}, {660, 80}},
                  "Tap a star to rate us. Your rating helps other riders find the game.", 28, UiKit::kSoftText);
@@ -354,7 +426,7 @@ void MenuPages::PopUps(Engine& e, Transform* canvas, PopUpManager& pm) {
   {
     UiKit::PageParts page = UiKit::Page(e, "popUpPage", canvas, TweenDirection::up, true);
     pm.popUpPage = page.tween;
-    GameObject& panel = UiKit::Panel(e, "Panel", &page.content->transform(), {kCentre, {0, 0}, {840, 440}},
+    GameObject& panel = UiKit::Panel(e, "Panel", &page.content->transform(), {kCentre, {0, -ClearOfTitle(440)}, {840, 440}},
                                      UiKit::kPanel, 28);
     Transform* p = &panel.transform();
     pm.header = &UiKit::Label(e, "header", p, {kTop, {0, -58}, {640, 64}}, "", 42, UiKit::kAccent, true);

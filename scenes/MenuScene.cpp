@@ -68,9 +68,13 @@ void BuildBackdrop(Engine& e) {
 
   Cylinder(e, "PodiumBase", kStand + Vec3{0, 0.1f, 0}, 3.0f, 0.2f, Color::FromBytes(58, 62, 74));
   Cylinder(e, "Podium", kStand + Vec3{0, 0.22f, 0}, 2.6f, 0.2f, Color::FromBytes(112, 118, 134));
-  Box(e, "GarageBoard", kStand + Vec3{0, 2.6f, -5.5f}, {14, 5.2f, 0.3f}, Color::FromBytes(44, 52, 72));
-  Box(e, "GarageStripe", kStand + Vec3{0, 4.3f, -5.3f}, {14, 0.35f, 0.1f}, Color::FromBytes(250, 158, 31));
-  Box(e, "GarageStripeLow", kStand + Vec3{0, 0.9f, -5.3f}, {14, 0.2f, 0.1f}, Color::FromBytes(250, 158, 31));
+  // Wide enough to fill a 21:9 view from the garage's cameras (the meadow's
+  // ramp and the parked bike stay behind it), and short of the main view's
+  // right edge.
+  const Vec3 board = kStand + Vec3{1, 0, -5.5f};
+  Box(e, "GarageBoard", board + Vec3{0, 2.6f, 0}, {30, 5.2f, 0.3f}, Color::FromBytes(44, 52, 72));
+  Box(e, "GarageStripe", board + Vec3{0, 4.3f, 0.2f}, {30, 0.35f, 0.1f}, Color::FromBytes(250, 158, 31));
+  Box(e, "GarageStripeLow", board + Vec3{0, 0.9f, 0.2f}, {30, 0.2f, 0.1f}, Color::FromBytes(250, 158, 31));
 }
 
 // The menu camera and its three views.
@@ -145,7 +149,7 @@ void MenuScene::Build(Engine& e) {
   BuildCamera(e, menu);
   BuildStand(e, menu, garage);
 
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   bw::Transform* c = &canvas.transform();
   MenuPages::Main(e, c, menu);
   MenuPages::Levels(e, c, menu, LevelLibrary::Count());

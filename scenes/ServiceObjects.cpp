@@ -10,6 +10,8 @@
 #include "services/JFreeCredit.hpp"
 #include "services/JGameServices.hpp"
 #include "services/JNotification.hpp"
+#include "services/SignInButton.hpp"
+#include "services/SubscribeButton.hpp"
 
 namespace {
 
@@ -22,15 +24,21 @@ void BuildFreeCredit(bw::Engine& e, bw::GameObject& page, JAllCalls& facade) {
   auto at = [&](int column, int row) {
     return UiKit::Place{{column == 0 ? 0.25f : 0.75f, 1}, {0, -60.f - row * 126.f}, size};
   };
+  // The channel button is the facade's (SubscribeButton): its credit switches
+  // it off through the subscribed event the moment it is paid.
   credit.subscribeYT = &UiKit::ButtonAt(e, "subscribeYT", content, at(0, 0), "Subscribe  +1000", UiKit::kStop, credit,
                                         "OnYoutubeSubscribeBy");
+  credit.subscribeYT->RemoveAllListeners();
+  credit.subscribeYT->AddListener(credit.subscribeYT->gameObject().AddComponent<SubscribeButton>(), "SubscribeNow");
   credit.watchBtn = &UiKit::ButtonAt(e, "watchBtn", content, at(0, 1), "Watch a video  +50", UiKit::kAccent, credit,
                                      "WatchYouTubeVideo");
   credit.signInG = &UiKit::ButtonAt(e, "signInG", content, at(0, 2), "Sign in  +250", UiKit::kGo, facade, "SignInGoogle");
-  UiKit::ButtonAt(e, "shareGroup", content, at(1, 0), "Group share  +1000", UiKit::kNeutral, facade,
-                  "WhatsAppGroupShareToGetCoins");
-  UiKit::ButtonAt(e, "shareContact", content, at(1, 1), "Friend share  +200", UiKit::kNeutral, facade,
-                  "WhatsAppNormalShareToGetCoins");
+  // A tap before the services have started is kept (the page opens from the menu at once).
+  credit.signInG->AddListener(credit.signInG->gameObject().AddComponent<SignInButton>(), "SignInNow");
+  credit.shareGroup = &UiKit::ButtonAt(e, "shareGroup", content, at(1, 0), "Group share  +1000", UiKit::kNeutral,
+                                       facade, "WhatsAppGroupShareToGetCoins");
+  credit.shareContact = &UiKit::ButtonAt(e, "shareContact", content, at(1, 1), "Friend share  +200", UiKit::kNeutral,
+                                         facade, "WhatsAppNormalShareToGetCoins");
   credit.signInF = &UiKit::ButtonAt(e, "signInF", content, at(1, 2), "Social sign-in", UiKit::kMuted, facade,
                                     "SignInFacebook");
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.hpp"
 #include "scenes/Services.hpp"
 #include "scenes/UiKit.hpp"
+#include "services/SignInButton.hpp"
 
 using bw::Color;
 using bw::Engine;
@@ -44,7 +45,7 @@ GameObject& Card(Engine& e, const std::string& name, Transform* parent, Place at
 void SignInScene::Build(Engine& e) {
   Engine::ConstructionScope scope(e);
   BuildPersistentServices(e);
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   Transform* c = &canvas.transform();
   GameObject& bg = UiKit::Group(e, "Background", c);
   bg.AddComponent<bw::Image>().color = kBackground;
@@ -73,9 +74,11 @@ void SignInScene::Build(Engine& e) {
   UiKit::Label(e, "Text", s, {kCentre, {0, 90}, {370, 160}},
                "Sign in to keep your achievements and best scores. The first sign-in pays 250 coins.", 25,
                UiKit::kText, false, bw::Text::Align::MiddleLeft);
-  UiKit::ButtonAt(e, "googleBtn", s, {kCentre, {0, -40}, {370, 84}}, "SIGN IN WITH GOOGLE", UiKit::kNeutral, page,
-                  "onSigIn")
-      .GetComponentInChildren<bw::Text>(true)->fontSize = 26;
+  auto& google = UiKit::ButtonAt(e, "googleBtn", s, {kCentre, {0, -40}, {370, 84}}, "SIGN IN WITH GOOGLE",
+                                 UiKit::kNeutral, page, "onSigIn");
+  google.GetComponentInChildren<bw::Text>(true)->fontSize = 26;
+  // Keeps a tap made while the services are still starting.
+  google.AddListener(google.gameObject().AddComponent<SignInButton>(), "SignInNow");
   UiKit::ButtonAt(e, "guestBtn", s, {kBottom, {0, 66}, {370, 84}}, "PLAY AS GUEST", UiKit::kMuted, page, "OnGuest");
 
   GameObject& loading = UiKit::Group(e, "loadingObj", c);

@@ -13,7 +13,7 @@ void SplashScene::Build(bw::Engine& e) {
   bw::Engine::ConstructionScope scope(e);
   BuildPersistentServices(e);
 
-  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0, 1);
+  GameObject& canvas = UiKit::Canvas(e, "Canvas", 0);
   bw::Transform* c = &canvas.transform();
   GameObject& bg = e.CreateObject("bg", c);
   bg.AddComponent<bw::RectTransform>();
@@ -24,8 +24,8 @@ void SplashScene::Build(bw::Engine& e) {
   UiKit::Panel(e, "Stripe", b, {{0.5f, 0.5f}, {0, -108}, {4000, 8}}, UiKit::kAccent);
   UiKit::Icon(e, "WheelLeft", b, {{0.5f, 0.5f}, {-520, 20}, {150, 150}}, "gear", Color::FromBytes(70, 82, 112));
   UiKit::Icon(e, "WheelRight", b, {{0.5f, 0.5f}, {520, 20}, {150, 150}}, "gear", Color::FromBytes(70, 82, 112));
-  UiKit::Label(e, "Name", b, {{0.5f, 0.5f}, {0, 40}, {900, 130}}, "BRINDLEWISP", 108, UiKit::kAccent, true);
-  UiKit::Label(e, "Tagline", b, {{0.5f, 0.5f}, {0, -50}, {900, 50}}, "flip it, land it, ride on", 34, UiKit::kSoftText);
+  UiKit::Label(e, "Name", b, {{0.5f, 0.5f}, {0, 40}, {880, 130}}, "BRINDLEWISP", 108, UiKit::kAccent, true);
+  UiKit::Label(e, "Tagline", b, {{0.5f, 0.5f}, {0, -50}, {880, 50}}, "flip it, land it, ride on", 34, UiKit::kSoftText);
   UiKit::Label(e, "Maker", b, {{0.5f, 0}, {0, 50}, {900, 40}}, "a Brindlewisp Games ride", 24, {1, 1, 1, 0.55f});
 
   auto& splash = e.CreateObject("SplashLoader").AddComponent<SplashLoader>();

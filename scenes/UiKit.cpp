@@ -22,13 +22,13 @@ bw::RectTransform& Rect(bw::GameObject& o, const UiKit::Place& at) {
 
 }  // namespace
 
-bw::GameObject& UiKit::Canvas(bw::Engine& e, const std::string& name, int sortOrder, float matchHeight) {
+bw::GameObject& UiKit::Canvas(bw::Engine& e, const std::string& name, int sortOrder) {
   bw::GameObject& o = e.CreateObject(name);
   auto& c = o.AddComponent<bw::Canvas>();
   c.referenceWidth = 1280;
   c.referenceHeight = 720;
   c.sortOrder = sortOrder;
-  c.matchWidthOrHeight = matchHeight;
+  c.expand = true;
   return o;
 }
 

@@ -22,9 +22,11 @@ class UiKit {
     bw::Vec2 size{100, 100};
   };
 
-  // `matchHeight` 1 keeps 720 units top to bottom on every screen (wider
-  // screens get more units across), as a landscape phone game lays out.
-  static bw::GameObject& Canvas(bw::Engine& e, const std::string& name, int sortOrder, float matchHeight = 0.5f);
+  // The whole 1280 x 720 reference is on every screen: a wider one gets more
+  // units across, a taller one (4:3) more top to bottom, so what is anchored
+  // to a side stays at that side and nothing laid out in the reference is
+  // cut off, from 4:3 to 21:9.
+  static bw::GameObject& Canvas(bw::Engine& e, const std::string& name, int sortOrder);
   // A full-size element with no picture (page roots and groups).
   static bw::GameObject& Group(bw::Engine& e, const std::string& name, bw::Transform* parent);
   static bw::GameObject& Panel(bw::Engine& e, const std::string& name, bw::Transform* parent, const Place& at,

@@ -49,8 +49,18 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
-def rss_mb(pid):
+def status_mb(pid, field):
+    """A memory line of /proc/PID/status in MB: VmRSS (resident now), VmHWM
+    (the resident peak since the start)."""
     for line in open(f"/proc/{pid}/status"):
-        if line.startswith("VmRSS:"):
+        if line.startswith(field + ":"):
             return int(line.split()[1]) / 1024
     return 0.0
+
+
+def rss_mb(pid):
+    return status_mb(pid, "VmRSS")
+
+
+def hwm_mb(pid):
+    return status_mb(pid, "VmHWM")

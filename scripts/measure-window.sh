@@ -21,7 +21,7 @@ bin="$build/app/brindlewisp"
 
 # Xvfb picks a free display itself; only this server is stopped at the end.
 work="$(mktemp -d /tmp/bw-measure-XXXXXX)"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfbPid=$!
 trap 'kill "$xvfbPid" 2>/dev/null; wait "$xvfbPid" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done

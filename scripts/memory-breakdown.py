@@ -7,7 +7,7 @@ machine's load beside them; asserts nothing.
     DISPLAY=... python3 scripts/memory-breakdown.py BUILD_DIR [RUNS] [SECONDS] [-- GAME_ARGS...]
 
 (scripts/bench.sh starts its own Xvfb; for this one start one yourself, e.g.
-`Xvfb :92 -screen 0 1920x1080x24 -nolisten tcp &`, and set
+`Xvfb :92 -screen 0 1280x720x24 -nolisten tcp -noreset &`, and set
 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy.)
 """
 import json

@@ -5,8 +5,10 @@ and hold a key down in it."""
 import ctypes
 import ctypes.util
 import subprocess
+import struct
 import threading
 import time
+import zlib
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _damage = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
@@ -31,7 +33,50 @@ _damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 
+_x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                           ctypes.c_ulong, ctypes.c_int]
+_x11.XGetImage.restype = ctypes.c_void_p
+_x11.XFree.argtypes = [ctypes.c_void_p]
+
 XK_UP = 0xFF52
+_ZPIXMAP = 2
+
+
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as the pixel data.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def screenshot(window, path, width, height):
+    """Writes what the window shows now as a PNG (24-bit TrueColor screens)."""
+    dpy = _x11.XOpenDisplay(None)
+    try:
+        img = _x11.XGetImage(dpy, window, 0, 0, width, height, 0xFFFFFFFF, _ZPIXMAP)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        im = _XImage.from_address(img)
+        if im.bits_per_pixel != 32:
+            raise RuntimeError(f"{im.bits_per_pixel} bits a pixel")
+        raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        rows = bytearray()
+        for y in range(im.height):
+            row = raw[y * im.bytes_per_line:y * im.bytes_per_line + im.width * 4]
+            rgb = bytearray(im.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]  # BGRX
+            rows += b"\0" + rgb
+        _x11.XFree(ctypes.c_void_p(im.data))
+        _x11.XFree(ctypes.c_void_p(img))
+    finally:
+        _x11.XCloseDisplay(dpy)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
 _REPORT_NON_EMPTY = 3
 
 
@@ -109,3 +154,31 @@ class HeldKey:
         _xtst.XTestFakeKeyEvent(self._dpy, self._code, 0, 0)
         _x11.XFlush(self._dpy)
         _x11.XCloseDisplay(self._dpy)
+
+
+_xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+XK_RETURN = 0xFF0D
+
+
+def click(x, y):
+    """A left click at that point of the screen, through XTEST."""
+    dpy = _x11.XOpenDisplay(None)
+    _xtst.XTestFakeMotionEvent(dpy, -1, x, y, 0)
+    _xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
+    _xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
+    _x11.XFlush(dpy)
+    _x11.XCloseDisplay(dpy)
+
+
+def type_keys(window, keysyms, gap=0.1):
+    """Each key pressed and let go in turn in that window, given the keyboard
+    focus first (Latin letters are their own keysyms)."""
+    dpy = _x11.XOpenDisplay(None)
+    _x11.XSetInputFocus(dpy, window, 1, 0)  # RevertToPointerRoot, CurrentTime
+    for k in keysyms:
+        code = _x11.XKeysymToKeycode(dpy, k)
+        _xtst.XTestFakeKeyEvent(dpy, code, 1, 0)
+        _xtst.XTestFakeKeyEvent(dpy, code, 0, 0)
+        _x11.XFlush(dpy)
+        time.sleep(gap)
+    _x11.XCloseDisplay(dpy)

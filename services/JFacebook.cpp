@@ -36,6 +36,13 @@ bw::Sequence JFacebook::ShareAndroidText() {
   bw::AndroidActivity::Current().StartActivity(bw::AndroidIntent::CreateChooser(intent, "Share Via"));
 }
 
+bw::Sequence JFacebook::RequestShareMessage(std::string message) {
+  co_await bw::EndOfFrame();
+  bw::ShareSheet::Open("Brindlewisp", message + StoreAddress());
+}
+
+void JFacebook::ShareMessage(const std::string& message) { StartSequence(RequestShareMessage(message)); }
+
 void JFacebook::Share() { StartSequence(RequestShare()); }
 void JFacebook::PostMsg() { StartSequence(RequestShare()); }
 void JFacebook::OnShareNative() { StartSequence(RequestShare()); }
@@ -76,6 +83,7 @@ BW_REFLECT(JFacebook) {
       .Method<&JFacebook::PostMsg>("PostMsg")
       .Method<&JFacebook::OnShareNative>("OnShareNative")
       .Method<&JFacebook::OnAndroidTextSharingClick>("OnAndroidTextSharingClick")
+      .Method<&JFacebook::ShareMessage>("ShareMessage")
       .Method<&JFacebook::OnFocusChanged>("OnFocusChanged")
       .Method<&JFacebook::LogIn>("LogIn")
       .Method<&JFacebook::OnInit>("OnInit")

@@ -49,10 +49,13 @@ class JFacebook : public bw::Component, public JFacebookReceiver {
   bw::Sequence RequestShare();
   // Android chooser "Share Via": only the address.
   bw::Sequence ShareAndroidText();
+  bw::Sequence RequestShareMessage(std::string message);
   void Share() override;  // the facade's shares
   void PostMsg();
   void OnShareNative();
   void OnAndroidTextSharingClick();
+  // Share sheet with the game's own message before the store address (a run's result).
+  void ShareMessage(const std::string& message);
 
   static void ConvertTextureToSprite(const Texture& fromTexture, std::shared_ptr<Sprite>& toSprite);
   // The time scale follows the focus: 1 with it, 0 without.

@@ -27,7 +27,7 @@ void Toast(const std::string& text) {
 }
 
 void SwitchOff(const bw::Ref<bw::Button>& b, bool off) {
-  if (off && b) b->interactable = false;
+  if (off && b && b->interactable) b->interactable = false;
 }
 
 }  // namespace
@@ -57,10 +57,14 @@ void JFreeCredit::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+void JFreeCredit::OnUpdate() { CheckCreditStuff(); }
+
 void JFreeCredit::CheckCreditStuff() {
   SwitchOff(signInF, JAllCalls::IsSignInFacebookCreditGet());
   SwitchOff(signInG, JAllCalls::IsSignInGoogleCreditGet());
   SwitchOff(subscribeYT, JAllCalls::IsSubscribeChannel());
+  SwitchOff(shareGroup, JAllCalls::IsWhatsAppGroupCreditGet());
+  SwitchOff(shareContact, JAllCalls::IsWhatsAppNormalCreditGet());
 }
 
 void JFreeCredit::OnYoutubeSubscribeBy() {
@@ -114,6 +118,8 @@ BW_REFLECT(JFreeCredit) {
       .Field<&JFreeCredit::signInG>("signInG")
       .Field<&JFreeCredit::signInF>("signInF")
       .Field<&JFreeCredit::watchBtn>("watchBtn")
+      .Field<&JFreeCredit::shareGroup>("shareGroup")
+      .Field<&JFreeCredit::shareContact>("shareContact")
       .Method<&JFreeCredit::OnYoutubeSubscribeBy>("OnYoutubeSubscribeBy")
       .Method<&JFreeCredit::WatchYouTubeVideo>("WatchYouTubeVideo")
       .Method<&JFreeCredit::CheckCreditStuff>("CheckCreditStuff")

@@ -30,6 +30,9 @@ class JFreeCredit : public bw::Component, public JFreeCreditReceiver {
   bw::Ref<bw::Button> signInG;
   bw::Ref<bw::Button> signInF;
   bw::Ref<bw::Button> watchBtn;
+  // The two share credits' buttons (optional).
+  bw::Ref<bw::Button> shareGroup;
+  bw::Ref<bw::Button> shareContact;
   // The videos offered (the setting "youTubeVideoUrl", addresses separated by spaces or commas).
   std::vector<std::string> youTubeVideoUrl;
   std::string freeCreditType;  // "YouTubeBy", "YouTubeVideo" or empty
@@ -39,11 +42,15 @@ class JFreeCredit : public bw::Component, public JFreeCreditReceiver {
   void OnCreate() override;
   void OnStart() override;
   void OnDestroy() override;
+  // While the page is up, a credit's button goes off in the frame its credit
+  // is granted, whoever granted it (the facade's focus handler may run after
+  // this page's, and the sign-in credit comes from the services).
+  void OnUpdate() override;
   void OnFocus(bool focused) override;
 
   void OnYoutubeSubscribeBy();
   void WatchYouTubeVideo();
-  // Switches off the buttons of credits already granted.
+  // Switches off the buttons of credits already granted (sign-ins, channel, shares).
   void CheckCreditStuff();
   void SubscribeSuccessfully() override;
 

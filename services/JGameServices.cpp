@@ -35,6 +35,7 @@ void JGameServices::SignIn() {
 
 void JGameServices::ProcessAuthentication(bool success) {
   if (!success) {
+    signInFailed = true;
     bw::Log::Info("Failed to authenticate");
     return;
   }
@@ -68,6 +69,7 @@ void JGameServices::SetGPlus(float, float) {}
 
 BW_REFLECT(JGameServices) {
   r.Field<&JGameServices::isInitialize>("isInitialize")
+      .Field<&JGameServices::signInFailed>("signInFailed")
       .Method<&JGameServices::SignIn>("SignIn")
       .Method<&JGameServices::IsConnected>("IsConnected")
       .Method<&JGameServices::SignOut>("SignOut")

@@ -21,6 +21,9 @@ class JGameServices : public bw::Component, public JGameServicesReceiver {
   static bw::Ref<JGameServices> instance;
   // A sign-in was requested in this run.
   bool isInitialize = false;
+  // The platform answered this run's sign-in with a failure (the player is
+  // told on the sign-in buttons; the run does not ask again).
+  bool signInFailed = false;
 
   void OnCreate() override;
   void OnDestroy() override;

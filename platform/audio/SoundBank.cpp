@@ -182,7 +182,7 @@ std::vector<PendingRow> ParseRows(std::string_view text, const std::string& sour
         try {
           instruments[it.key()] = SoundRecipe::ParseInstrument(*it, "instruments." + it.key());
         } catch (const RecipeError& e) {
-          Log::Error(where + "instrument " + Quoted(it.key()) + ": field " + Quoted(e.field) + ": " + e.what() +
+          Log::Error(where + "instrument " + Quoted(DataFile::Excerpt(std::string_view(it.key()))) + ": field " + Quoted(e.field) + ": " + e.what() +
                      "; instrument skipped");
         }
       }
@@ -191,13 +191,23 @@ std::vector<PendingRow> ParseRows(std::string_view text, const std::string& sour
 
   std::vector<PendingRow> pending;
   const json& sounds = bank["sounds"];
+  size_t samples = 0;  // of the clips kept so far
   for (size_t i = 0; i < sounds.size(); ++i) {
     const json& row = sounds[i];
     std::string label = "row " + std::to_string(i);
     if (row.is_object() && row.contains("name") && row["name"].is_string())
-      label += " " + Quoted(row["name"].get<std::string>());
+      label += " " + Quoted(DataFile::Excerpt(std::string_view(row["name"].get_ref<const std::string&>())));
     try {
-      pending.push_back(ParseRow(row, instruments));
+      PendingRow p = ParseRow(row, instruments);
+      // A few kilobytes of recipe can stand for gigabytes of samples.
+      samples += SoundSynth::SampleCount(p.recipe, sampleRate);
+      if (samples > SoundBank::kMaxSamples) {
+        Log::Error(where + label + ": the bank's sounds pass " + std::to_string(SoundBank::kMaxSamples) +
+                   " samples in all; this row and the " + std::to_string(sounds.size() - i - 1) +
+                   " after it skipped");
+        break;
+      }
+      pending.push_back(std::move(p));
     } catch (const RecipeError& e) {
       std::string field = e.field.empty() ? "" : "field " + Quoted(e.field) + ": ";
       Log::Error(where + label + ": " + field + e.what() + "; row skipped");

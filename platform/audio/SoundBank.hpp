@@ -15,6 +15,9 @@
 //
 // A bad row (or instrument) gives one log line naming it and the field, and
 // is skipped; the rest loads. An unreadable file gives one line and no rows.
+// The rows' clips hold at most kMaxSamples samples in all: the row that would
+// pass it and those after it are skipped with one line (a 48 KB bank of
+// 30-second tones at 96 kHz held 1.2 GB).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,9 @@ struct SoundBankRow {
 
 class SoundBank {
  public:
+  // The shipped bank's clips hold 1.7 million samples (77 s at 22050 Hz).
+  static constexpr size_t kMaxSamples = 16 << 20;
+
   // The rows of the bank file, parsed once per process and path: loading
   // the same path again (a scene reload) returns the same clips at once.
   // The clips render on background threads (ParseDeferred), so the caller

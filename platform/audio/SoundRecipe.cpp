@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/device/DataFile.hpp"
+
 namespace bw {
 
 namespace {
@@ -101,7 +103,7 @@ SynthInstrument Voice(const json& layer, const SoundRecipe::Instruments& instrum
   if (it == layer.end()) Fail(Join(path, "voice"), "is missing");
   if (it->is_string()) {
     auto found = instruments.find(it->get_ref<const std::string&>());
-    if (found == instruments.end()) Fail(Join(path, "voice"), "unknown instrument \"" + it->get<std::string>() + "\"");
+    if (found == instruments.end()) Fail(Join(path, "voice"), "unknown instrument \"" + DataFile::Excerpt(std::string_view(it->get_ref<const std::string&>())) + "\"");
     return found->second;
   }
   return SoundRecipe::ParseInstrument(*it, Join(path, "voice"));

@@ -81,6 +81,11 @@ class Component : public Object {
   bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
   enum : uint8_t { kIdlePhysicsStep = 1, kIdleUpdate = 2, kIdleAfterUpdate = 4 };
   uint8_t idle_ = 0;  // per-step callbacks found not overridden
+  // A teardown's chain of this component's running sequences: the first
+  // position in the engine's list, valid only for the teardown numbered
+  // teardownId_ (so a survivor's stale chain needs no clearing).
+  uint32_t teardownId_ = 0;
+  int32_t firstSequence_ = -1;
 };
 
 }  // namespace bw

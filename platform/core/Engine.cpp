@@ -2,23 +2,36 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
+#include <atomic>
 #include <unordered_set>
 
 #include "platform/device/Log.hpp"
 
 namespace bw {
 
+namespace {
+Engine* gCurrent = nullptr;
+
+uint32_t NextTeardownId() {
+  static std::atomic<uint32_t> last{0};
+  uint32_t id = ++last;
+  return id ? id : ++last;  // never 0, a component's "none"
+}
+}  // namespace
+
 struct Engine::Teardown {
-  // Positions in sequences_ by owner; positions do not move until the
-  // sequences are next run. Sequences started meanwhile are added lazily.
-  std::unordered_map<const Component*, std::vector<size_t>> sequences;
+  // The running sequences of each owner, chained through their positions
+  // in sequences_ (an owner holds the first, `next` the rest): positions do
+  // not move until the sequences are next run, and sequences started
+  // meanwhile are added lazily. No map: a hash map's nodes cost a teardown
+  // of 20k objects a cache miss each, twice.
+  uint32_t id = NextTeardownId();
+  std::vector<int32_t> next;
   size_t indexed = 0;
   std::vector<GameObject*> subtree;  // reused buffer
 };
 
 namespace {
-Engine* gCurrent = nullptr;
 
 std::map<std::string, SceneBuilder>& SceneTable() {
   static std::map<std::string, SceneBuilder> t;
@@ -457,15 +470,30 @@ void Engine::RunSequences(bool endOfFrame) {
 
 
 void Engine::StopSequencesOf(const Component& c, Teardown& t) {
-  if (t.indexed == 0) t.sequences.reserve(sequences_.size());
-  for (; t.indexed < sequences_.size(); ++t.indexed)
-    if (sequences_[t.indexed].h)
-      if (Component* owner = sequences_[t.indexed].owner.get()) t.sequences[owner].push_back(t.indexed);
-  auto it = t.sequences.find(&c);
-  if (it == t.sequences.end()) return;
-  std::vector<size_t> positions = std::move(it->second);
-  t.sequences.erase(it);
-  for (size_t i : positions) StopRunning(i);
+  if (t.indexed == 0) t.next.reserve(sequences_.size());
+  for (; t.indexed < sequences_.size(); ++t.indexed) {
+    t.next.push_back(-1);
+    if (!sequences_[t.indexed].h) continue;
+    Component* owner = sequences_[t.indexed].owner.get();
+    if (!owner) continue;
+    if (owner->teardownId_ != t.id) {
+      owner->teardownId_ = t.id;
+      owner->firstSequence_ = -1;
+    }
+    // Pushed at the front: the chain runs newest first.
+    t.next.back() = owner->firstSequence_;
+    owner->firstSequence_ = static_cast<int32_t>(t.indexed);
+  }
+  if (c.teardownId_ != t.id) return;
+  Component& owner = const_cast<Component&>(c);
+  const int32_t first = owner.firstSequence_;
+  owner.firstSequence_ = -1;
+  if (first < 0) return;
+  if (t.next[static_cast<size_t>(first)] < 0) return StopRunning(static_cast<size_t>(first));
+  // Oldest first, as they were started.
+  std::vector<int32_t> positions;
+  for (int32_t k = first; k >= 0; k = t.next[static_cast<size_t>(k)]) positions.push_back(k);
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) StopRunning(static_cast<size_t>(*it));
 }
 
 void Engine::DestroyNow(GameObject& o, Teardown& t) {

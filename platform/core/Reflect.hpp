@@ -143,6 +143,7 @@ struct Binder<F> {
 template <auto F>
 struct FieldBinder;
 template <class C, class T, T C::*F>
+  requires(!std::is_function_v<T>)
 struct FieldBinder<F> {
   static constexpr bool isStatic = false;
   static Value Get(const Component* self) { return ToValue(static_cast<const C*>(self)->*F); }
@@ -151,6 +152,12 @@ template <class T, T* F>
 struct FieldBinder<F> {
   static constexpr bool isStatic = true;
   static Value Get(const Component*) { return ToValue(*F); }
+};
+// A value the class reads from elsewhere: a const member function taking nothing.
+template <class C, class T, T (C::*F)() const>
+struct FieldBinder<F> {
+  static constexpr bool isStatic = false;
+  static Value Get(const Component* self) { return ToValue((static_cast<const C*>(self)->*F)()); }
 };
 }  // namespace detail
 
@@ -166,7 +173,7 @@ class ClassInfo {
     methods_.push_back({std::move(name), B::arity, B::isStatic, &B::Call});
     return *this;
   }
-  // A data member of the class or a static variable.
+  // A data member of the class, a static variable or a const getter.
   template <auto F>
   ClassInfo& Field(std::string name) {
     using B = detail::FieldBinder<F>;

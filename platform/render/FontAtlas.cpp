@@ -252,8 +252,14 @@ FontAtlas::Bake* FontAtlas::FindBake(float fontSize, bool bold, float& scale) {
       pick = i;
       break;
     }
-  // Fall back to smaller bakes if the atlas ran out of room.
+  // Fall back to smaller bakes if the atlas ran out of room, else to larger
+  // ones already baked: a text is drawn at some sharpness, never left out.
   for (int i = pick; i >= 0; --i)
+    if (Bake* b = BakeSize(i, bold)) {
+      scale = fontSize / b->size;
+      return b;
+    }
+  for (int i = pick + 1; i < static_cast<int>(kLadder.size()); ++i)
     if (Bake* b = BakeSize(i, bold)) {
       scale = fontSize / b->size;
       return b;

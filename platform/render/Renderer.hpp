@@ -15,6 +15,7 @@
 #include "platform/render/FontAtlas.hpp"
 #include "platform/render/MeshBuilder.hpp"
 #include "platform/render/RenderFrame.hpp"
+#include "platform/render/ScenePlanner.hpp"
 #include "platform/render/ShadowRaster.hpp"
 #include "platform/render/UiBatcher.hpp"
 
@@ -96,65 +97,20 @@ class Renderer {
   struct GpuMesh {
     uint32_t vao = 0, vbo = 0, ibo = 0;
     int32_t indexCount = 0;
-    Vec3 centre, boundsMin, boundsMax;
-    float radius = 0;
-    bool solidBox = false;  // fills its bounds: can hide what lies behind it
-    float reach = 0;        // farthest vertex from `centre`: a bounding sphere
   };
   struct Programs;
-  struct Box {  // world-aligned bounds
-    Vec3 lo, hi;
-    bool valid = false;
-  };
-  struct ScreenRect {  // pixels, GL's bottom-left origin
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  };
-  struct Visible {
-    uint32_t index;
-    float dist;  // squared, from the eye
-    int fog;     // kMeshFogVertex, kMeshFogPixel or 0
-    int cutY = 0;  // rows below this (GL's bottom-up pixels) are hidden behind nearer boxes
-  };
-  // An opaque box that can hide what lies behind it: its faces' planes
-  // (outward normal n, inside where n.p <= d), which of them the eye sees
-  // from outside, and the view depth of its farthest corner.
-  struct Occluder {
-    uint32_t index = 0;
-    float farDepth = 0;
-    Vec3 n[6];
-    float d[6];
-    bool facing[6];
-  };
-  // One face the eye sees, as drawn: its outline in pixels (GL's bottom-up
-  // rows) after clipping at the near plane, a convex polygon.
-  struct OccluderFace {
-    Vec2 outline[8];
-    int count = 0;
-    int box = 0;  // in occluders_
-  };
-  static constexpr int kMeshFogVertex = 1, kMeshFogPixel = 2, kMeshShadow = 4;  // mesh program switches
-  // Meshes larger than this (metres, any side) cast no shadow.
-  static constexpr float kShadowCasterSize = 12.f;
-  // How far below a caster (metres) its shadow is looked for.
-  static constexpr float kShadowDrop = 6.f;
+  // Mesh program switches; the fog's are the planner's fog values.
+  static constexpr int kMeshFogVertex = ScenePlanner::kFogVertex, kMeshFogPixel = ScenePlanner::kFogPixel,
+                       kMeshShadow = 4;
   // The sky reaches its ground colour this far below the horizon (sine of the angle).
   static constexpr float kSkyBand = 0.1f;
 
-  static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
-  static ScreenRect Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height);
   MeshProgram* MeshProgramFor(int variant);
   bool WorldPrograms();       // the shadow map's and the sky's: false if either fails
   uint32_t ParticleProgram();  // 0 if it fails
   UiProgram* UiProgramFor(UiShader shader);
   MeshProgram* UseMeshProgram(int variant, const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
-  void FindOccluders(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
-  template <typename Counts>  // bool(const Occluder&)
-  float CoveredUpTo(float x0, float x1, float from, const Counts& counts) const;
-  int HiddenRows(const Visible& v, const RenderFrame& frame, const Mat4& viewProj, int width, int height);
-  void FindShadowRects(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
-  void PlanShadows(const RenderFrame& frame);
-  void PlanMeshes(const RenderFrame& frame, int width, int height);
   void DrawShadows(const RenderFrame& frame);
   void UploadShadowMap();
   void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height);
@@ -175,7 +131,6 @@ class Renderer {
   int shadowSize_ = 0;
   std::unique_ptr<ShadowRaster> shadowRaster_;  // the map is drawn on the CPU
   bool shadowMapOk_ = false;
-  float shadowBias_ = 0;  // about two texels of the map, in its depth units
   std::vector<ShadowRaster::Caster> rasterCasters_;
   std::vector<TexelRect> shadowUploads_;  // of the CPU's map, not yet uploaded
   // What Prepare worked out for the frame Render draws next.
@@ -183,14 +138,12 @@ class Renderer {
     const RenderFrame* frame = nullptr;
     int width = 0, height = 0;
     bool world = false, shadows = false;
-    uint64_t shadowKey = 0;  // GL's map: its light and casters
-    Mat4 viewProj, lightViewProj;
   } plan_;
+  ScenePlanner planner_;  // in view, hidden, shadows: the CPU's plan of the frame
   // What the shadow map last held (light and casters); a still scene, such as
   // a paused level under a page, keeps its map instead of drawing it again.
   uint64_t shadowKey_ = 0;
   bool shadowKeyValid_ = false;
-  std::vector<uint32_t> casters_;
   static constexpr int kSkyColumns = 16, kSkyRows = 16;
   uint32_t skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   uint32_t particleVao_ = 0, particleVbo_ = 0;
@@ -201,19 +154,7 @@ class Renderer {
     uint8_t r, g, b, a;
   };
   std::vector<ParticleVertex> particleVertices_;
-  std::vector<Visible> visible_;
-  std::vector<Box> boxes_;  // by frame mesh
-  std::vector<ScreenRect> shadowRects_;
-  struct Receiver {
-    uint32_t index;
-    ScreenRect screen;
-    int cutY;
-  };
-  std::vector<Receiver> receivers_;
   std::vector<uint8_t> shadedWhole_;  // by frame mesh: drawn whole by the shadow pass
-  std::vector<Occluder> occluders_;
-  std::vector<OccluderFace> occluderFaces_;
-  bool cutHidden_ = true;
   uint64_t frameNumber_ = 0;
   uint64_t contentVersion_ = 0;  // changes whenever a mesh or texture is made or destroyed
   UiBatcher ui_;

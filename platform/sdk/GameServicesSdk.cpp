@@ -148,11 +148,11 @@ int64_t GameServicesSdk::BestScore(const std::string& leaderboardId) {
 int GameServicesSdk::AuthenticationRequests() { return State().authRequests; }
 
 void GameServicesSdk::Load() {
-  auto text = PlatformSdk::ReadFile(kStoreFile);
-  if (!text) return;
-  Json doc = Json::parse(*text, nullptr, false);
-  auto bad = [&] { PlatformSdk::SetAside(kStoreFile, "is not a game-services store"); };
-  if (doc.is_discarded() || !doc.is_object()) return bad();
+  const char* const what = "is not a game-services store";
+  Json doc;
+  if (!PlatformSdk::ReadJson(kStoreFile, what, &doc)) return;
+  auto bad = [&] { PlatformSdk::SetAside(kStoreFile, what); };
+  if (!doc.is_object()) return bad();
   const Json achievements = doc.value("achievements", Json::object());
   const Json leaderboards = doc.value("leaderboards", Json::object());
   if (!achievements.is_object() || !leaderboards.is_object()) return bad();

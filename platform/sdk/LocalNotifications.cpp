@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -105,6 +106,26 @@ void Trim() {
   }
 }
 
+// A stored whole number that fits an int; a float such as 1e40 or one past
+// 32 bits is refused rather than converted.
+struct NotAnInt {};
+int Whole(const Json& j) {
+  if (!j.is_number_integer()) throw NotAnInt{};
+  if (j.is_number_unsigned() ? j.get<unsigned long long>() > INT_MAX
+                             : j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)
+    throw NotAnInt{};
+  return static_cast<int>(j.get<long long>());
+}
+
+// Ids run out at the largest int (a stored queue may begin there): the
+// notifications kept are numbered again from 1, in their order.
+void Renumber(NotificationsState& s) {
+  Log::Warning("LocalNotifications: ids ran out; the " + std::to_string(s.all.size()) + " kept are numbered again from 1");
+  int id = 1;
+  for (auto& n : s.all) n.id = id++;
+  s.nextId = id;
+}
+
 bool HasChannel(const std::string& id) {
   for (auto& c : S().channels)
     if (c.id == id) return true;
@@ -130,6 +151,7 @@ std::vector<NotificationChannel> LocalNotifications::Channels() { return S().cha
 
 int LocalNotifications::Schedule(LocalNotification n) {
   NotificationsState& s = S();
+  if (s.nextId == INT_MAX) Renumber(s);
   n.id = s.nextId++;
   n.state = State::Scheduled;
   Log::Info("LocalNotifications: #" + std::to_string(n.id) + " \"" + n.title + "\" on " + n.channel + " at " +
@@ -227,14 +249,14 @@ Clock::DateTime LocalNotifications::AddSeconds(const Clock::DateTime& d, long lo
 }
 
 void LocalNotifications::Load() {
-  auto text = PlatformSdk::ReadFile(kQueueFile);
-  if (!text) return;
-  const Json doc = Json::parse(*text, nullptr, false);
+  const char* const what = "is not a notification queue";
+  Json doc;
+  if (!PlatformSdk::ReadJson(kQueueFile, what, &doc)) return;
   NotificationsState fresh;
-  auto bad = [&] { PlatformSdk::SetAside(kQueueFile, "is not a notification queue"); };
-  if (doc.is_discarded() || !doc.is_object()) return bad();
+  auto bad = [&] { PlatformSdk::SetAside(kQueueFile, what); };
+  if (!doc.is_object()) return bad();
   try {
-    fresh.nextId = std::max(1, doc.at("nextId").get<int>());
+    fresh.nextId = std::max(1, Whole(doc.at("nextId")));
     for (const Json& c : doc.at("channels")) {
       NotificationChannel ch;
       ch.id = c.at("id").get<std::string>();
@@ -242,36 +264,41 @@ void LocalNotifications::Load() {
       ch.description = c.at("description").get<std::string>();
       ch.showsBadge = c.at("showsBadge").get<bool>();
       ch.enableVibration = c.at("enableVibration").get<bool>();
-      ch.vibrationPattern = c.at("vibrationPattern").get<std::vector<int>>();
+      for (const Json& v : c.at("vibrationPattern")) ch.vibrationPattern.push_back(Whole(v));
       ch.enableLights = c.at("enableLights").get<bool>();
-      ch.importance = static_cast<NotificationChannel::Importance>(std::clamp(c.at("importance").get<int>(), 0, 2));
+      ch.importance = static_cast<NotificationChannel::Importance>(std::clamp(Whole(c.at("importance")), 0, 2));
       ch.popUp = c.at("popUp").get<bool>();
       ch.lockScreenVisibility =
-          static_cast<NotificationChannel::LockScreenVisibility>(std::clamp(c.at("lockScreenVisibility").get<int>(), 0, 2));
+          static_cast<NotificationChannel::LockScreenVisibility>(std::clamp(Whole(c.at("lockScreenVisibility")), 0, 2));
       fresh.channels.push_back(std::move(ch));
     }
     for (const Json& j : doc.at("notifications")) {
       LocalNotification n;
-      n.id = j.at("id").get<int>();
+      n.id = Whole(j.at("id"));
+      if (n.id < 1) return bad();
       n.channel = j.at("channel").get<std::string>();
       n.title = j.at("title").get<std::string>();
       n.body = j.at("body").get<std::string>();
       auto when = ParseLocal(j.at("deliveryTime").get<std::string>());
       if (!when) return bad();
       n.deliveryTime = *when;
-      if (j.contains("badgeNumber")) n.badgeNumber = j.at("badgeNumber").get<int>();
+      if (j.contains("badgeNumber")) n.badgeNumber = Whole(j.at("badgeNumber"));
       n.smallIcon = j.at("smallIcon").get<std::string>();
       n.largeIcon = j.at("largeIcon").get<std::string>();
       n.reschedule = j.at("reschedule").get<bool>();
       const std::string state = j.at("state").get<std::string>();
       for (State st : {State::Scheduled, State::Delivered, State::DeliveredWhileAway, State::Dropped})
         if (state == StateName(st)) n.state = st;
-      fresh.nextId = std::max(fresh.nextId, n.id + 1);
+      // Ids are taken in 64 bits here: the last one may be the largest int.
+      fresh.nextId = static_cast<int>(std::min<long long>(std::max<long long>(fresh.nextId, n.id + 1LL), INT_MAX));
       fresh.all.push_back(std::move(n));
     }
   } catch (const Json::exception&) {
     return bad();
+  } catch (const NotAnInt&) {
+    return bad();
   }
+  if (fresh.nextId == INT_MAX) Renumber(fresh);
   // What came due while the game was not running, the system showed meanwhile.
   const long long now = WallSeconds(Clock::LocalDate());
   for (auto& n : fresh.all)

@@ -302,11 +302,11 @@ std::vector<MobileBackendSdk::Message> MobileBackendSdk::Delivered() {
 // ---------------------------------------------------------------- state
 
 void MobileBackendSdk::Load() {
-  auto text = PlatformSdk::ReadFile(kStateFile);
-  if (!text) return;
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("registrationToken") || !doc["registrationToken"].is_string()) {
-    PlatformSdk::SetAside(kStateFile, "is not a messaging state file");
+  const char* const what = "is not a messaging state file";
+  Json doc;
+  if (!PlatformSdk::ReadJson(kStateFile, what, &doc)) return;
+  if (!doc.is_object() || !doc.contains("registrationToken") || !doc["registrationToken"].is_string()) {
+    PlatformSdk::SetAside(kStateFile, what);
     return;
   }
   BackendState& s = State();

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/device/Clock.hpp"
+#include "platform/device/DataFile.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/sdk/Clipboard.hpp"
 #include "platform/sdk/GameServicesSdk.hpp"
@@ -121,11 +123,19 @@ bool PlatformSdk::AppendLine(const std::string& fileName, const std::string& lin
 std::optional<std::string> PlatformSdk::ReadFile(const std::string& fileName) {
   const std::string path = PathOf(fileName);
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  std::string text, problem;
+  if (DataFile::Read(path, kMaxStoreBytes, &text, &problem)) return text;
+  if (DataFile::Exists(path)) SetAside(fileName, problem);
+  return std::nullopt;
+}
+
+bool PlatformSdk::ReadJson(const std::string& fileName, const std::string& what, nlohmann::json* out) {
+  auto text = ReadFile(fileName);
+  if (!text) return false;
+  std::string field, problem;
+  if (DataFile::ParseJson(*text, out, &field, &problem)) return true;
+  SetAside(fileName, what + " (" + field + ": " + problem + ")");
+  return false;
 }
 
 void PlatformSdk::SetAside(const std::string& fileName, const std::string& why) {

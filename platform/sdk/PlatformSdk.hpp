@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace bw {
 
 class PlatformSdk {
@@ -37,7 +39,15 @@ class PlatformSdk {
   // so a crash leaves the old or the new file, never half of one.
   static bool WriteFile(const std::string& fileName, const std::string& text);
   static bool AppendLine(const std::string& fileName, const std::string& line);
+  // A store's whole text, through the guarded reader: at most kMaxStoreBytes,
+  // a regular file only, never blocking. Nothing there: nullopt, silently.
+  // Anything else in its place (a FIFO, a directory, a device, a symlink
+  // loop, too large) is set aside as below, and nullopt.
+  static constexpr size_t kMaxStoreBytes = 1 << 20;
   static std::optional<std::string> ReadFile(const std::string& fileName);
+  // ReadFile, then JSON (nested at most DataFile::kMaxDepth deep). A text
+  // that is not JSON is set aside as `what` ("is not a notification queue").
+  static bool ReadJson(const std::string& fileName, const std::string& what, nlohmann::json* out);
   // A file that could not be understood is kept beside under a new name
   // (nothing is lost) and the SDK starts afresh; one warning line says so.
   static void SetAside(const std::string& fileName, const std::string& why);

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
@@ -10,8 +11,9 @@ namespace bw {
 float Canvas::ScaleFactor() const {
   float sw = static_cast<float>(Device::ScreenWidth()), sh = static_cast<float>(Device::ScreenHeight());
   if (sw <= 0 || sh <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return 1;
-  float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   float lw = std::log2(sw / referenceWidth), lh = std::log2(sh / referenceHeight);
+  if (expand) return std::exp2(std::min(lw, lh));
+  float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   return std::exp2(lw + (lh - lw) * m);
 }
 

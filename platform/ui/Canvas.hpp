@@ -19,6 +19,10 @@ class Canvas : public Component {
   // 0: the width sets the scale, 1: the height does, between: a blend
   // (geometric), so a wider or taller screen neither crops nor shrinks much.
   float matchWidthOrHeight = 0.5f;
+  // Instead of the blend: the smaller of the two ratios sets the scale, so
+  // the whole reference rectangle is on every screen (4:3 gets more units
+  // top to bottom, 21:9 more across) and nothing laid out in it is cut off.
+  bool expand = false;
   // Higher sort orders are drawn later and get touches first.
   int sortOrder = 0;
   // Only for a canvas inside another: use this sortOrder rather than the

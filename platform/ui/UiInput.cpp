@@ -84,6 +84,7 @@ std::string UiInput::Tap(GameObject& o) {
   std::string why = WhyNotTouchable(o);
   if (!why.empty()) return why;
   Button& b = *o.GetComponent<Button>();
+  touchInUse_ = true;
   Ref<Button> keep(b);  // a listener may destroy it
   b.Hold();
   if (keep) keep->LetGo();
@@ -98,6 +99,7 @@ std::string UiInput::Press(GameObject& o) {
   for (const Finger& f : fingers_)
     if (f.driver && f.button.get() == b) return "";  // already held
   fingers_.push_back({-1, true, Ref<Button>(b), ScreenRect(o).Center()});
+  touchInUse_ = true;
   b->Hold();
   return "";
 }
@@ -136,6 +138,7 @@ void UiInput::PointerDown(int id, Vec2 p) {
     fingers_.erase(old);
     Lift(f, false);
   }
+  touchInUse_ = true;
   // A finger on the screen takes over from the keys: the focus ring goes.
   if (UiFocus* focus = engine_.FindService<UiFocus>()) focus->Hide();
   Hit h = HitTest(p);

@@ -52,6 +52,12 @@ class UiInput : public EngineService {
   void PointerUp(int id, Vec2 screenPx);
   int pointersDown() const { return static_cast<int>(fingers_.size()); }
 
+  // Whether touches (and the driver's taps and presses, which stand for
+  // them) came last, or keys and gamepads (their router says so after it
+  // has pressed their buttons). True until keys are used.
+  bool touchInUse() const { return touchInUse_; }
+  void NoteKeysInUse() { touchInUse_ = false; }
+
   struct Hit {
     GameObject* object = nullptr;  // what the touch reached (null: nothing)
     Button* button = nullptr;      // the button it goes to, if any
@@ -81,6 +87,7 @@ class UiInput : public EngineService {
   Engine& engine_;
   UiLayout layout_;
   std::vector<Finger> fingers_;
+  bool touchInUse_ = true;
 };
 
 }  // namespace bw

@@ -79,7 +79,7 @@ TEST_F(CoinBar, ShowsTheStoredBalanceAfterEveryChangeWhateverPaidIt) {
        [&] {
          Ok({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "ShowFreeCredit"}});
          Step(0.5);
-         Tap("JFreeCredit.OnYoutubeSubscribeBy");
+         Tap("SubscribeButton.SubscribeNow");
          Away(5);
        },
        1000},

@@ -43,12 +43,27 @@ TEST(DriverSession, BadCommandsGetAClearAnswerAndTheSessionGoesOn) {
       {R"({"cmd":"log","since":1e20})", "since"},
       {R"({"cmd":"clock","utc":"8773-01-01T00:00:00Z"})", "utc"},
       {R"({"cmd":"clock","advance_hours":1e30})", "advance_hours"},
+      // Deep and long lines: answered in one short line (a field nested
+      // 100,000 deep overflowed the stack while its error was written).
+      {R"({"cmd":"get","path":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "not JSON: nested deeper than 64 levels at byte 83"},
+      {R"({"cmd":"get","path":)" + std::string(60, '[') + std::string(60, ']') + "}",
+       "\"path\" is a string, not [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+      {R"({"cmd":"step","frames":)" + std::string(60, '[') + "1" + std::string(60, ']') + "}", "frames"},
+      {R"({"cmd":")" + std::string(3 << 20, 'f') + R"("})", "a command line is at most 1048576 bytes"},
+      {R"({"cmd":")" + std::string(1 << 19, 'f') + R"("})", "unknown command \"ffffffffffffffffffffffffffffffffffff..."},
   };
   for (const Case& c : cases) {
-    auto a = game.Send(nlohmann::json::parse(c.line));
-    EXPECT_FALSE(a["ok"]) << c.line;
+    auto a = game.SendLine(c.line);
+    EXPECT_FALSE(a["ok"]) << c.line.substr(0, 80);
     EXPECT_NE(a.value("error", "").find(c.errorPart), std::string::npos) << a.dump();
+    EXPECT_LT(a.dump().size(), 300u);
   }
+  // A line with no end is answered once it passes the limit, not when (or
+  // if) its newline comes; the rest of it is dropped as it arrives.
+  auto cut = game.SendLine(std::string(2 << 20, 'x'), false);
+  EXPECT_NE(cut.value("error", "").find("at most 1048576 bytes"), std::string::npos) << cut.dump();
+  EXPECT_EQ(game.SendLine(std::string(8 << 20, 'x') + "\n" + R"({"cmd":"scene"})")["ok"], true);
   auto t = game.Send({{"cmd", "step"}, {"seconds", 0.5}});
   EXPECT_TRUE(t["ok"]);
   EXPECT_EQ(t["frame"], 30);

@@ -22,11 +22,8 @@
 #include <vector>
 
 #include "support/DriverProcess.hpp"
+#include "support/ScreenPicture.hpp"
 #include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace {
 
@@ -36,26 +33,10 @@ struct Rgb {
   int r, g, b;
 };
 
-// A screenshot decoded to RGB rows, top row first.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-
-  static Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) {
-      p.px.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  Rgb At(int x, int y) const {
-    const unsigned char* q = px.data() + (static_cast<size_t>(y) * width + x) * 3;
-    return {q[0], q[1], q[2]};
-  }
-};
+Rgb RgbAt(const Picture& p, int x, int y) {
+  const unsigned char* q = p.At(x, y);
+  return {q[0], q[1], q[2]};
+}
 
 // Close to `c` in hue whatever the light: the angle between the two colours.
 bool SameHue(Rgb p, const Json& c) {
@@ -78,7 +59,7 @@ std::string ButtonDrawnAtItsRect(const Picture& pic, const Json& button) {
   for (int side : {-1, 1}) {
     int in = static_cast<int>(side < 0 ? x + 0.1 * w : x + 0.9 * w);
     int out = std::clamp(static_cast<int>(side < 0 ? x - 8 : x + w + 8), 0, pic.width - 1);
-    Rgb pi = pic.At(in, row), po = pic.At(out, row);
+    Rgb pi = RgbAt(pic, in, row), po = RgbAt(pic, out, row);
     int expect[3], got[3] = {pi.r, pi.g, pi.b}, beside[3] = {po.r, po.g, po.b};
     bool drawn = true, differs = false;
     for (int k = 0; k < 3; ++k) {
@@ -165,7 +146,7 @@ TEST_F(GameWindow, TheLevelIsDrawnWithTheBikeInTheMiddleThird) {
   for (int y = 0; y < pic.height; ++y) {
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     for (int x = 0; x < pic.width; ++x) {
-      Rgb p = pic.At(x, y);
+      Rgb p = RgbAt(pic, x, y);
       colours.insert(p.r << 16 | p.g << 8 | p.b);
       int v[3] = {p.r, p.g, p.b};
       for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
@@ -191,7 +172,7 @@ TEST_F(GameWindow, TheLevelIsDrawnWithTheBikeInTheMiddleThird) {
   auto paintAround = [&](int cx, int cy) {
     int n = 0;
     for (int y = std::max(0, cy - 60); y < std::min(pic.height, cy + 60); ++y)
-      for (int x = std::max(0, cx - 60); x < std::min(pic.width, cx + 60); ++x) n += SameHue(pic.At(x, y), paint);
+      for (int x = std::max(0, cx - 60); x < std::min(pic.width, cx + 60); ++x) n += SameHue(RgbAt(pic, x, y), paint);
     return n;
   };
   EXPECT_GT(paintAround(static_cast<int>(bx), static_cast<int>(by)), 100);

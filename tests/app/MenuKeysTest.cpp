@@ -77,3 +77,28 @@ TEST(MenuKeys, ArrowsEnterAndEscReachEveryStepFromConsentToTheGarage) {
   EXPECT_EQ(k.Page(), "Bike");
   game.Send({{"cmd", "quit"}});
 }
+
+TEST(MenuKeys, EscLeavesTheHelpPageTheFailurePageAndTheDailyReward) {
+  // A first start: the first level with its help page, which Esc closes.
+  DriverProcess game({"--scene", "InGame", "--data-dir", MakeTempDir("esc")});
+  Keys k{game};
+  game.Send({{"cmd", "step"}, {"seconds", 1}});
+  ASSERT_TRUE(player::Touchable(game, "GameManager.HelpDeTween"));
+  k.Press("escape");
+  EXPECT_EQ(k.Pref("First Time"), 1);
+  EXPECT_TRUE(player::Touchable(game, "GameManager.ShowPause"));
+  // On the failure page Esc goes home.
+  game.Send({{"cmd", "call"}, {"class", "GameManager"}, {"method", "LevelFailed"}});
+  game.Send({{"cmd", "step"}, {"seconds", 1}});
+  k.Press("escape");
+  game.Send({{"cmd", "step"}, {"seconds", 5}});
+  ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "Menu");
+  // The first menu: the daily reward alone; Esc leaves it unclaimed for the main page.
+  game.Send({{"cmd", "step"}, {"seconds", 1}});
+  ASSERT_TRUE(player::Touchable(game, "DailyRewards.ButtonClose"));
+  k.Press("escape");
+  EXPECT_EQ(k.Page(), "menu");
+  EXPECT_FALSE(player::Touchable(game, "DailyRewards.ButtonClose"));
+  EXPECT_TRUE(k.Pref("claimedRewardTime").is_null()) << k.Pref("claimedRewardTime");
+  game.Send({{"cmd", "quit"}});
+}

@@ -137,7 +137,7 @@ TEST(PlatformServicesDriver, TheFreeCreditPagePaysAWatchedVideoAndSwitchesOffGra
   ASSERT_TRUE(ServicesStarted(game));
   ASSERT_TRUE(game.Send({{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "ShowFreeCredit"}})["ok"]);
   game.Send({{"cmd", "step"}, {"frames", 30}});
-  // Sign in from the page: the credit once, then its button is off after the next return.
+  // Sign in from the page: the credit once, and its button goes off.
   Json tap = game.Send({{"cmd", "tap"}, {"binding", "JAllCalls.SignInGoogle"}});
   ASSERT_TRUE(tap["ok"]) << tap.dump();
   game.Send({{"cmd", "step"}, {"frames", 3}});
@@ -149,7 +149,7 @@ TEST(PlatformServicesDriver, TheFreeCreditPagePaysAWatchedVideoAndSwitchesOffGra
   Json p = game.Send({{"cmd", "platform"}});
   EXPECT_EQ(p["toasts"].back()["text"], "You just rewarded 50 coins for subscribing our channel");
   EXPECT_EQ(game.Send({{"cmd", "get"}, {"binding", "JAllCalls.SignInGoogle"}})["interactable"], false);
-  EXPECT_EQ(game.Send({{"cmd", "get"}, {"binding", "JFreeCredit.OnYoutubeSubscribeBy"}})["interactable"], true);
+  EXPECT_EQ(game.Send({{"cmd", "get"}, {"binding", "SubscribeButton.SubscribeNow"}})["interactable"], true);
   game.Send({{"cmd", "quit"}});
   game.Wait();
   std::filesystem::remove_all(dir);

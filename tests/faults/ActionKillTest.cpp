@@ -160,7 +160,7 @@ class ActionKill : public ::testing::Test {
            player::PutPopUpsAway(g);
            if (!Ok(g, {{"cmd", "call"}, {"class", "JAllCalls"}, {"method", "ShowFreeCredit"}})) return false;
            Step(g, 0.5);
-           if (!player::Tap(g, "JFreeCredit.OnYoutubeSubscribeBy").value("ok", false)) return false;
+           if (!player::Tap(g, "SubscribeButton.SubscribeNow").value("ok", false)) return false;
            return Ok(g, {{"cmd", "focus"}, {"value", false}}) && Step(g, 4);
          },
          {{"cmd", "focus"}, {"value", true}},

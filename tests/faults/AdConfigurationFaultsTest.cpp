@@ -16,7 +16,7 @@ struct Case {
 };
 
 // The packaged document's menu word, and the served one's.
-constexpr const char* kPackagedMenu = "ivr";
+constexpr const char* kPackagedLoading = "off";
 constexpr const char* kServedMenu = "Admob";
 
 std::vector<Case> Cases() {
@@ -27,6 +27,15 @@ std::vector<Case> Cases() {
       {"closes mid-body", {Fault::CutMidBody, doc}, 30.f, false, "partial"},
       {"answers very slowly", {Fault::Trickle, doc, 200, "text/plain", 24, 4}, 30.f, true, ""},
       {"stalls mid-body past the time limit", {Fault::Stall, doc}, 2.f, false, "Timeout"},
+      // Answers of 200 that are no configuration: once taken as one, every switch turned off.
+      {"answers 200 with an empty body", {Fault::Status, "", 200}, 30.f, false, "the answer is empty"},
+      {"answers 200 with white space", {Fault::Status, " \r\n", 200}, 30.f, false, "the answer is empty"},
+      {"answers 200 with a captive portal's page",
+       {Fault::Status, "<!DOCTYPE html><html><style>a{color:#0a0}</style><body>Sign in to the network</body></html>", 200,
+        "text/html"},
+       30.f, false, "the answer does not begin with the document's number"},
+      {"answers 200 with a JSON error", {Fault::Status, R"({"error":"no such app"})", 200, "application/json"}, 30.f,
+       false, "the answer has no \"#\" sections"},
   };
 }
 
@@ -69,7 +78,7 @@ TEST_F(FaultScene, TheConfigurationFallsBackWhileFramesGoOn) {
       EXPECT_EQ(helper().adsTiming.interstitial, 60);
       EXPECT_TRUE(Lines("configuration request failed").empty());
     } else {
-      EXPECT_EQ(helper().adsPages.menu, kPackagedMenu);
+      EXPECT_EQ(helper().adsPages.loading, kPackagedLoading);
       EXPECT_TRUE(helper().showRewardedVideo);
       auto failed = Lines("Ads: configuration request failed");
       ASSERT_EQ(failed.size(), 1u);

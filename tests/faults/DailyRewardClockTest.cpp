@@ -151,3 +151,31 @@ TEST_F(DailyClock, AClockForwardByYearsPaysTheNextEntryOnceAndLosesNothingWhenIt
   EXPECT_EQ(Pref("claimedRewardTime").get<std::string>().substr(0, 10), "2261-12-30");
   EXPECT_EQ(Ok({{"cmd", "scene"}})["scene"], "Menu");
 }
+
+// A stored position outside the calendar (a damaged or edited store) once
+// left every entry CLAIMED or LOCKED with a reward due and no way off the
+// page; it counts from the calendar's start, said once in the log.
+TEST_F(DailyClock, AStoredPositionOutsideTheCalendarCountsFromItsStart) {
+  int coins = Coins();
+  double hours = 0;
+  for (int stored : {5, -1, 2147483647}) {
+    SCOPED_TRACE(stored);
+    Ok({{"cmd", "set_pref"}, {"key", "Next_Reward_Index"}, {"type", "int"}, {"value", stored}});
+    const long long since = Ok({{"cmd", "log"}, {"since", 0}})["next"];
+    hours += 24.5;
+    Clock({{"utc", kClaimedAt}});
+    Clock({{"advance_hours", hours}});
+    ASSERT_NO_FATAL_FAILURE(ReopenMenu());
+    ASSERT_TRUE(Claimable(0));
+    EXPECT_FALSE(Claimable(1));
+    ASSERT_NO_FATAL_FAILURE(Claim(0));
+    EXPECT_EQ(Coins(), coins += 100);
+    EXPECT_EQ(Pref("Next_Reward_Index"), 1);
+    const Json log = Ok({{"cmd", "log"}, {"since", since}});
+    int said = 0;
+    for (const Json& l : log["lines"])
+      said += l["text"].get<std::string>().find("Next_Reward_Index " + std::to_string(stored) +
+                                               " is outside the calendar (0 to 4): counting from its start") == 0;
+    EXPECT_EQ(said, 1);
+  }
+}

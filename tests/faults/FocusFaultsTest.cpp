@@ -77,12 +77,12 @@ TEST_F(FocusFaults, ASaveMeVideoRespawnsOnceWhereverTheFocusGoes) {
     EXPECT_FALSE(crashed);
     ASSERT_TRUE(gm().playercontroller);
     EXPECT_EQ(BikeControllers(), 1);
-    EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
+    EXPECT_NEAR(gm().playercontroller->transform().position().x, gm().runState.lastPoint->position().x, 0.5f);
     EXPECT_NE(SaveMeTouchable(), "") << "the save-me page is still in the way";
     EXPECT_FALSE(Shown(gm().levelFailedPage));
     EXPECT_TRUE(Shown(gm().uiInGame));
     EXPECT_EQ(GameData::GetCoins(), 700);
-    EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+    EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
     // The game goes on: the respawned bike rides.
     const float x = gm().playercontroller->body->position().x;
     ASSERT_EQ(Press("GameManager.Accelerate"), "");
@@ -128,28 +128,33 @@ TEST_F(FocusFaults, ALevelRunKeepsWhatItHadAndLetsGoOfTheHeldControls) {
   StartWithAds();
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
   for (int i = 0; i < 60 * 10 && gm().playercontroller->body->position().x < 12.f; ++i) Frames(1);
-  ASSERT_EQ(Checkpoint::scoreAtLastPoint, 100);
-  const int score = Motorcycle_Controller::score;
+  ASSERT_EQ(gm().runState.scoreAtLastPoint, 100);
+  const int score = gm().runState.score;
 
   Focus(false);
   Frames(1);
   // No finger holds the throttle through a focus loss.
-  EXPECT_FALSE(gm().playercontroller->accelerate);
+  EXPECT_FALSE(gm().playercontroller->accelerate());
   Seconds(1.f);
   Focus(true);
   Frames(1);
-  EXPECT_FALSE(gm().playercontroller->accelerate);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
-  EXPECT_GE(Motorcycle_Controller::score, score);
-  EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+  EXPECT_FALSE(gm().playercontroller->accelerate());
+  EXPECT_FALSE(gm().runState.crash);
+  EXPECT_GE(gm().runState.score, score);
+  EXPECT_EQ(gm().runState.scoreAtLastPoint, 100);
   EXPECT_EQ(GameData::GetCoins(), 300);
-  EXPECT_EQ(engine->timeScale(), 1.f);
+  // The run waits behind the pause page it went to when the focus went.
+  EXPECT_EQ(engine->timeScale(), 0.f);
+  const float x = gm().playercontroller->body->position().x;
+  if (bw::AdNetworks::IsShowing()) bw::AdNetworks::CloseShowing();  // the pause page's ad
+  Frames(2);
+  ASSERT_EQ(Tap("GameManager.Resume"), "");
+  Seconds(0.5f);
 
   // The player's thumb comes back: the run goes on.
-  const float x = gm().playercontroller->body->position().x;
   ASSERT_EQ(Press("GameManager.Accelerate"), "");
   Seconds(1.f);
-  EXPECT_TRUE(gm().playercontroller->accelerate);
+  EXPECT_TRUE(gm().playercontroller->accelerate());
   EXPECT_GT(gm().playercontroller->body->position().x, x + 1.f);
 }
 

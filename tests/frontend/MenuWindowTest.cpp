@@ -14,31 +14,12 @@
 
 #include "support/PlayerSteps.hpp"
 #include "support/DriverProcess.hpp"
+#include "support/ScreenPicture.hpp"
 #include "support/Xvfb.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-  static Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) {
-      p.px.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  const unsigned char* At(int x, int y) const { return px.data() + (static_cast<size_t>(y) * width + x) * 3; }
-};
 
 // A button answers its `rect` and `color`. Just inside its left and right
 // edges on its middle row (clear of captions and icons) the picture must show
@@ -179,7 +160,24 @@ TEST_P(MenuWindow, EveryPageShowsItsButtonsOnScreenApartAndWhereTheirRectsSay) {
   Tap("PopUpManager.PopUpBackClick");
   CheckPage("tips", {"PopUpManager.ButtonClose"});
   for (int i = 0; i < 3; ++i) Tap("PopUpManager.ButtonClose");
-  CheckPage("main", {"Menu.OnPlay", "Menu.ButtonSettingsClick"});
+  // The share button waits for the services, which wait for the ad
+  // configuration: real network time, long on a loaded machine.
+  ASSERT_TRUE(player::WaitForServices(*game_));
+  for (int i = 0; i < 200 && !Ok({{"cmd", "get"}, {"binding", "JFacebook.OnAndroidTextSharingClick"}})["touchable"]; ++i) {
+    usleep(50000);
+    Step(1.0 / 60);
+  }
+  CheckPage("main", {"Menu.OnPlay", "Menu.ButtonSettingsClick", "JAllCalls.ShowFreeCredit",
+                     "JFacebook.OnAndroidTextSharingClick", "ServiceButtons.SignInForAchievements",
+                     "ServiceButtons.SignInForLeaderboard"});
+  Tap("JAllCalls.ShowFreeCredit");
+  CheckPage("free-credit", {"SubscribeButton.SubscribeNow", "JFreeCredit.WatchYouTubeVideo", "JAllCalls.SignInGoogle",
+                            "JAllCalls.WhatsAppGroupShareToGetCoins", "JAllCalls.WhatsAppNormalShareToGetCoins",
+                            "JAllCalls.SignInFacebook", "JAdsHandler.HideAll"});
+  Tap("JAdsHandler.HideAll");
+  Tap("ServiceButtons.SignInForAchievements");
+  CheckPage("sign-in-offer", {"SignInButton.SignInNow", "ServiceButtons.CloseOffer"});
+  Tap("ServiceButtons.CloseOffer");
   Tap("Menu.ButtonSettingsClick");
   // The switches are drawn as their on or off picture.
   CheckPage("settings", {"Menu.BackClick"}, {"Settings.OnBtnClick(music)", "Settings.OnBtnClick(sound)"});

@@ -29,7 +29,7 @@ TEST(BikeFactory, EveryShippedBikeBuildsWithItsRiders) {
     EXPECT_EQ(s.frame().gameObject().layer(), Layers::Get("Motorcycle"));
     EXPECT_EQ(s.bike->hips->gameObject().layer(), Layers::Get("Ragdoll"));
     // Standing still it stays upright on its wheels, rider aboard.
-    EXPECT_FALSE(Motorcycle_Controller::crash) << n;
+    EXPECT_FALSE(s.bike->crash()) << n;
     EXPECT_TRUE(s.bike->onGround) << n;
     EXPECT_NEAR(s.frame().rotation().EulerAngles().z, 0.f, 6.f);
     speeds.insert(s.bike->speed);
@@ -70,14 +70,14 @@ std::vector<std::string> Errors(int mark) {
 // Stands on its wheels with the rider aboard, and drives off under throttle.
 void ExpectRideable(RideScene& s) {
   s.Ride(0.5f);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_FALSE(s.bike->crash());
   EXPECT_TRUE(s.bike->onGround);
   EXPECT_TRUE(s.bike->hips && s.bike->leftHand && s.bike->rightFoot);
   EXPECT_NEAR(s.frame().rotation().EulerAngles().z, 0.f, 6.f);
   s.bike->Accelerate();
   s.Ride(2.f);
   EXPECT_GT(s.frame().position().x, 3.f);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_FALSE(s.bike->crash());
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ TEST(Detection, DrivingIntoTheObstacleCrashesOnce) {
   int mark = Log::Count();
   s.bike->Accelerate();
   s.Ride(4.f);
-  EXPECT_TRUE(Motorcycle_Controller::crash);
-  EXPECT_TRUE(Motorcycle_Controller::crashed);
-  EXPECT_FALSE(Motorcycle_Controller::isControllable);
+  EXPECT_TRUE(s.bike->crash());
+  EXPECT_TRUE(s.bike->crashed());
+  EXPECT_FALSE(s.bike->isControllable());
   EXPECT_EQ(RideScene::CountLog("Hello Debug", mark), 1);
   // The rider is free: its five joints are gone, the camera follows the left hand.
   EXPECT_FALSE(s.bike->leftHand || s.bike->rightHand || s.bike->leftFoot || s.bike->rightFoot || s.bike->hips);
@@ -46,25 +46,37 @@ TEST(Detection, DrivingIntoTheObstacleCrashesOnce) {
   EXPECT_EQ(s.bike->frontWheel->freezeRotation, AxisLock{});  // constraints removed outside 2D
 }
 
-TEST(Detection, CrashTurnsIntoARagdollOnceEvenWhenNotControllable) {
+TEST(Detection, CrashAfterTheFinishStillTurnsIntoARagdollOnce) {
   struct Case {
     bool is2D;
   };
   for (Case c : {Case{false}, Case{true}}) {
-    RideScene s;
+    // Over the line and on into the wall: no longer controllable when it hits.
+    RideScene s([](Engine& e) {
+      TestTrack::AddFinish(e, 5);
+      TestTrack::AddObstacle(e, 7.5f, 1.5f);
+    }, {0, 0.02f, 0}, 1, true);
     s.bike->is2D = c.is2D;
-    s.Ride(0.2f);
-    Motorcycle_Controller::isControllable = false;  // as after the finish
-    Motorcycle_Controller::crash = true;
-    s.Ride(1.f / 60);
-    EXPECT_TRUE(Motorcycle_Controller::crashed);
-    EXPECT_FALSE(s.bike->hips);
+    Transform& leftHandLimb = s.bike->characters[1]->leftHand->transform();
+    int mark = Log::Count();
+    s.bike->Accelerate();
+    bool finishedFirst = false;
+    for (int f = 0; f < 60 * 4 && !s.bike->crash(); ++f) {
+      s.Ride(1.f / 60);
+      finishedFirst = finishedFirst || (s.run.finish && !s.run.crash);
+    }
+    ASSERT_TRUE(finishedFirst) << c.is2D;
+    ASSERT_TRUE(s.bike->crash()) << "never reached the wall after the finish";
+    s.Ride(0.5f);
+    EXPECT_TRUE(s.bike->crashed());
+    EXPECT_FALSE(s.bike->hips || s.bike->leftHand);
+    if (!c.is2D) EXPECT_EQ(s.camera->target.get(), &leftHandLimb);  // the 3D chase camera follows the rider
+    EXPECT_EQ(RideScene::CountLog("Hello Debug", mark), 1);
+    // Past the finish a crash reports nothing: the completion stands alone.
+    EXPECT_TRUE(GameManager::instance->IsInvoking("LevelCompleted"));
+    EXPECT_FALSE(GameManager::instance->IsInvoking("LevelFailed") || GameManager::instance->IsInvoking("ShowSaveMe"));
     // A 2D bike keeps its plane; elsewhere the bike is set free.
     EXPECT_EQ(s.frame().freezeRotation.x, c.is2D);
-    // Again: nothing left to do.
-    Motorcycle_Controller::crashed = true;
-    s.Ride(0.1f);
-    EXPECT_TRUE(Motorcycle_Controller::crashed);
   }
 }
 
@@ -78,7 +90,7 @@ TEST(Detection, RiderTriggerMeetingThingsOnTheWay) {
     int mark = Log::Count();
     s.bike->Accelerate();
     s.Ride(2.5f);
-    EXPECT_EQ(Motorcycle_Controller::crash, c.crash) << c.tag;
+    EXPECT_EQ(s.bike->crash(), c.crash) << c.tag;
     EXPECT_EQ(RideScene::CountLog("Crash Happen", mark), c.crash ? 1 : 0) << c.tag;
   }
 }
@@ -88,7 +100,7 @@ TEST(Detection, UpsideDownRiderTouchingGroundCrashes) {
   s.Ride(0.1f);
   s.bike->gameObject().transform().SetRotation(Quat::AngleAxis(180, {0, 0, 1}));
   s.Ride(2.f);
-  EXPECT_TRUE(Motorcycle_Controller::crash);
+  EXPECT_TRUE(s.bike->crash());
 }
 
 TEST(Detection, FinishCompletesOnceAndStopsTheBike) {
@@ -100,9 +112,9 @@ TEST(Detection, FinishCompletesOnceAndStopsTheBike) {
   int mark = Log::Count();
   s.bike->Accelerate();
   s.Ride(2.5f);
-  EXPECT_TRUE(BodyTrigger::finish);
-  EXPECT_FALSE(Motorcycle_Controller::isControllable);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_TRUE(s.run.finish);
+  EXPECT_FALSE(s.bike->isControllable());
+  EXPECT_FALSE(s.bike->crash());
   EXPECT_EQ(counter.count, 1);
   EXPECT_EQ(RideScene::CountLog("Was Crash At Finish", mark), 1);
   EXPECT_TRUE(GameManager::instance->IsInvoking("LevelCompleted"));
@@ -111,13 +123,18 @@ TEST(Detection, FinishCompletesOnceAndStopsTheBike) {
 }
 
 TEST(Detection, FinishAfterACrashIsIgnored) {
-  RideScene s([](Engine& e) { TestTrack::AddFinish(e, 6); }, {0, 0.02f, 0}, 1, true);
-  s.Ride(0.1f);
-  Motorcycle_Controller::crash = true;
+  // The rider's trigger meets something that kills it, then the bike rolls on over the line.
+  RideScene s([](Engine& e) {
+    TriggerBox(e, "Thing", "Untagged", 4);
+    TestTrack::AddFinish(e, 6.5f);
+  }, {0, 0.02f, 0}, 1, true);
+  auto& counter = s.bike->characters[1]->gameObject().AddComponent<TouchCounter>();
+  counter.tag = "Finish";
   s.bike->Accelerate();
-  s.frame().SetVelocity({8, 0, 0});
-  s.Ride(2.f);
-  EXPECT_FALSE(BodyTrigger::finish);
+  s.Ride(3.f);
+  ASSERT_TRUE(s.run.crash);
+  ASSERT_GE(counter.count, 1) << "the rider's trigger never reached the finish";
+  EXPECT_FALSE(s.run.finish);
   EXPECT_FALSE(GameManager::instance->IsInvoking("LevelCompleted"));
 }
 
@@ -134,8 +151,8 @@ TEST(Detection, CrashOffersSaveMeOnlyAfterAGateOfThisScene) {
     }, {0, 0.02f, 0}, 1, true);
     s.Ride(1.f / 60);  // the new bike's start clears the last case's crash
     s.bike->Accelerate();
-    for (int f = 0; f < 60 * 4 && !Motorcycle_Controller::crash; ++f) s.Ride(1.f / 60);
-    ASSERT_TRUE(Motorcycle_Controller::crash);
+    for (int f = 0; f < 60 * 4 && !s.bike->crash(); ++f) s.Ride(1.f / 60);
+    ASSERT_TRUE(s.bike->crash());
     EXPECT_TRUE(GameManager::instance->IsInvoking(c.expected)) << c.expected;
   }
 }
@@ -149,13 +166,12 @@ TEST(Detection, GatesABAPayThreeHundredAndLeaveAAsRespawn) {
     b = &TestTrack::AddGate(e, "Gate B", 11).transform();
     markerA = a->Find("Banner")->gameObject().GetComponent<ShapeVisual>();
   });
-  Motorcycle_Controller::score = 0;
   s.bike->Accelerate();
   s.Ride(3.5f, [&] {
     if (s.frame().position().x > 14) s.bike->StopAcceleration();
   });
-  EXPECT_EQ(Checkpoint::lastPoint.get(), b);
-  EXPECT_EQ(Motorcycle_Controller::score, 200);
+  EXPECT_EQ(s.run.lastPoint.get(), b);
+  EXPECT_EQ(s.run.score, 200);
   EXPECT_EQ(markerA->color, (Color{0, 1, 0, 1}));
   // Back through B (already the last gate: nothing) and A again.
   s.bike->StopAcceleration();
@@ -164,10 +180,10 @@ TEST(Detection, GatesABAPayThreeHundredAndLeaveAAsRespawn) {
     if (s.frame().position().x < 2) s.bike->StopBreak();
   });
   EXPECT_LT(s.frame().position().x, 4.f);
-  EXPECT_EQ(Motorcycle_Controller::score, 300);
-  EXPECT_EQ(Checkpoint::scoreAtLastPoint, 300);
-  EXPECT_EQ(Checkpoint::lastPoint.get(), a);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_EQ(s.run.score, 300);
+  EXPECT_EQ(s.run.scoreAtLastPoint, 300);
+  EXPECT_EQ(s.run.lastPoint.get(), a);
+  EXPECT_FALSE(s.run.crash);
 }
 
 TEST(Detection, RespawnAtTheGateStartsCleanAndKeepsTheGate) {
@@ -178,21 +194,23 @@ TEST(Detection, RespawnAtTheGateStartsCleanAndKeepsTheGate) {
   });
   s.bike->Accelerate();
   s.Ride(3.5f);
-  ASSERT_TRUE(Motorcycle_Controller::crashed);
-  ASSERT_EQ(Checkpoint::lastPoint.get(), gate);
-  // The level run's respawn: the old bike goes, a new one starts at the gate.
+  ASSERT_TRUE(s.run.crashed);
+  ASSERT_EQ(s.run.lastPoint.get(), gate);
+  // The save-me page covers the riding buttons, so nothing is held any more;
+  // the level run's respawn: the old bike goes, a new one starts at the gate.
+  s.bike->StopAcceleration();
   s.engine.Destroy(s.bike->gameObject());
   s.Ride(1.f / 60);
-  Motorcycle_Controller* again = BikeFactory::Create(s.engine, 1, 2, gate->position() + Vec3{0, 0.02f, 0});
+  Motorcycle_Controller* again = s.Add(1, 2, gate->position() + Vec3{0, 0.02f, 0});
   ASSERT_TRUE(again);
   s.Ride(0.5f);
-  EXPECT_FALSE(Motorcycle_Controller::crash || Motorcycle_Controller::crashed);
-  EXPECT_TRUE(Motorcycle_Controller::isControllable);
-  EXPECT_FALSE(BodyTrigger::finish);
+  EXPECT_FALSE(s.run.crash || s.run.crashed);
+  EXPECT_TRUE(s.run.isControllable);
+  EXPECT_FALSE(s.run.finish);
   EXPECT_TRUE(again->characters[2]->gameObject().activeSelf());
   EXPECT_FALSE(again->characters[1]->gameObject().activeSelf());
   EXPECT_EQ(again->hips, again->characters[2]->hips);
-  EXPECT_EQ(Checkpoint::lastPoint.get(), gate);
-  EXPECT_EQ(Checkpoint::scoreAtLastPoint, 100);
+  EXPECT_EQ(s.run.lastPoint.get(), gate);
+  EXPECT_EQ(s.run.scoreAtLastPoint, 100);
   EXPECT_NEAR(again->body->position().x, gate->position().x, 0.3f);
 }

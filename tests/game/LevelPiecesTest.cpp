@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/BikeFactory.hpp"
-#include "game/BodyTrigger.hpp"
-#include "game/Checkpoint.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
@@ -19,8 +17,6 @@ struct PieceScene {
 
   PieceScene(const std::string& pieces, bw::Vec3 spawn) {
     bw::Log::SetEcho(false);
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-    BodyTrigger::finish = false;
     LevelData level;
     std::string error;
     EXPECT_TRUE(LevelLibrary::Parse(R"({"name": "p", "pieces": [)" + pieces + R"(,
@@ -32,10 +28,6 @@ struct PieceScene {
     BikeFactory::CreateFlipParticles(engine);
     bike = BikeFactory::Create(engine, 1, 1, spawn);
     LevelBuilder::Build(engine, level);
-  }
-  ~PieceScene() {
-    Motorcycle_Controller::score = 0;
-    Checkpoint::scoreAtLastPoint = 0;
   }
   bw::GameObject* Named(const std::string& name) { return engine.Find(name); }
   static float Tilt(const bw::GameObject& o) {
@@ -66,7 +58,7 @@ TEST(LevelPieces, ASeeSawTipsOverUnderTheBikeAndCarriesItAcross) {
   }
   EXPECT_LT(lowest, -10.f) << "the far end went down";
   EXPECT_GT(s.bike->body->position().x, 30.f);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_FALSE(s.bike->crash());
 }
 
 TEST(LevelPieces, AGateCountsABikePassingFarAboveItsPosts) {
@@ -79,6 +71,6 @@ TEST(LevelPieces, AGateCountsABikePassingFarAboveItsPosts) {
                    {"tag": "Checkpoint", "position": [10, 0], "size": [1, 4, 4]})",
                  {10, c.height, 0});
     s.engine.Step(2);
-    EXPECT_EQ(Checkpoint::lastPoint.get() == &s.Named("Checkpoint 1")->transform(), c.counts) << c.height << " m";
+    EXPECT_EQ(s.bike->run().lastPoint.get() == &s.Named("Checkpoint 1")->transform(), c.counts) << c.height << " m";
   }
 }

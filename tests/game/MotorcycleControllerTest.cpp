@@ -29,7 +29,7 @@ TEST(MotorcycleController, AcceleratingMovesForwardAndBrakingSlowsDown) {
   s.Ride(1.f);
   EXPECT_LT(s.frame().velocity().x, fast - 2.f);
   EXPECT_FALSE(s.bike->dirt->IsPlaying());
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_FALSE(s.bike->crash());
 }
 
 TEST(MotorcycleController, RearWheelNeverSpinsFasterThanSpeed) {
@@ -82,8 +82,8 @@ TEST(MotorcycleController, LeanPoseFollowsOnlyWhileALeanInputIsActive) {
   s.bike->StopRightRot();
   Vec3 held = hips.targetPosition();
   s.Ride(0.5f);
-  EXPECT_TRUE(s.bike->left);
-  EXPECT_FALSE(s.bike->leftORright);
+  EXPECT_TRUE(s.bike->left());
+  EXPECT_FALSE(s.bike->leftORright());
   EXPECT_EQ(hips.targetPosition(), held);
 }
 
@@ -102,13 +102,13 @@ TEST(MotorcycleController, TiltSetsLeanUntilReleased) {
   bw::InputState& device = bw::InputState::Main();
   device.SetAccelerometer({0.2f, 0, -1});
   s.Ride(0.1f);
-  EXPECT_TRUE(s.bike->left && s.bike->leftORright);
+  EXPECT_TRUE(s.bike->left() && s.bike->leftORright());
   device.SetAccelerometer({0, 0, -1});  // levelled
   s.Ride(0.1f);
-  EXPECT_TRUE(s.bike->left);
+  EXPECT_TRUE(s.bike->left());
   s.bike->StopLeftRot();
   s.Ride(0.1f);
-  EXPECT_FALSE(s.bike->left);
+  EXPECT_FALSE(s.bike->left());
 }
 
 // Tilt steers only with the screen in either landscape orientation.
@@ -134,9 +134,9 @@ TEST(MotorcycleController, TiltSteersOnlyInLandscape) {
     device.SetAccelerometer({c.tiltX, 0, -1});
     device.SetOrientation(c.orientation);
     s.Ride(0.1f);
-    EXPECT_EQ(s.bike->left, c.left);
-    EXPECT_EQ(s.bike->right, c.right);
-    EXPECT_EQ(s.bike->leftORright, c.left || c.right);
+    EXPECT_EQ(s.bike->left(), c.left);
+    EXPECT_EQ(s.bike->right(), c.right);
+    EXPECT_EQ(s.bike->leftORright(), c.left || c.right);
   }
   device.SetAccelerometer({0, 0, -1});
   device.SetOrientation(ScreenOrientation::Landscape);
@@ -167,12 +167,11 @@ TEST(MotorcycleController, BackFlipOffTheRampScoresOnce) {
   }
   auto* back = engine.Find("backflip particle")->GetComponent<ParticleEmitter>();
   auto* front = engine.Find("frontflip particle")->GetComponent<ParticleEmitter>();
-  EXPECT_FALSE(Motorcycle_Controller::crash);
+  EXPECT_FALSE(bike->crash());
   EXPECT_EQ(back->emittedTotal(), 1);
   EXPECT_EQ(front->emittedTotal(), 0);
-  EXPECT_EQ(Motorcycle_Controller::score, 100 + 100);  // gate A and the flip
+  EXPECT_EQ(bike->score(), 100 + 100);  // gate A and the flip
   EXPECT_GT(bike->body->position().x, TestTrack::kRampStart + 40);  // rode on after landing
-  Motorcycle_Controller::score = 0;
 }
 
 TEST(MotorcycleController, FlipWindow) {
@@ -199,10 +198,9 @@ TEST(MotorcycleController, FlipWindow) {
     s.Ride(1.f / 60);
     auto* back = s.engine.Find("backflip particle")->GetComponent<ParticleEmitter>();
     auto* front = s.engine.Find("frontflip particle")->GetComponent<ParticleEmitter>();
-    Motorcycle_Controller::score = 0;
     for (float z : c.sweep) s.bike->DetectFlip(z);
     std::string label = "sweep ending " + std::to_string(c.sweep.back());
-    EXPECT_EQ(Motorcycle_Controller::score, c.score) << label;
+    EXPECT_EQ(s.bike->score(), c.score) << label;
     EXPECT_EQ(back->emittedTotal(), c.back) << label;
     EXPECT_EQ(front->emittedTotal(), c.front) << label;
     // The celebration bursts at the bike.

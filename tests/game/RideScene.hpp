@@ -18,6 +18,7 @@
 #include "game/TestTrack.hpp"
 
 struct RideScene {
+  RunState run;  // the run the scene's bikes ride in; outlives them
   bw::Engine engine;
   Motorcycle_Controller* bike = nullptr;
   SmoothFollow* camera = nullptr;
@@ -35,12 +36,16 @@ struct RideScene {
       // The level run's outcome operations, without its scene set-up.
       auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
       gm.SetEnabled(false);
+      run.levelRun = &gm;
     }
-    bike = BikeFactory::Create(engine, bikeNo, 1, spawn, {}, bikeDir);
+    bike = Add(bikeNo, 1, spawn, bikeDir);
   }
-  ~RideScene() {
-    Motorcycle_Controller::score = 0;
-    Checkpoint::scoreAtLastPoint = 0;
+
+  // A bike in this scene's run (a respawn makes another one).
+  Motorcycle_Controller* Add(int bikeNo, int riderNo, bw::Vec3 at, const std::string& bikeDir = BikeFactory::DefaultDir()) {
+    Motorcycle_Controller* b = BikeFactory::Create(engine, bikeNo, riderNo, at, {}, bikeDir);
+    if (b) b->UseRun(run);
+    return b;
   }
 
   // Steps whole frames of 1/60 s for `seconds` of game time, calling `each` before every frame.

@@ -266,3 +266,21 @@ TEST_F(Dispatch, APageRequestWaitsItsDelayInGameTimeAndAZeroDelayEndsNextFrameEv
   Frames(2);
   EXPECT_TRUE(Logged("Ads: page settings"));
 }
+
+TEST_F(Dispatch, APageValueOutsideThePageListShowsNothing) {
+  // Every page would show an ad, the "other" page too: a value past the list
+  // once showed that one.
+  Ready("menu:Admob|settings:Admob|levelSel:Admob|upgrade:Admob|store:Admob|loading:Admob|modeSel:Admob|"
+        "levelCom:Admob|levelFail:Admob|gameWin:Admob|paused:Admob|other:Admob");
+  for (int page : {99, 12, -1}) {
+    SCOPED_TRACE(page);
+    JAllCalls::ShowAdAt(static_cast<eJAdsPage>(page), 0, 0);
+    Frames(2);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(Logged("Ads: page other"));
+    EXPECT_TRUE(Logged("Ads: page value " + std::to_string(page) + " is not a page: no ad"));
+  }
+  JAllCalls::ShowAdAt(eJAdsPage::other, 0, 0);
+  Frames(2);
+  EXPECT_NE(Shown(), "");
+}

@@ -106,7 +106,7 @@ TEST_F(AdDriver, TheNetworkCommandAndTheLogShowEveryDecision) {
   // The AppLovin source delivers its texts to the adapter.
   Json lovin = Send({{"cmd", "network"}, {"name", "applovin"}, {"event", "REWARDAPPROVEDINFO"}});
   EXPECT_TRUE(lovin["ok"]) << lovin.dump();
-  EXPECT_TRUE(Has(NewLines(), "Ads: reward report ignored"));
+  EXPECT_TRUE(Has(NewLines(), "Ads: reward report of AppLovin ignored"));
 }
 
 TEST_F(AdDriver, BadNetworkCommandsAreRefusedWithAReason) {

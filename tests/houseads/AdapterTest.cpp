@@ -27,7 +27,7 @@ struct Adapters : AdsFixture {
   // Lets a rewarded video on screen play to its end (5 s of real time).
   void Watch() { Frames(60 * 5 + 2); }
   // How often the facade heard of a watched video (paid or not).
-  int Reports() { return static_cast<int>(Lines("reward paid").size() + Lines("reward report ignored").size()); }
+  int Reports() { return static_cast<int>(Lines("reward paid").size() + Lines("Ads: reward report").size()); }
 };
 
 }  // namespace
@@ -95,17 +95,66 @@ TEST_F(Adapters, OneViewPaysAtMostOneReward) {
   }
 }
 
-TEST_F(Adapters, ARewardedVideoClosedEarlyPaysNothingAndALateRewardNeither) {
-  Ready();
-  controller->ShowRewardedVideoWithPriority("Google");
-  Frames(60);
-  CloseAd();  // skipped
-  EXPECT_FALSE(controller->rewardViewOpen());
-  EXPECT_TRUE(Logged("closed before its reward: nothing paid"));
-  bw::AdNetworks::Raise("admob", "reward");
-  Frames(1);
-  EXPECT_EQ(recorder->paidByDelay, 0);
-  EXPECT_EQ(recorder->failed, 0);
+// Reward reports against the views that networks show: a report pays only
+// for a view of the network that reports it, exactly once, whether it comes
+// before or after that view's close. Each step is "network:event" (a
+// network's event, or an AppLovin text), "watch" (the video on screen plays
+// to its end, which rewards and closes it) or "frame".
+TEST_F(Adapters, RewardReportsPayOncePerViewOfTheNetworkThatReportsThem) {
+  struct Case {
+    const char* name;
+    const char* shown;  // the network keyword the rewarded walk starts with; "" for none
+    std::vector<std::string> steps;
+    int payments;
+  };
+  const Case cases[] = {
+      {"AdMob plays out", "Google", {"watch"}, 1},
+      {"AdMob rewards twice, then plays out", "Google", {"admob:reward", "admob:reward", "watch"}, 1},
+      {"AdMob closed, then its reward", "Google", {"frame", "admob:close", "admob:reward"}, 1},
+      {"AdMob closed, then its reward twice", "Google", {"admob:close", "admob:reward", "frame", "admob:reward"}, 1},
+      {"AdMob closed unwatched", "Google", {"admob:close", "frame"}, 0},
+      {"AppLovin approves during AdMob, which is closed unwatched", "Google",
+       {"frame", "frame", "applovin:REWARDAPPROVEDINFO:{amount:1}", "admob:close"}, 0},
+      {"AppLovin approves during AdMob, which then plays out", "Google",
+       {"frame", "frame", "applovin:REWARDAPPROVEDINFO", "watch"}, 1},
+      {"Audience plays out", "Facebook", {"watch"}, 1},
+      {"Audience rewards twice", "Facebook", {"audience:reward", "audience:reward", "watch"}, 1},
+      {"the vendor plays out", "Unity", {"watch"}, 1},
+      {"the vendor skipped", "Unity", {"vendor:skip", "frame"}, 0},
+      {"AppLovin: displayed, approved, hidden", "",
+       {"applovin:DISPLAYEDREWARDED", "applovin:REWARDAPPROVEDINFO", "applovin:HIDDENREWARDED"}, 1},
+      {"AppLovin: both approvals of one view", "",
+       {"applovin:DISPLAYEDREWARDED", "applovin:REWARDAPPROVED", "applovin:REWARDAPPROVEDINFO", "applovin:HIDDENREWARDED"}, 1},
+      {"AppLovin: approved after it was hidden", "",
+       {"applovin:DISPLAYEDREWARDED", "applovin:HIDDENREWARDED", "applovin:REWARDAPPROVEDINFO", "applovin:REWARDAPPROVED"}, 1},
+      {"AppLovin: displayed twice, approved twice", "",
+       {"applovin:DISPLAYEDREWARDED", "applovin:DISPLAYEDREWARDED", "applovin:REWARDAPPROVED", "applovin:REWARDAPPROVED"}, 1},
+      {"AppLovin: two views", "",
+       {"applovin:DISPLAYEDREWARDED", "applovin:REWARDAPPROVED", "applovin:HIDDENREWARDED", "applovin:DISPLAYEDREWARDED",
+        "applovin:REWARDAPPROVEDINFO", "applovin:HIDDENREWARDED"}, 2},
+      {"AppLovin: displayed and hidden unwatched", "", {"applovin:DISPLAYEDREWARDED", "applovin:HIDDENREWARDED"}, 0},
+      {"AppLovin: an approval with no view displayed", "", {"applovin:REWARDAPPROVEDINFO"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Ready();
+    if (*c.shown) {
+      controller->ShowRewardedVideoWithPriority(c.shown);
+      ASSERT_TRUE(bw::AdNetworks::IsShowing());
+    }
+    for (const std::string& s : c.steps) {
+      SCOPED_TRACE(s);
+      const size_t colon = s.find(':');
+      if (s == "watch") Watch();
+      else if (s == "frame") Frames(1);
+      else ASSERT_TRUE(bw::AdNetworks::Raise(s.substr(0, colon), s.substr(colon + 1)));
+    }
+    Frames(2);
+    EXPECT_EQ(recorder->paidByDelay, c.payments);
+    EXPECT_EQ(recorder->failed, 0);
+    TearDown();
+  }
 }
 
 TEST_F(Adapters, RequestsForAChildAreTaggedAndTheAudienceNetworkStaysSilent) {
@@ -231,7 +280,7 @@ TEST_F(Adapters, AppLovinEventTexts) {
   const Case cases[] = {
       {"REWARDAPPROVEDINFO:{amount:1}", 1},
       {"REWARDAPPROVED", 1},
-      {"DISPLAYEDREWARDED", 1},
+      {"DISPLAYEDREWARDED", 0},  // begins an AppLovin view: nothing watched yet
       {"LOADEDREWARDED", 0},
       {"LOADREWARDEDFAILED", 0},
       {"HIDDENREWARDED", 0},
@@ -245,6 +294,6 @@ TEST_F(Adapters, AppLovinEventTexts) {
     ASSERT_TRUE(bw::AdNetworks::Raise("applovin", c.text));
     EXPECT_EQ(Reports() - before, c.reports);
   }
-  // No AppLovin video is ever shown by the game, so none of these pays.
+  // The approvals came before any AppLovin view was displayed: none pays.
   EXPECT_EQ(recorder->paidByDelay, 0);
 }

@@ -207,7 +207,7 @@ TEST_F(Parse, DocumentsGiveTheirFields) {
   }
 }
 
-TEST_F(Parse, ThePackagedDocumentTurnsEveryFeatureOn) {
+TEST_F(Parse, ThePackagedDocumentTurnsEveryFeatureOnAndPacesThePageAds) {
   const std::string doc = JAdController::PackagedDocument();
   ASSERT_FALSE(doc.empty());
   h->Initialize(doc);
@@ -222,7 +222,12 @@ TEST_F(Parse, ThePackagedDocumentTurnsEveryFeatureOn) {
   for (const char* page : {"menu", "settings", "levelSel", "upgrade", "store", "modeSel", "levelCom", "levelFail",
                            "paused", "gameWin", "other"})
     EXPECT_NE(JAdController::OperationFor(*h->adsPages.Find(page)), nullptr) << page;
-  EXPECT_EQ(h->adsPages.menu, "ivr");  // interstitial, skip video, rewarded video in turn
+  // Paced as a deployment is: a timed interstitial between levels, at most
+  // one in two minutes, and none on the way in or out of a level.
+  EXPECT_EQ(h->adsPages.levelCom, "ad");
+  EXPECT_EQ(h->adsTiming.interstitial, 120);
+  for (const char* page : {"menu", "levelSel", "modeSel", "levelFail", "paused"}) EXPECT_EQ(*h->adsPages.Find(page), "0") << page;
+  EXPECT_EQ(h->adsPages.loading, "off");
   EXPECT_EQ(h->adsTiming.priorityInt, "Google");
   EXPECT_EQ(h->adsTiming.priorityVideo, "Unity");
   EXPECT_EQ(h->adsTiming.priorityReward, "Facebook");

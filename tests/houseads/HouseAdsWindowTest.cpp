@@ -1,6 +1,6 @@
 // The house-ad pages drawn by the renderer over a game scene, in an
 // offscreen window: each downloaded picture reaches the screen where its
-// image is laid out, a slot without a picture keeps its placeholder, and the
+// image is laid out, a second-exit-page slot without a picture is not drawn, and the
 // game shows through the dimmed backdrop. Every page is also saved as a PNG
 // (houseads-shots/ in the test's working folder) for a look by eye.
 #include <cstdlib>
@@ -113,7 +113,7 @@ TEST_F(HouseAdsWindow, EveryPageDrawsItsPicturesOverTheGame) {
   Draw("exit-page-2");
   ExpectPoster(At(games->exitPics[0]), {220, 70, 50}, "slot 0");
   ExpectPoster(At(games->exitPics[3]), {120, 70, 200}, "slot 3");
-  Rgb empty = At(games->exitPics[2]);  // no picture at position 2: the placeholder tile
+  Rgb empty = At(games->exitPics[2]);  // no picture at position 2: no tile, the white card
   EXPECT_GT(empty.r, 180);
   EXPECT_GT(empty.b, 180);
 

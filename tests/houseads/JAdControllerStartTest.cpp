@@ -53,7 +53,7 @@ TEST_F(StartUp, AnErrorStatusARefusedConnectionAndASilentServerAllUseThePackaged
     AdsFixture::SetUp();
     bw::Config::Set("adConfigTimeoutSeconds", 0.3);
     Run(urls[i]);
-    EXPECT_EQ(helper->adsPages.menu, "ivr");  // the packaged document's
+    EXPECT_EQ(helper->adsPages.loading, "off");  // the packaged document's
     EXPECT_TRUE(helper->showRewardedVideo);
     auto failed = Lines("Ads: configuration request failed");
     ASSERT_EQ(failed.size(), 1u);

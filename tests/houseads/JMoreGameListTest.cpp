@@ -123,6 +123,9 @@ TEST_P(ListPositions, EachPositionReachesItsOwnSlotsOnly) {
     EXPECT_EQ(ClickLabels(pic), want) << "exit slot " << slot;
     EXPECT_EQ(ClickLabels(download), want) << "download " << slot;
     if (!set) EXPECT_EQ(pic->picture, HouseAdsPages::Placeholder());  // its scene content
+    // Only a slot with a game is drawn, with its download button.
+    EXPECT_EQ(pic->gameObject().activeSelf(), set) << "exit slot " << slot;
+    EXPECT_EQ(download->gameObject().activeSelf(), set) << "download " << slot;
   }
   for (int i = 0; i < HouseAdsPages::kIcons; ++i) {
     bool set = has(c.iconsSet, i);

@@ -1,5 +1,6 @@
 // Free credit: the facade's and the page's actions leave the app, and the
 // focus return judges them by the game time spent away and by repeated tries.
+#include <functional>
 #include <map>
 
 #include "services/JCreditRules.hpp"
@@ -41,6 +42,8 @@ class FreeCredit : public ServicesFixture {
     page->signInG = &AddButton("SignInG");
     page->signInF = &AddButton("SignInF");
     page->watchBtn = &AddButton("Watch");
+    page->shareGroup = &AddButton("ShareGroup");
+    page->shareContact = &AddButton("ShareContact");
     for (const char* name : {"MenuSubscribe", "PageSubscribe"}) {
       bw::Button& b = AddButton(name);
       b.gameObject().AddComponent<SubscribeButton>();
@@ -188,6 +191,30 @@ TEST_F(FreeCredit, AReturnWithNothingPendingOnlyRefreshesThePageButtons) {
   EXPECT_TRUE(page->subscribeYT->interactable);
   EXPECT_EQ(GameData::GetCoins(), 0);
   EXPECT_TRUE(ToastTexts().empty());
+}
+
+// The page's buttons follow the credits while it is up, without a focus event
+// in between, whichever component paid.
+TEST_F(FreeCredit, ACreditsButtonGoesOffInTheFrameTheCreditIsGranted) {
+  struct Grant {
+    const char* name;
+    std::function<void()> pay;
+    bw::Button* button;
+  };
+  engine.StepSeconds(4);
+  const std::vector<Grant> grants = {
+      {"sign-in", [] { JAllCalls::CallBackSignInGoogle(); }, page->signInG.get()},
+      {"group share", [this] { JAllCalls::WhatsAppGroupShareToGetCoins(); Away(4); }, page->shareGroup.get()},
+      {"contact share", [this] { JAllCalls::WhatsAppNormalShareToGetCoins(); Away(4); }, page->shareContact.get()},
+  };
+  for (const Grant& g : grants) {
+    SCOPED_TRACE(g.name);
+    EXPECT_TRUE(g.button->interactable);
+    g.pay();
+    engine.Step(1);
+    EXPECT_FALSE(g.button->interactable);
+  }
+  EXPECT_EQ(GameData::GetCoins(), 1450);
 }
 
 TEST_F(FreeCredit, WithoutToastsTheCreditIsStillPaid) {

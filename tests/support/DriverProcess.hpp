@@ -79,9 +79,10 @@ class DriverProcess {
     fputs(line.c_str(), to_);
     fflush(to_);
   }
-  // Sends one line as it is and returns its answer.
-  nlohmann::json SendLine(const std::string& text) {
-    std::string line = text + "\n";
+  // Sends one line as it is and returns its answer (without `newline`, the
+  // text alone: an answer then comes only for a line the game cuts short).
+  nlohmann::json SendLine(const std::string& text, bool newline = true) {
+    std::string line = newline ? text + "\n" : text;
     fputs(line.c_str(), to_);
     fflush(to_);
     std::string answer;

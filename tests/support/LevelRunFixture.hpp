@@ -9,16 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/JAllCalls.hpp"
 #include "frontend/PageTween.hpp"
 #include "frontend/SoundManager.hpp"
-#include "game/BodyTrigger.hpp"
-#include "game/Checkpoint.hpp"
 #include "progress/GameData.hpp"
 #include "game/GameManager.hpp"
 #include "game/Motorcycle_Controller.hpp"
+#include "game/RunSetup.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Config.hpp"
 #include "platform/device/Log.hpp"
@@ -39,9 +39,6 @@ struct LevelRun : ::testing::Test {
     bw::Prefs::DeleteAll();
     bw::Random::Seed(20261222);
     JAllCalls::ResetStatics();
-    BodyTrigger::finish = false;
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-    Motorcycle_Controller::isControllable = true;
   }
   void TearDown() override {
     engine.reset();
@@ -51,8 +48,15 @@ struct LevelRun : ::testing::Test {
   // Loads the scene as a player reaches it; `firstTime` leaves "First Time" unset.
   void Start(int level = 0, bool firstTime = false) {
     GameData::SetLevel(level);
+    Load(std::nullopt, firstTime);
+  }
+  // Loads the scene handed `run`, as the level checker does.
+  void Start(const RunSetup& run) { Load(run, false); }
+
+  void Load(std::optional<RunSetup> run, bool firstTime) {
     if (!firstTime) bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
+    if (run) RunRequest::Ask(*engine, *run);
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
     // These tests answer for the ad networks themselves (JAllCalls::CallBackVideo
     // and CallBackVideoFailed), so the scene's ad framework is taken out.
@@ -110,7 +114,7 @@ struct LevelRun : ::testing::Test {
   // Holds the throttle (as a finger would) until the bike crashes.
   void RideIntoTheWall() {
     ASSERT_EQ(Press("GameManager.Accelerate"), "");
-    for (int i = 0; i < 60 * 20 && !Motorcycle_Controller::crash; ++i) Frames(1);
-    ASSERT_TRUE(Motorcycle_Controller::crash) << "the bike never reached the wall";
+    for (int i = 0; i < 60 * 20 && !gm().runState.crash; ++i) Frames(1);
+    ASSERT_TRUE(gm().runState.crash) << "the bike never reached the wall";
   }
 };

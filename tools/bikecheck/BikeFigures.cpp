@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/BikeFactory.hpp"
-#include "game/BodyTrigger.hpp"
 #include "game/LevelBuilder.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
@@ -29,9 +28,6 @@ struct Run {
   bool crashed = false;
 
   Run(int bikeNo, bw::Vec3 spawn) {
-    BodyTrigger::finish = false;
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-    Motorcycle_Controller::isControllable = true;
     bw::Engine::ConstructionScope scope(engine);
     BikeFactory::CreateFlipParticles(engine);
     bike = BikeFactory::Create(engine, bikeNo, 1, spawn);
@@ -49,7 +45,7 @@ struct Run {
   }
   void Frame() {
     engine.Step(1, kFrame);
-    crashed = crashed || Motorcycle_Controller::crash;
+    crashed = crashed || bike->run().crash;
   }
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(std::lround(s / kFrame)); i < n; ++i) Frame();

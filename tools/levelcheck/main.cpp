@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
       const bw::Vec3 p = b.body->position(), v = b.body->velocity();
       float z = b.body->rotation().EulerAngles().z;
       std::printf("t %5.1f x %6.1f y %5.1f pitch %5.0f v %5.1f %5.1f %s%s%s%s\n", f / 60.f, p.x, p.y, z > 180 ? z - 360 : z,
-                  v.x, v.y, b.inAir ? "air " : "", b.accelerate ? "A" : "", b.left ? "L" : "", b.right ? "F" : "");
+                  v.x, v.y, b.inAir ? "air " : "", b.accelerate() ? "A" : "", b.left() ? "L" : "", b.right() ? "F" : "");
     };
     const int level = std::atoi(args[1].c_str());
     LevelCheck::Outcome o = args.size() > 2 ? LevelCheck::Record(level, TrackBot{}) : LevelCheck::HoldGas(level);

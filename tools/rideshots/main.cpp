@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "game/BodyTrigger.hpp"
 #include "game/GameManager.hpp"
 #include "game/InputTrack.hpp"
 #include "scenes/LevelCheck.hpp"
@@ -122,12 +121,12 @@ int main(int argc, char** argv) {
             save(s.name);
           }
       }
-      if (BodyTrigger::finish && finishedAt < 0) finishedAt = f;
+      if (gm && gm->runState.finish && finishedAt < 0) finishedAt = f;
       if (finishedAt >= 0 && f - finishedAt >= 4 * 60) {
         if (!complete.empty()) save(complete);
         break;
       }
-      if (Motorcycle_Controller::crash) break;
+      if (gm && gm->runState.crash) break;
     }
   }
   for (const Shot& s : shots)

@@ -145,6 +145,33 @@ TEST(SoundBank, UnreadableBankGivesOneLineAndNoRows) {
   fs::remove_all(dir);
 }
 
+// 200 rows of 30-second tones at 96 kHz: some 48 KB of text.
+std::string HugeBank() {
+  json sounds = json::array();
+  for (int i = 0; i < 200; ++i) {
+    json row = Beep("Long" + std::to_string(i));
+    row["recipe"]["layers"][0]["length"] = 30;
+    sounds.push_back(row);
+  }
+  return json{{"sampleRate", 96000}, {"sounds", sounds}}.dump();
+}
+
+TEST(SoundBank, ABankPastItsSampleLimitKeepsTheRowsBeforeItWithOneLine) {
+  const std::string text = HugeBank();
+  EXPECT_LT(text.size(), 50000u);
+  const int mark = Log::Count();
+  auto rows = SoundBank::Parse(text, "huge");
+  // Five 30-second clips at 96 kHz fit in 16 Mi samples, the sixth does not.
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4].name, "Long4");
+  auto lines = LogSince(mark);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"huge\": row 5 \"Long5\": the bank's sounds pass 16777216 samples in all; this row and the "
+                          "194 after it skipped"),
+            std::string::npos)
+      << lines[0];
+}
+
 TEST(SoundBank, NumberedRowsShareOneClipWithTheirOwnPitch) {
   json row = Beep("Bike");
   row["numbers"] = {1, 2, 3};

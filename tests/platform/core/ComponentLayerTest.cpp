@@ -292,8 +292,8 @@ class Waiter : public Component {
     std::string tag;
     ~Trace() { gCalls.push_back(tag + ":sequence ends"); }
   };
-  Sequence Forever() {
-    Trace trace{tag};
+  Sequence Forever(std::string label = "") {
+    Trace trace{tag + label};
     for (;;) co_await WaitSeconds(1);
   }
   void OnDisable() override { gCalls.push_back(tag + ":disable"); }
@@ -311,16 +311,31 @@ TEST_F(ComponentLayer, TeardownFinishesOneRootBeforeTheNextAndEndsSequencesBefor
     w.StartSequence(w.Forever());
     return w;
   };
+  // A survivor's sequence runs on through every load.
+  make("keeper", nullptr).gameObject().KeepAcrossLoads();
   Waiter& a = make("a", nullptr);
   make("a/kid", &a.transform());
-  make("b", nullptr);
+  Waiter& b = make("b", nullptr);
+  b.StartSequence(b.Forever("#2"));
   engine.Frame(0.016f);
   Drain();
   ASSERT_TRUE(engine.LoadSceneNow("Blank"));
   EXPECT_EQ(Drain(), (std::vector<std::string>{"a:disable", "a/kid:disable", "a:sequence ends", "a:destroy",
                                                "a/kid:sequence ends", "a/kid:destroy", "b:disable",
-                                               "b:sequence ends", "b:destroy"}));
-  EXPECT_TRUE(engine.objects().empty());
+                                               "b:sequence ends", "b#2:sequence ends", "b:destroy"}));
+  ASSERT_EQ(engine.objects().size(), 1u);
+  // Loaded again, with a new object running two sequences: the survivor's
+  // sequence, seen by the teardown before, is not taken for this one's.
+  Waiter& c = make("c", nullptr);
+  c.StartSequence(c.Forever("#2"));
+  engine.Frame(0.016f);
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"c:disable", "c:sequence ends", "c#2:sequence ends", "c:destroy"}));
+  ASSERT_EQ(engine.objects().size(), 1u);  // the keeper, its sequence still running
+  engine.Destroy(*engine.objects()[0]);
+  engine.Frame(0.016f);
+  // Its sequence ends at the frame's run of sequences, before the object goes.
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"keeper:sequence ends", "keeper:disable", "keeper:destroy"}));
 }
 
 TEST_F(ComponentLayer, EveryDestroyRequestOfAFrameIsHonouredOnce) {

@@ -102,8 +102,9 @@ TEST_F(PlatformOverlayWindow, AToastIsDrawnNearTheBottomAndGoesAway) {
   Ok({{"cmd", "step"}, {"seconds", 1}});
   player::PutPopUpsAway(*game_);
   Ok({{"cmd", "step"}, {"seconds", 1}});
-  // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its text.
-  const double x = 0.27, y = 1.0 - 96.0 / 720.0;
+  // Inside the toast's strip (640 of 1280 units, centred, 96 up), left of its
+  // text, between the menu's ACHIEVEMENTS and SETTINGS buttons (no caption under it).
+  const double x = 0.355, y = 1.0 - 96.0 / 720.0;
   const auto before = PixelAt(Shot("before.png"), x, y);
   Ok({{"cmd", "call"}, {"class", "JNotification"}, {"method", "ToastMessage"}, {"args", {"Reward Unavailable"}}});
   Ok({{"cmd", "step"}, {"frames", 2}});

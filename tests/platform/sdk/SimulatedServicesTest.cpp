@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <thread>
 
@@ -128,12 +129,18 @@ TEST_F(SimulatedServices, ANotificationComesDueAsABannerAndOnAMissingChannelIsDr
 TEST_F(SimulatedServices, UnreadableFilesAreKeptAsideAndTheServiceStartsAfresh) {
   struct Case {
     const char* file;
-    const char* text;
+    std::string text;
   };
+  const std::string deep = std::string(150000, '[') + std::string(150000, ']');
   const Case cases[] = {{"notifications.json", "{not json"},
                         {"notifications.json", R"({"nextId":1,"channels":[],"notifications":[{"id":"x"}]})"},
+                        {"notifications.json", R"({"nextId":1e40,"channels":[],"notifications":[]})"},
+                        {"notifications.json", R"({"nextId":1,"channels":[],"notifications":[{"id":4294967297}]})"},
+                        {"notifications.json", "{\"nextId\":1,\"pad\":\"" + std::string(2 << 20, ' ') + "\"}"},
                         {"game_services.json", R"({"achievements":{"a":"lots"}})"},
-                        {"mobile_backend.json", "[1,2]"}};
+                        {"game_services.json", "{\"achievements\":" + deep + "}"},
+                        {"mobile_backend.json", "[1,2]"},
+                        {"mobile_backend.json", deep}};
   for (const Case& c : cases) {
     PlatformSdk::ResetAll();
     fs::remove_all(dir);
@@ -143,11 +150,48 @@ TEST_F(SimulatedServices, UnreadableFilesAreKeptAsideAndTheServiceStartsAfresh) 
     PlatformSdk::Open(dir);
     bool kept = false;
     for (auto& e : fs::directory_iterator(dir)) kept |= e.path().filename().string().rfind(std::string(c.file) + ".corrupt-", 0) == 0;
-    EXPECT_TRUE(kept) << c.file << " " << c.text;
+    EXPECT_TRUE(kept) << c.file << " " << c.text.substr(0, 80);
     EXPECT_TRUE(Warned("starting afresh")) << c.file;
   }
   EXPECT_TRUE(LocalNotifications::All().empty());
   EXPECT_TRUE(GameServicesSdk::Achievements().empty());
+}
+
+TEST_F(SimulatedServices, NotificationIdsNeverOverflowWhateverTheStoredQueueSays) {
+  Clock::SetUtc(*Clock::ParseUtc("2026-05-01T12:00:00Z"));
+  struct Case {
+    const char* what;
+    std::string queue;
+    size_t kept;
+  };
+  const std::string later = R"("channel":"ch","title":"t","body":"b","deliveryTime":"2026-06-01T00:00:00",)"
+                            R"("smallIcon":"","largeIcon":"","reschedule":false,"state":"Scheduled")";
+  const Case cases[] = {
+      {"the last id the largest int", R"({"nextId":1,"channels":[],"notifications":[{"id":2147483646,)" + later +
+                                          R"(},{"id":2147483647,)" + later + "}]}",
+       2},
+      {"the next id the largest int", R"({"nextId":2147483647,"channels":[],"notifications":[]})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlatformSdk::ResetAll();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(fs::path(dir) / "notifications.json") << c.queue;
+    PlatformSdk::Open(dir);
+    ASSERT_EQ(LocalNotifications::All().size(), c.kept);
+    const int a = LocalNotifications::Schedule(At("a", Clock::LocalDate()));
+    const int b = LocalNotifications::Schedule(At("b", Clock::LocalDate()));
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(b, a + 1);
+    std::set<int> ids;
+    for (const LocalNotification& n : LocalNotifications::All()) ids.insert(n.id);
+    EXPECT_EQ(ids.size(), c.kept + 2);  // every id its own
+    // And they read back the same in the next run.
+    NextRun();
+    EXPECT_EQ(LocalNotifications::All().size(), c.kept + 2);
+    EXPECT_EQ(LocalNotifications::All().back().id, b);
+  }
 }
 
 // The dependency checks run on worker threads: a finished one is joined

@@ -40,7 +40,7 @@ TEST_F(LevelRun, RampsGapsAndGatesAreOnScreenASecondBeforeTheBikeGetsThere) {
   TrackPlayer::Create(*engine).track = &track;
   ASSERT_TRUE(engine->LoadSceneNow("InGame"));
   size_t next = 0;
-  for (int f = 0; f < 60 * 60 && next < std::size(places) && !BodyTrigger::finish; ++f) {
+  for (int f = 0; f < 60 * 60 && next < std::size(places) && !gm().runState.finish; ++f) {
     Frames(1);
     Motorcycle_Controller* bike = gm().playercontroller.get();
     ASSERT_TRUE(bike);
@@ -68,8 +68,6 @@ TEST_F(LevelRun, EveryLandingIsOnScreenASecondBeforeTouchDown) {
     SCOPED_TRACE("level " + std::to_string(level + 1));
     InputTrack track;
     ASSERT_TRUE(InputTrack::Load(InputTrack::PathOf(level), &track, nullptr));
-    BodyTrigger::finish = false;
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
     GameData::SetLevel(level);
     bw::Prefs::SetInt("First Time", 1);
     engine = std::make_unique<bw::Engine>();
@@ -77,7 +75,7 @@ TEST_F(LevelRun, EveryLandingIsOnScreenASecondBeforeTouchDown) {
     ASSERT_TRUE(engine->LoadSceneNow("InGame"));
     std::vector<bw::CameraView> views;
     int takeOff = -1;
-    for (int f = 0; f < 60 * 120 && !BodyTrigger::finish && !Motorcycle_Controller::crash; ++f) {
+    for (int f = 0; f < 60 * 120 && !gm().runState.finish && !gm().runState.crash; ++f) {
       Frames(1);
       Motorcycle_Controller* bike = gm().playercontroller.get();
       ASSERT_TRUE(bike);
@@ -101,7 +99,7 @@ TEST_F(LevelRun, EveryLandingIsOnScreenASecondBeforeTouchDown) {
       }
       takeOff = -1;
     }
-    EXPECT_TRUE(BodyTrigger::finish) << "the recorded ride did not finish";
+    EXPECT_TRUE(gm().runState.finish) << "the recorded ride did not finish";
   }
   EXPECT_GT(flights, 5) << "the shipped levels have jumps";
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "scenes/LevelCheck.hpp"
 #include "game/LevelLibrary.hpp"
@@ -52,13 +54,35 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
     std::string text;
     std::string field;
   };
+  // Valid levels that would cost the physics without bound: `n` copies of
+  // `row` after the three pieces a level needs.
+  auto rows = [&](int n, const std::function<std::string(int)>& row) {
+    std::string text = "{\"name\": \"x\", \"pieces\": [" + ok;
+    for (int i = 0; i < n; ++i) text += ", " + row(i);
+    return text + "]}";
+  };
+  const std::string kicker = R"({"kind": "kickers", "from": [30, 0], "count": 1, "length": 5, "height": 1.5, "spacing": 12})";
   const Case cases[] = {
+      // 1,600 kicker rows on one spot (168 KB) stalled the first frame for
+      // minutes; 300 are fewer pieces than the limit but overlap as badly.
+      {rows(1600, [&](int) { return kicker; }), "pieces[1367]: makes more than 4096 pieces"},
+      {rows(300, [&](int) { return kicker; }), "overlaps more than 64 other pieces"},
+      {rows(4200, [](int i) { return R"({"tag": "Obstacles", "position": [)" + std::to_string(i % 2000 * 2) + ", " + std::to_string(5 + i / 2000 * 3) + R"(], "size": [1, 1]})"; }),
+       "pieces[4096]: makes more than 4096 pieces"},
+      // Stacks of 20 overlapping blocks: 190 pairs each, 19 overlaps a block.
+      {rows(200, [](int i) { return R"({"tag": "Obstacles", "position": [)" + std::to_string(100 + (i / 20) * 10) + R"(, 5], "size": [1, 1]})"; }),
+       "pieces[111]: brings the overlapping pieces past 1024 pairs"},
       {"{\"name\": \"x\", \"pieces\": [" + ok, "(document)"},
       {"[1, 2]", "(document)"},
       {"{\"name\": 3, \"pieces\": [" + ok + "]}", "name: must be a string"},
       {"{\"name\": \"x\", \"pieces\": {}}", "pieces: must be an array"},
       {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"Lava\", \"position\": [0, 0], \"size\": [1, 1]}, " + ok + "]}",
        "pieces[0].tag: unknown tag \"Lava\""},
+      // A long bad value is quoted by its first characters only.
+      {"{\"name\": \"x\", \"pieces\": [{\"tag\": \"" + std::string(1 << 19, 'L') + "\", \"position\": [0, 0], \"size\": [1, 1]}, " + ok + "]}",
+       "pieces[0].tag: unknown tag \"" + std::string(37, 'L') + "...\""},
+      {"{\"name\": \"x\", \"pieces\": [{\"" + std::string(1 << 19, 'k') + "\": 1}, " + ok + "]}",
+       "pieces[0]." + std::string(37, 'k') + "...: unknown field"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, \"2\"], \"size\": [1, 1]}]}",
        "pieces[3].position"},
       {"{\"name\": \"x\", \"pieces\": [" + ok + ", {\"tag\": \"Obstacles\", \"position\": [1, 2], \"size\": [1, -1]}]}",
@@ -90,8 +114,9 @@ TEST(LevelFiles, ABadLevelFileNamesTheFileAndTheField) {
   for (const Case& c : cases) {
     LevelData level;
     std::string error;
-    EXPECT_FALSE(LevelLibrary::Parse(c.text, "level05.json", &level, &error)) << c.text;
-    EXPECT_EQ(error.rfind("level05.json: ", 0), 0u) << error;
+    EXPECT_FALSE(LevelLibrary::Parse(c.text, "level05.json", &level, &error)) << c.text.substr(0, 200);
+    EXPECT_EQ(error.rfind("level05.json: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 300u);
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
   }
   LevelData level;

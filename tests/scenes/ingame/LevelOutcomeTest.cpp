@@ -21,7 +21,7 @@ TEST_F(LevelRun, CompletionPaysOnceUnlocksTheNextLevelAndOffersTheDoubleReward) 
     bw::Prefs::DeleteAll();
     GameData::SetCoins(40);
     Start(c.level);
-    Motorcycle_Controller::score = c.score;
+    gm().runState.score = c.score;
     gm().LevelCompleteByTime();
     gm().LevelCompleteByTime();  // the rider brushing the finish twice
     const int reward = gm().rewardCoins;
@@ -194,7 +194,7 @@ TEST_F(LevelRun, TheSaveMeCountdownRunsOutIntoTheFailurePage) {
   UseWallLevel();
   Start();
   RideIntoTheWall();
-  ASSERT_TRUE(Checkpoint::lastPoint) << "the gate was not passed";
+  ASSERT_TRUE(gm().runState.lastPoint) << "the gate was not passed";
   Seconds(1.4f);
   EXPECT_FALSE(gm().saveMePage->gameObject().activeSelf());
   for (int f = 0; f < 30 && !gm().saveMePage->gameObject().activeSelf(); ++f) Frames(1);
@@ -237,8 +237,8 @@ TEST_F(LevelRun, AWatchedSaveMeVideoRespawnsAtTheGateWithTheGatesScore) {
   UseWallLevel();
   Start();
   RideIntoTheWall();
-  ASSERT_EQ(Checkpoint::scoreAtLastPoint, 100);
-  Motorcycle_Controller::score = 170;  // flips after the gate do not survive the respawn
+  ASSERT_EQ(gm().runState.scoreAtLastPoint, 100);
+  gm().runState.score = 170;  // flips after the gate do not survive the respawn
   Seconds(2.f);  // the page has slid in
   ASSERT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
   bw::Ref<Motorcycle_Controller> crashed = gm().playercontroller;
@@ -248,12 +248,12 @@ TEST_F(LevelRun, AWatchedSaveMeVideoRespawnsAtTheGateWithTheGatesScore) {
   Seconds(0.1f);
   EXPECT_FALSE(crashed);
   ASSERT_TRUE(gm().playercontroller);
-  EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
-  EXPECT_EQ(Motorcycle_Controller::score, 100);
+  EXPECT_NEAR(gm().playercontroller->transform().position().x, gm().runState.lastPoint->position().x, 0.5f);
+  EXPECT_EQ(gm().runState.score, 100);
   EXPECT_TRUE(Shown(gm().uiInGame));
   Frames(2);
-  EXPECT_FALSE(Motorcycle_Controller::crash);
-  EXPECT_TRUE(Motorcycle_Controller::isControllable);
+  EXPECT_FALSE(gm().runState.crash);
+  EXPECT_TRUE(gm().runState.isControllable);
   // The run goes on: the held throttle moves the new bike.
   const float x = gm().playercontroller->body->position().x;
   gm().Accelerate();

@@ -8,6 +8,7 @@
 #include "frontend/Settings.hpp"
 #include "game/BikeFactory.hpp"
 #include "game/GostController.hpp"
+#include "game/RunClock.hpp"
 #include "platform/device/Device.hpp"
 
 TEST_F(LevelRun, AFirstStartWaitsBehindTheHelpPageUntilItIsClosed) {
@@ -48,9 +49,75 @@ TEST_F(LevelRun, TheRunIsBuiltFromTheStoredSelection) {
   EXPECT_EQ(Settings::levelMusicIndex(), gm().inGameMusicIndex);
   EXPECT_TRUE(Playing("InGame" + std::to_string(gm().inGameMusicIndex)));
   EXPECT_TRUE(bw::Device::NeverSleep());
-  Motorcycle_Controller::score = 250;
+  gm().runState.score = 250;
   Frames(1);
   EXPECT_EQ(gm().scoreText->text, "Score: 250");
+}
+
+TEST_F(LevelRun, TheSceneRidesTheRunItIsHandedAndARetryRidesItAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start(RunSetup{.level = 4, .bike = 2, .ghost = 3}));
+  auto ridesTheHandedRun = [&](const char* when) {
+    EXPECT_EQ(gm().levelText->text, "Level 5") << when;
+    EXPECT_NE(engine->Find("Level Gap Jump"), nullptr) << when;
+    ASSERT_TRUE(gm().playercontroller) << when;
+    EXPECT_EQ(gm().playercontroller->gameObject().name(), BikeFactory::BikeName(2)) << when;
+    EXPECT_EQ(gm().ghostSelected.get(), gm().playercontroller->characters[3].get()) << when;
+    EXPECT_EQ(gm().runClock->level(), 4) << when;
+  };
+  ridesTheHandedRun("handed");
+  // The player's stored choice is neither read nor written.
+  EXPECT_EQ(GameData::GetLevel(), 0);
+  EXPECT_EQ(GameData::GetBikeNo(), 1);
+  EXPECT_EQ(GameData::GetPlayerNo(), 1);
+
+  ASSERT_EQ(Tap("GameManager.ShowPause"), "");
+  Seconds(0.3f);
+  ASSERT_EQ(Tap("GameManager.Retry(pause)"), "");
+  Seconds(3.8f);
+  ridesTheHandedRun("after a retry");
+  EXPECT_EQ(GameData::GetLevel(), 0);
+}
+
+TEST_F(LevelRun, AFocusLossPausesARunBeingRiddenAndNothingElse) {
+  struct Case {
+    const char* when;
+    void (*before)(LevelRun&);
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"riding", [](LevelRun&) {}, true},
+      {"on the completion page", [](LevelRun& t) { t.gm().LevelCompleteByTime(); t.Seconds(3.2f); }, false},
+      {"loading after a failed run",
+       [](LevelRun& t) {
+         t.gm().LevelFailedByTime();
+         t.Seconds(2.1f);
+         ASSERT_EQ(t.Tap("GameManager.Retry(level failed)"), "");
+         t.Seconds(0.5f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Start();
+    ASSERT_EQ(Press("GameManager.Accelerate"), "");
+    Seconds(1.f);
+    c.before(*this);
+    const float clockAt = gm().runClock->seconds();
+    const float x = gm().playercontroller->body->position().x;
+    engine->SetFocus(false);
+    Seconds(1.f);
+    EXPECT_EQ(Shown(gm().pausePage) && gm().pausePage->transform().localPosition() == bw::Vec3(0, 0, 0), c.pauses);
+    EXPECT_EQ(engine->timeScale(), c.pauses ? 0.f : 1.f);
+    if (c.pauses) {
+      // The run stands still behind the page: the clock with it.
+      EXPECT_EQ(gm().runClock->seconds(), clockAt);
+      EXPECT_EQ(gm().playercontroller->body->position().x, x);
+      EXPECT_FALSE(Shown(gm().uiInGame));
+    }
+    engine->SetFocus(true);
+    Frames(2);
+    EXPECT_EQ(engine->timeScale(), c.pauses ? 0.f : 1.f) << "the focus coming back resumes nothing by itself";
+  }
 }
 
 TEST_F(LevelRun, PauseHoldsPhysicsAndGameTimeWhileThePanelStillMoves) {
@@ -158,7 +225,7 @@ TEST_F(LevelRun, AMissingOrBrokenLevelFileFallsBackToTheSafeLevel) {
     for (const bw::LogLine& l : bw::Log::Since(mark)) errors += l.level == bw::LogLevel::Error ? 1 : 0;
     EXPECT_EQ(errors, 1);
     Seconds(1.f);
-    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_FALSE(gm().runState.crash);
     EXPECT_GT(gm().playercontroller->body->position().y, 0.f);  // on the ground, not through it
   }
   for (auto& [kind, dir] : odd) fs::remove_all(dir);

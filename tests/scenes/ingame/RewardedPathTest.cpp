@@ -61,7 +61,7 @@ TEST_F(RewardedPath, AWatchedSaveMeVideoRespawnsTheBikeAtTheGate) {
   EXPECT_FALSE(bw::AdNetworks::IsShowing());
   EXPECT_FALSE(crashed);
   ASSERT_TRUE(gm().playercontroller);
-  EXPECT_NEAR(gm().playercontroller->transform().position().x, Checkpoint::lastPoint->position().x, 0.5f);
+  EXPECT_NEAR(gm().playercontroller->transform().position().x, gm().runState.lastPoint->position().x, 0.5f);
   EXPECT_TRUE(Shown(gm().uiInGame));
   EXPECT_TRUE(toasts->toasts.empty());
   // The watched video restarted the shared ad interval.
@@ -81,4 +81,28 @@ TEST_F(RewardedPath, WhenNoNetworkFillsTheRewardIsUnavailableAndTheCountdownGoes
   Seconds(4.f);
   EXPECT_TRUE(Shown(gm().levelFailedPage));  // ran out: no respawn
   EXPECT_TRUE(crashed);
+}
+
+// A player who signed in or played as a guest never stored consent: the
+// networks never start, so the page offers no video and says why, and the
+// countdown and NO THANKS work as ever.
+TEST_F(RewardedPath, WithoutConsentTheSaveMePageOffersNoVideoAndSaysWhy) {
+  bw::Prefs::SetInt("IsAccepted", 0);
+  CrashAfterTheGate();
+  EXPECT_NE(Tap("GameManager.ContinueAtSaveMe"), "");
+  bw::GameObject* why = engine->Find("noVideoText");
+  ASSERT_TRUE(why);
+  EXPECT_TRUE(why->activeInHierarchy());
+  EXPECT_EQ(why->GetComponent<bw::Text>()->text, "No video: ads were not accepted on the privacy page.");
+  EXPECT_TRUE(toasts->toasts.empty());
+  ASSERT_EQ(Tap("GameManager.NoAtSaveMe"), "");
+  EXPECT_TRUE(Shown(gm().levelFailedPage));
+}
+
+TEST_F(RewardedPath, WithConsentAndALiveNetworkTheVideoIsOffered) {
+  CrashAfterTheGate();
+  bw::GameObject* why = engine->Find("noVideoText");
+  ASSERT_TRUE(why);
+  EXPECT_FALSE(why->activeInHierarchy());
+  EXPECT_EQ(Tap("GameManager.ContinueAtSaveMe"), "");
 }

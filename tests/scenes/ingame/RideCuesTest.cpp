@@ -55,14 +55,14 @@ TEST_F(LevelRun, ARecordedRideShowsEveryGateHearsItsLandingsAndEndsOnTheFinishCu
   std::set<std::string> seen;
   int landings = 0;
   bool wasLanding = false;
-  for (int f = 0; f < 60 * 60 && !BodyTrigger::finish; ++f) {
+  for (int f = 0; f < 60 * 60 && !gm().runState.finish; ++f) {
     Frames(1);
     if (Cue() && Cue()->gameObject().activeInHierarchy()) seen.insert(Cue()->text);
     const bool landing = Playing("Landing");
     landings += landing && !wasLanding;
     wasLanding = landing;
   }
-  ASSERT_TRUE(BodyTrigger::finish);
+  ASSERT_TRUE(gm().runState.finish);
   Frames(1);
   EXPECT_TRUE(seen.count("+100 GATE"));
   EXPECT_EQ(Cue()->text, "FINISH");

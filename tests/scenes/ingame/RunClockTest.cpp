@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "game/InputTrack.hpp"
 #include "game/RunClock.hpp"
 #include "game/RunRecord.hpp"
@@ -25,7 +27,6 @@ struct RunClockTest : LevelRun {
     GameData::SetLevel(level);
     GameData::SetBikeNo(track.bike);
     bw::Prefs::SetInt("First Time", 1);
-    BodyTrigger::finish = false;
     engine.reset();
     engine = std::make_unique<bw::Engine>();
     TrackPlayer::Create(*engine).track = &track;
@@ -33,9 +34,9 @@ struct RunClockTest : LevelRun {
   }
   // Frames until the finish (false when it is not reached in time).
   bool ToTheFinish() {
-    for (int f = 0; f < 60 * 90 && !BodyTrigger::finish; ++f) Frames(1);
-    if (BodyTrigger::finish && gm().playercontroller) finishedAt = gm().playercontroller->body->position();
-    return BodyTrigger::finish;
+    for (int f = 0; f < 60 * 90 && !gm().runState.finish; ++f) Frames(1);
+    if (gm().runState.finish && gm().playercontroller) finishedAt = gm().playercontroller->body->position();
+    return gm().runState.finish;
   }
   RunClock& clock() { return *gm().runClock; }
   ShadowBike& shadow() { return *engine->FindComponent<ShadowBike>(true); }
@@ -82,12 +83,12 @@ TEST_F(RunClockTest, TheBestTimeIsStoredOnceAndOnlyWhenBetter) {
     ASSERT_TRUE(ToTheFinish());
     EXPECT_FLOAT_EQ(StoredTime(0), c.newBest ? time : before);
     EXPECT_EQ(gm().bestTimeText->text, c.newBest ? "NEW BEST!" : "BEST " + RunClock::Format(before));
-    EXPECT_EQ(GameData::GetBestScore(0), std::max(50, Motorcycle_Controller::score));
+    EXPECT_EQ(GameData::GetBestScore(0), std::max(50, gm().runState.score));
     EXPECT_EQ(!GameData::GetBestRun(0).empty(), c.newBest);
     // The finish reported again (a second touch, a second call) keeps what is stored.
     GameData::SetBestTime(0, 123.f);
     gm().LevelCompleteByTime();
-    EXPECT_EQ(clock().Finish(Motorcycle_Controller::score).newBest, c.newBest);
+    EXPECT_EQ(clock().Finish(gm().runState.score).newBest, c.newBest);
     EXPECT_FLOAT_EQ(StoredTime(0), 123.f);
   }
 }
@@ -172,7 +173,7 @@ TEST_F(RunClockTest, ReplayingTheSameRunTwiceGivesTheSameFramePositions) {
   ASSERT_GT(a.steps(), 100);
   EXPECT_EQ(std::memcmp(a.poses.data(), b.poses.data(), a.poses.size() * sizeof(ShadowRun::Pose)), 0);
   // The replay neither finished nor scored the live level's run.
-  EXPECT_TRUE(BodyTrigger::finish);
+  EXPECT_TRUE(gm().runState.finish);
   EXPECT_EQ(GameManager::instance.get(), &gm());
 }
 
@@ -186,21 +187,54 @@ TEST_F(RunClockTest, NoShadowWhenTheBestRunWasRiddenOnAnotherLevelFile) {
   Ride(0);
   Frames(2);
   EXPECT_FALSE(shadow().shown());
-  // A stored text that is no run at all is passed over the same way.
-  GameData::SetBestRun(0, "{\"version\": 1, \"level\": 0}");
-  Ride(0);
-  Frames(2);
-  EXPECT_FALSE(shadow().shown());
-  EXPECT_TRUE(gm().playercontroller);
+  // Stored texts that are no run at all are passed over the same way, with
+  // one short line, and the level is played (a run nested 150,000 deep once
+  // crashed every start of its level while its error text was built).
+  // The stored run with its control runs replaced by raw text.
+  auto withControls = [&](const std::string& runs) {
+    nlohmann::json doc = nlohmann::json::parse(run.ToText());
+    doc["controls"] = "@";
+    std::string text = doc.dump();
+    return text.replace(text.find("\"@\""), 3, "[" + runs + "]");
+  };
+  const std::string deep = std::string(150000, '[') + std::string(150000, ']');
+  const std::string nearlyDeep = std::string(60, '[') + std::string(60, ']');
+  struct Case {
+    std::string stored;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"{\"version\": 1, \"level\": 0}", "(document): [json.exception.out_of_range.403] key 'bike' not found"},
+      {withControls("[4294967296000, 2, " + deep + "]"), "(document): nested deeper than 64 levels"},
+      {withControls("[4294967296000, 2, " + nearlyDeep + "]"), "controls: bad run [4294967296000,2,[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"version\": 1, \"level\": \"" + std::string(1 << 20, 'x') + "\"}", "(document): [json.exception.type_error.302]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    GameData::SetBestRun(0, c.stored);
+    const int mark = bw::Log::Count();
+    Ride(0);
+    Frames(2);
+    EXPECT_FALSE(shadow().shown());
+    EXPECT_TRUE(gm().playercontroller);
+    bool said = false;
+    for (const bw::LogLine& l : bw::Log::Since(mark))
+      if (l.text.find("cannot be read (") != std::string::npos) {
+        said = true;
+        EXPECT_NE(l.text.find(c.says), std::string::npos) << l.text;
+        EXPECT_LT(l.text.size(), 300u);
+      }
+    EXPECT_TRUE(said);
+  }
 }
 
 TEST_F(RunClockTest, ARunThatWentOnFromAGateKeepsItsTimeButLeavesNoShadow) {
   Ride(0);
   Seconds(8.f);  // past the first gate
-  ASSERT_TRUE(Checkpoint::lastPoint);
+  ASSERT_TRUE(gm().runState.lastPoint);
   gm().ReSpawn();
   Seconds(1.f);
-  clock().Finish(Motorcycle_Controller::score);
+  clock().Finish(gm().runState.score);
   EXPECT_GT(StoredTime(0), 0.f);
   EXPECT_EQ(GameData::GetBestRun(0), "");
 }

@@ -1,0 +1,472 @@
+// Index: mesh extents; the frame's plan (view, shadows, meshes); shadow rects;
+// boxes that hide what lies behind them.
+#include "platform/render/ScenePlanner.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+namespace {
+
+// Planes of a view-projection (Gribb and Hartmann), inward facing.
+struct Frustum {
+  float p[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* pl = p[i * 2 + s];
+        float sign = s ? -1.f : 1.f;
+        for (int c = 0; c < 4; ++c) pl[c] = m.at(3, c) + sign * m.at(i, c);
+        float len = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        for (int c = 0; c < 4; ++c) pl[c] /= len > 0 ? len : 1.f;
+      }
+  }
+  bool Sees(Vec3 c, float r) const {
+    for (const auto& pl : p)
+      if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+    return true;
+  }
+};
+
+float MaxScale(const Mat4& m) {
+  float s = 0;
+  for (int c = 0; c < 3; ++c)
+    s = std::max(s, std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]));
+  return s;
+}
+
+}  // namespace
+
+MeshExtent MeshExtent::Of(const MeshData& data) {
+  MeshExtent s;
+  s.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+  s.boundsMin = data.boundsMin;
+  s.boundsMax = data.boundsMax;
+  s.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
+  for (const MeshVertex& v : data.vertices) s.reach = std::max(s.reach, (v.position - s.centre).Length());
+  return s;
+}
+
+void ScenePlanner::SetExtent(MeshId id, const MeshExtent& shape) {
+  if (id == 0) return;
+  if (extents_.size() < id) {
+    extents_.resize(id);
+    hasExtent_.resize(id, 0);
+  }
+  extents_[id - 1] = shape;
+  hasExtent_[id - 1] = 1;
+}
+
+void ScenePlanner::DropExtent(MeshId id) {
+  if (id != 0 && id <= extents_.size()) hasExtent_[id - 1] = 0;
+}
+
+const MeshExtent* ScenePlanner::Extent(MeshId id) const {
+  if (id == 0 || id > extents_.size() || !hasExtent_[id - 1]) return nullptr;
+  return &extents_[id - 1];
+}
+
+void ScenePlanner::SetSolidBox(MeshId id) {
+  if (id != 0 && id <= extents_.size()) extents_[id - 1].solidBox = true;
+}
+
+int ScenePlanner::RowsCoveredFromBottom(int width) const {
+  if (!cutHidden_ || occluderFaces_.empty()) return 0;
+  float top = CoveredUpTo(0, static_cast<float>(width), 0, [](const Occluder&) { return true; });
+  return std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+}
+
+Mat4 ScenePlanner::ViewProjection(const CameraView& c, float aspect) {
+  Mat4 view = Mat4::TRS(c.position, c.rotation, Vec3::One()).Inverse();
+  return Mat4::Perspective(c.fovY, aspect > 0 ? aspect : 1.f, c.nearZ, c.farZ) * view;
+}
+
+void ScenePlanner::Plan(const RenderFrame& frame, int width, int height, bool world, bool shadows,
+                        int shadowMapSize, RenderStats& stats) {
+  stats_ = &stats;
+  shadows_ = world && shadows;
+  viewProj_ = ViewProjection(frame.camera, static_cast<float>(width) / static_cast<float>(height));
+  visible_.clear();
+  casters_.clear();
+  shadowRects_.clear();
+  receivers_.clear();
+  occluderFaces_.clear();
+  if (frame.drawWorld) {
+    boxes_.resize(frame.meshes.size());
+    for (size_t i = 0; i < frame.meshes.size(); ++i) {
+      const MeshExtent* m = Extent(frame.meshes[i].mesh);
+      boxes_[i] = m ? WorldBox(m->boundsMin, m->boundsMax, frame.meshes[i].world) : Box{};
+    }
+  }
+  if (shadows_) PlanShadows(frame, shadowMapSize);
+  if (world) PlanMeshes(frame, width, height);
+  stats_ = nullptr;
+}
+
+ScenePlanner::Box ScenePlanner::WorldBox(Vec3 lo, Vec3 hi, const Mat4& world) {
+  Vec3 c = world.TransformPoint((lo + hi) * 0.5f), e = (hi - lo) * 0.5f;
+  Vec3 r;
+  for (int row = 0; row < 3; ++row) {
+    float v = std::fabs(world.at(row, 0)) * e.x + std::fabs(world.at(row, 1)) * e.y + std::fabs(world.at(row, 2)) * e.z;
+    (row == 0 ? r.x : row == 1 ? r.y : r.z) = v;
+  }
+  return {c - r, c + r, true};
+}
+
+ScenePlanner::ScreenRect ScenePlanner::Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height) {
+  ScreenRect r{static_cast<float>(width), static_cast<float>(height), 0, 0};
+  for (int i = 0; i < count; ++i) {
+    const Vec3& p = points[i];
+    float x = viewProj.at(0, 0) * p.x + viewProj.at(0, 1) * p.y + viewProj.at(0, 2) * p.z + viewProj.at(0, 3);
+    float y = viewProj.at(1, 0) * p.x + viewProj.at(1, 1) * p.y + viewProj.at(1, 2) * p.z + viewProj.at(1, 3);
+    float w = viewProj.at(3, 0) * p.x + viewProj.at(3, 1) * p.y + viewProj.at(3, 2) * p.z + viewProj.at(3, 3);
+    // A point at or behind the eye has no place on the screen: take all of it.
+    if (w < 1e-3f) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    float sx = (x / w * 0.5f + 0.5f) * width, sy = (y / w * 0.5f + 0.5f) * height;
+    r.x0 = std::min(r.x0, sx);
+    r.y0 = std::min(r.y0, sy);
+    r.x1 = std::max(r.x1, sx);
+    r.y1 = std::max(r.y1, sy);
+  }
+  r.x0 = std::max(r.x0 - 1, 0.f);
+  r.y0 = std::max(r.y0 - 1, 0.f);
+  r.x1 = std::min(r.x1 + 1, static_cast<float>(width));
+  r.y1 = std::min(r.y1 + 1, static_cast<float>(height));
+  return r;
+}
+
+namespace {
+
+void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
+  for (int k = 0; k < 8; ++k)
+    out[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} + shift;
+}
+
+}  // namespace
+
+void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
+  const Mat4& viewProj = viewProj_;
+  shadowRects_.clear();
+  Vec3 L = frame.light.direction.Normalized();
+  bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  for (uint32_t ci : casters_) {
+    const Box& c = boxes_[ci];
+    if (!c.valid) continue;
+    ScreenRect r;
+    if (lowSun) {
+      r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    } else {
+      // The shadow falls down along the light onto the highest top beneath
+      // the caster's middle (the ground it stands on, the table it rides
+      // over), at most kShadowDrop below it.
+      Vec3 far = L * (kShadowDrop / -L.y);
+      float fx0 = std::min(c.lo.x, c.lo.x + far.x), fx1 = std::max(c.hi.x, c.hi.x + far.x);
+      float fz0 = std::min(c.lo.z, c.lo.z + far.z), fz1 = std::max(c.hi.z, c.hi.z + far.z);
+      float middle = (c.lo.y + c.hi.y) * 0.5f, floorY = c.lo.y - kShadowDrop;
+      for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& b = boxes_[i];
+        if (i == ci || !b.valid || frame.meshes[i].color.a < 1.f) continue;
+        if (b.hi.x < fx0 || b.lo.x > fx1 || b.hi.z < fz0 || b.lo.z > fz1 || b.hi.y > middle) continue;
+        floorY = std::max(floorY, b.hi.y);
+      }
+      float drop = std::clamp(c.hi.y - floorY, 0.f, kShadowDrop + (c.hi.y - c.lo.y));
+      Vec3 pts[16];
+      Corners(c.lo, c.hi, {}, pts);
+      Corners(c.lo, c.hi, L * (drop / -L.y), pts + 8);
+      r = Project(viewProj, pts, 16, width, height);
+    }
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+    // Keep the rects apart: one that touches another merges with it.
+    for (size_t k = 0; k < shadowRects_.size();) {
+      const ScreenRect& o = shadowRects_[k];
+      if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
+        r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
+        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(k));
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    shadowRects_.push_back(r);
+  }
+  for (const ScreenRect& r : shadowRects_) stats_->shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
+}
+
+namespace {
+
+// Where the vertical line at x crosses a convex outline: [lo, hi], or false.
+bool Column(const Vec2* outline, int count, float x, float& lo, float& hi) {
+  lo = 1e30f;
+  hi = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    Vec2 a = outline[i], b = outline[(i + 1) % count];
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    if (a.x == b.x) {
+      lo = std::min({lo, a.y, b.y});
+      hi = std::max({hi, a.y, b.y});
+      continue;
+    }
+    float y = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return hi >= lo;
+}
+
+float ViewDepth(const Mat4& viewProj, Vec3 p) {
+  return viewProj.at(3, 0) * p.x + viewProj.at(3, 1) * p.y + viewProj.at(3, 2) * p.z + viewProj.at(3, 3);
+}
+
+}  // namespace
+
+// Opaque boxes in view and the faces of them the eye sees: on screen those
+// faces cover exactly their projected outlines, cut at the near plane.
+void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height) {
+  const Mat4& viewProj = viewProj_;
+  occluders_.clear();
+  occluderFaces_.clear();
+  const float nearZ = frame.camera.nearZ * 1.01f, farZ = frame.camera.farZ * 0.99f;
+  const Vec3 eye = frame.camera.position;
+  const float screenArea = static_cast<float>(width) * static_cast<float>(height);
+  for (const Visible& v : visible_) {
+    const MeshDraw& md = frame.meshes[v.index];
+    const MeshExtent* m = Extent(md.mesh);
+    if (!m->solidBox || md.color.a < 1.f) continue;
+    // Its axes in the world; a sheared box has no simple faces.
+    Vec3 c = md.world.TransformPoint(m->centre), axes[3];
+    Vec3 half = (m->boundsMax - m->boundsMin) * 0.5f;
+    float l[3], h[3] = {half.x, half.y, half.z};
+    bool square = true;
+    for (int k = 0; k < 3; ++k) {
+      axes[k] = Vec3{md.world.at(0, k), md.world.at(1, k), md.world.at(2, k)};
+      l[k] = axes[k].Length();
+      square = square && l[k] > 1e-6f;
+    }
+    for (int a = 0; a < 3 && square; ++a)
+      for (int b = a + 1; b < 3; ++b) square = square && std::fabs(axes[a].Dot(axes[b])) < 1e-4f * l[a] * l[b];
+    if (!square) continue;
+    Occluder o;
+    o.index = v.index;
+    Vec3 corner[8];
+    Corners(m->boundsMin, m->boundsMax, {}, corner);
+    for (Vec3& p : corner) {
+      p = md.world.TransformPoint(p);
+      o.farDepth = std::max(o.farDepth, ViewDepth(viewProj, p));
+    }
+    if (o.farDepth >= farZ) continue;
+    auto box = static_cast<int>(occluders_.size());
+    for (int k = 0; k < 3; ++k)
+      for (int side = 0; side < 2; ++side) {
+        int f = k * 2 + side;
+        Vec3 n = axes[k] * ((side ? -1.f : 1.f) / l[k]);
+        o.n[f] = n;
+        o.d[f] = n.Dot(c) + l[k] * h[k];
+        o.facing[f] = n.Dot(eye) > o.d[f];
+        if (!o.facing[f]) continue;
+        // The face's corners in order round it, clipped where w < near.
+        Vec3 u = axes[(k + 1) % 3] * h[(k + 1) % 3], w = axes[(k + 2) % 3] * h[(k + 2) % 3];
+        Vec3 mid = c + n * (l[k] * h[k]);
+        Vec3 quad[4] = {mid - u - w, mid + u - w, mid + u + w, mid - u + w};
+        OccluderFace face;
+        face.box = box;
+        for (int i = 0; i < 4; ++i) {
+          Vec3 a = quad[i], b = quad[(i + 1) % 4];
+          float wa = ViewDepth(viewProj, a) - nearZ, wb = ViewDepth(viewProj, b) - nearZ;
+          auto add = [&](Vec3 p) {
+            float x = viewProj.at(0, 0) * p.x + viewProj.at(0, 1) * p.y + viewProj.at(0, 2) * p.z + viewProj.at(0, 3);
+            float y = viewProj.at(1, 0) * p.x + viewProj.at(1, 1) * p.y + viewProj.at(1, 2) * p.z + viewProj.at(1, 3);
+            float pw = ViewDepth(viewProj, p);
+            face.outline[face.count++] = {(x / pw * 0.5f + 0.5f) * width, (y / pw * 0.5f + 0.5f) * height};
+          };
+          if (wa >= 0) add(a);
+          if ((wa >= 0) != (wb >= 0)) add(a + (b - a) * (wa / (wa - wb)));
+        }
+        if (face.count < 3) continue;
+        float area = 0;
+        for (int i = 0; i < face.count; ++i) {
+          Vec2 a = face.outline[i], b = face.outline[(i + 1) % face.count];
+          area += a.x * b.y - b.x * a.y;
+        }
+        // Small faces hide little; they are not worth the look-up.
+        if (std::fabs(area) * 0.5f > 0.01f * screenArea) occluderFaces_.push_back(face);
+      }
+    if (!occluderFaces_.empty() && occluderFaces_.back().box == box) occluders_.push_back(o);
+  }
+}
+
+// How far up from row `from` the boxes' faces that `counts` accepts cover
+// every pixel from x0 to x1: `from` when they do not cover that row.
+template <typename Counts>
+float ScenePlanner::CoveredUpTo(float x0, float x1, float from, const Counts& counts) const {
+  struct Span {
+    float lo, hi;
+  };
+  Span spans[24];
+  int n = 0, lastBox = -1;
+  bool lastCounts = false;
+  for (const OccluderFace& face : occluderFaces_) {
+    if (n == 24) break;
+    if (face.box != lastBox) {
+      lastBox = face.box;
+      lastCounts = counts(occluders_[static_cast<size_t>(face.box)]);
+    }
+    if (!lastCounts) continue;
+    float lo0, hi0, lo1, hi1;
+    if (!Column(face.outline, face.count, x0, lo0, hi0) || !Column(face.outline, face.count, x1, lo1, hi1)) continue;
+    // Convex: both ends of a row inside means the whole row is.
+    Span s{std::max(lo0, lo1), std::min(hi0, hi1)};
+    if (s.hi > s.lo) spans[n++] = s;
+  }
+  std::sort(spans, spans + n, [](const Span& a, const Span& c) { return a.lo < c.lo; });
+  float top = from;
+  for (int i = 0; i < n && spans[i].lo <= top; ++i) top = std::max(top, spans[i].hi);
+  return top;
+}
+
+// The rows from a mesh's bottom up that nearer boxes cover across its whole
+// width on screen: the depth test would reject every pixel there, and a
+// rejected pixel still costs a software rasteriser most of a drawn one.
+int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int width, int height) {
+  const Mat4& viewProj = viewProj_;
+  const Box& b = boxes_[v.index];
+  if (!b.valid || occluderFaces_.empty()) return 0;
+  const MeshDraw& md = frame.meshes[v.index];
+  const MeshExtent* mesh = Extent(md.mesh);
+  const Vec3 sc = md.world.TransformPoint(mesh->centre);
+  const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
+  Vec3 pts[8];
+  Corners(b.lo, b.hi, {}, pts);
+  float nearest = 1e30f;
+  for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
+  // Whether the box wins the depth test wherever its faces and the mesh
+  // share a pixel. A point of the mesh lies behind the box along its ray if
+  // it is beyond a face the eye sees from inside (past it the ray never
+  // comes back to the box) or inside every face the eye sees from outside
+  // (the ray has entered the box before reaching it).
+  auto behind = [&](const Occluder& o) {
+    if (o.index == v.index) return false;
+    if (o.farDepth < nearest * 0.9999f) return true;  // wholly nearer
+    auto insideFronts = [&](Vec3 c, float r) {
+      for (int f = 0; f < 6; ++f)
+        if (o.facing[f] && o.n[f].Dot(c) + r > o.d[f]) return false;
+      return true;
+    };
+    if (insideFronts(sc, sr)) return true;
+    for (int f = 0; f < 6; ++f) {
+      if (o.facing[f]) continue;
+      float dist = o.n[f].Dot(sc) - o.d[f];
+      if (dist >= sr) return true;
+      // The cap of the mesh's bounding sphere on the box's side of that face.
+      if (dist > 0 && insideFronts(sc - o.n[f] * dist, std::sqrt(sr * sr - dist * dist))) return true;
+    }
+    return false;
+  };
+  ScreenRect r = Project(viewProj, pts, 8, width, height);
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
+  float top = CoveredUpTo(r.x0, r.x1, r.y0, behind);
+  // A row of margin: the pixels left out lie wholly inside the faces.
+  int cut = static_cast<int>(std::floor(top - 1.f));
+  if (cut <= static_cast<int>(r.y0)) return 0;
+  if (static_cast<float>(cut) >= r.y1) {
+    ++stats_->meshesHidden;
+    return height;
+  }
+  stats_->cutPixels += static_cast<int>((static_cast<float>(cut) - r.y0) * (r.x1 - r.x0));
+  return cut;
+}
+
+void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
+  Mat4& lightViewProj = lightViewProj_;
+  const CameraView& cam = frame.camera;
+  Vec3 toLight = (-frame.light.direction).Normalized();
+  if (toLight.SqrLength() == 0) toLight = {0, 1, 0};
+  float radius = std::max(frame.light.shadowDistance * 0.5f, 1.f);
+  Vec3 forward = cam.rotation * Vec3::Forward();
+  Vec3 focus = cam.position + forward * std::min(radius, cam.farZ * 0.5f);
+  Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
+  Mat4 lightView = Mat4::LookAt({0, 0, 0}, -toLight, up);
+  // The map moves in steps of a quarter of the radius and reaches an eighth
+  // further, so the focus's surroundings are always in it and, between
+  // steps, what stands still stays on the same texels (no crawling edges,
+  // and a map drawn on the CPU redraws only what moved).
+  float step = radius * 0.25f, reach = radius + step * 0.5f;
+  Vec3 f = lightView.TransformPoint(focus);
+  f = {std::round(f.x / step) * step, std::round(f.y / step) * step, std::round(f.z / step) * step};
+  float nearZ = -f.z - radius * 4 - step * 0.5f, farZ = -f.z + radius * 2 + step * 0.5f;
+  Mat4 proj = Mat4::Ortho(f.x - reach, f.x + reach, f.y - reach, f.y + reach, nearZ, farZ);
+  lightViewProj = proj * lightView;
+  // Depth bias of about two texels of the light's view, in depth units.
+  shadowBias_ = 2.f * (2 * reach / static_cast<float>(shadowMapSize)) / (farZ - nearZ);
+
+  Frustum fr(lightViewProj);
+  casters_.clear();
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* bytes, size_t n) {
+    const auto* c = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
+  };
+  mix(lightViewProj.m, sizeof lightViewProj.m);
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const MeshExtent* m = Extent(d.mesh);
+    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
+    // Big pieces (the ground, hills) would shade mostly themselves or what
+    // lies hidden beneath them, at the cost of filling the whole map.
+    const Box& b = boxes_[i];
+    if (b.valid && std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
+    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
+    casters_.push_back(static_cast<uint32_t>(i));
+    mix(&d.mesh, sizeof d.mesh);
+    mix(d.world.m, sizeof d.world.m);
+  }
+  stats_->shadowCasters = static_cast<int>(casters_.size());
+  shadowKey_ = key;
+}
+
+void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
+  const Mat4& viewProj = viewProj_;
+  Frustum fr(viewProj);
+  Vec3 eye = frame.camera.position, forward = frame.camera.rotation * Vec3::Forward();
+  visible_.clear();
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const MeshExtent* m = Extent(d.mesh);
+    if (!m || d.color.a <= 0) continue;
+    Vec3 c = d.world.TransformPoint(m->centre);
+    float r = m->radius * MaxScale(d.world);
+    if (!fr.Sees(c, r)) continue;
+    // Fog only for meshes that reach it; per vertex where that is exact.
+    float depth = (c - eye).Dot(forward);
+    int fog = depth + r <= frame.sky.fogStart ? 0 : depth - r >= frame.sky.fogStart ? kFogVertex : kFogPixel;
+    visible_.push_back({static_cast<uint32_t>(i), (d.world.TransformPoint({}) - eye).SqrLength(), fog});
+  }
+  // Near to far, so the depth test rejects hidden pixels before shading them.
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.dist < b.dist; });
+  occluderFaces_.clear();
+  if (cutHidden_) {
+    FindOccluders(frame, width, height);
+    for (Visible& v : visible_) v.cutY = HiddenRows(v, frame, width, height);
+  }
+  shadowRects_.clear();
+  receivers_.clear();
+  if (!shadows_) return;
+  FindShadowRects(frame, width, height);
+  if (shadowRects_.empty()) return;
+  // Which opaque meshes can receive a shadow, and where on screen they are:
+  // worked out once, then drawn inside each rect they reach.
+  Frustum lightFr(lightViewProj_);
+  for (const Visible& v : visible_) {
+    // Shadows lie within the light's box, nearer than the fog begins to
+    // show, so the shadowed pieces need no fog (one program fewer to
+    // build before the first frame); wholly fogged meshes get none.
+    if (frame.meshes[v.index].color.a < 1.f || v.fog == kFogVertex || v.cutY >= height) continue;
+    const Box& b = boxes_[v.index];
+    Vec3 c = (b.lo + b.hi) * 0.5f;
+    if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
+    Vec3 pts[8];
+    Corners(b.lo, b.hi, {}, pts);
+    receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,135 @@
+#pragma once
+// The CPU's share of drawing a frame's world, before any GL call: which
+// meshes are in view and in what order, which rows of each nearer boxes hide
+// across its whole width, the light's view and the meshes that cast a
+// shadow, and where on screen shadows can fall and on what. It works on the
+// meshes' extents alone, so it runs (and is tested) without a GL context;
+// the Renderer draws what it planned.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/render/MeshBuilder.hpp"
+#include "platform/render/RenderFrame.hpp"
+
+namespace bw {
+
+// What the planner knows of a mesh: its extent in its own frame.
+struct MeshExtent {
+  Vec3 centre, boundsMin, boundsMax;
+  float radius = 0;       // half the bounds' diagonal
+  float reach = 0;        // farthest vertex from `centre`: a bounding sphere
+  bool solidBox = false;  // fills its bounds: can hide what lies behind it
+  static MeshExtent Of(const MeshData& data);
+};
+
+class ScenePlanner {
+ public:
+  // Fog of a mesh in view: none, per vertex (exact when it lies wholly past
+  // the fog's start) or per pixel. The values are the mesh program's switches.
+  static constexpr int kNoFog = 0, kFogVertex = 1, kFogPixel = 2;
+  // Meshes larger than this (metres, any side) cast no shadow.
+  static constexpr float kShadowCasterSize = 12.f;
+  // How far below a caster (metres) its shadow is looked for.
+  static constexpr float kShadowDrop = 6.f;
+
+  struct Visible {
+    uint32_t index;  // in the frame's meshes
+    float dist;      // squared, from the eye
+    int fog;         // kNoFog, kFogVertex or kFogPixel
+    int cutY = 0;    // rows below this (GL's bottom-up pixels) are hidden behind nearer boxes
+  };
+  struct ScreenRect {  // pixels, GL's bottom-left origin
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // An opaque mesh a shadow can fall on, and where it is on screen.
+  struct Receiver {
+    uint32_t index;
+    ScreenRect screen;
+    int cutY;
+  };
+
+  // Meshes by id (ids start at 1), as the renderer makes and drops them.
+  void SetExtent(MeshId id, const MeshExtent& shape);
+  void DropExtent(MeshId id);
+  const MeshExtent* Extent(MeshId id) const;
+  void SetSolidBox(MeshId id);  // a box mesh: it fills its bounds
+  // Rows hidden behind nearer boxes are left out (see RendererSettings).
+  void SetCutHidden(bool cut) { cutHidden_ = cut; }
+
+  // Plans the frame at width x height: the world's meshes when `world`, the
+  // shadows when `shadows` too, into a light's map of `shadowMapSize` texels
+  // a side. Adds what it found to `stats`.
+  void Plan(const RenderFrame& frame, int width, int height, bool world, bool shadows, int shadowMapSize,
+            RenderStats& stats);
+
+  const Mat4& viewProj() const { return viewProj_; }
+  // The light's view-projection, its depth bias (about two texels, in its
+  // depth units) and a digest of it and the casters: equal digests, equal map.
+  const Mat4& lightViewProj() const { return lightViewProj_; }
+  float shadowBias() const { return shadowBias_; }
+  uint64_t shadowKey() const { return shadowKey_; }
+  // Frame mesh indices: the shadow's casters; the meshes in view, near to far.
+  const std::vector<uint32_t>& casters() const { return casters_; }
+  const std::vector<Visible>& visible() const { return visible_; }
+  // Apart from each other; only inside them is a mesh drawn with the shadow map.
+  const std::vector<ScreenRect>& shadowRects() const { return shadowRects_; }
+  const std::vector<Receiver>& receivers() const { return receivers_; }
+  // The rows from the screen's bottom up that boxes in view cover across its
+  // whole width (every box is nearer than the far plane, so no sky shows there).
+  int RowsCoveredFromBottom(int width) const;
+
+  // The camera's view-projection for a target of this aspect (width / height).
+  static Mat4 ViewProjection(const CameraView& camera, float aspect);
+
+ private:
+  struct Box {  // world-aligned bounds
+    Vec3 lo, hi;
+    bool valid = false;
+  };
+  // An opaque box that can hide what lies behind it: its faces' planes
+  // (outward normal n, inside where n.p <= d), which of them the eye sees
+  // from outside, and the view depth of its farthest corner.
+  struct Occluder {
+    uint32_t index = 0;
+    float farDepth = 0;
+    Vec3 n[6];
+    float d[6];
+    bool facing[6];
+  };
+  // One face the eye sees, as drawn: its outline in pixels (GL's bottom-up
+  // rows) after clipping at the near plane, a convex polygon.
+  struct OccluderFace {
+    Vec2 outline[8];
+    int count = 0;
+    int box = 0;  // in occluders_
+  };
+
+  static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
+  static ScreenRect Project(const Mat4& viewProj, const Vec3* points, int count, int width, int height);
+  void PlanShadows(const RenderFrame& frame, int shadowMapSize);
+  void PlanMeshes(const RenderFrame& frame, int width, int height);
+  void FindOccluders(const RenderFrame& frame, int width, int height);
+  template <typename Counts>  // bool(const Occluder&)
+  float CoveredUpTo(float x0, float x1, float from, const Counts& counts) const;
+  int HiddenRows(const Visible& v, const RenderFrame& frame, int width, int height);
+  void FindShadowRects(const RenderFrame& frame, int width, int height);
+
+  std::vector<MeshExtent> extents_;  // id - 1
+  std::vector<uint8_t> hasExtent_;  // id - 1
+  bool cutHidden_ = true;
+  bool shadows_ = false;
+  RenderStats* stats_ = nullptr;  // of the frame being planned
+  Mat4 viewProj_, lightViewProj_;
+  float shadowBias_ = 0;
+  uint64_t shadowKey_ = 0;
+  std::vector<Box> boxes_;  // by frame mesh
+  std::vector<uint32_t> casters_;
+  std::vector<Visible> visible_;
+  std::vector<Occluder> occluders_;
+  std::vector<OccluderFace> occluderFaces_;
+  std::vector<ScreenRect> shadowRects_;
+  std::vector<Receiver> receivers_;
+};
+
+}  // namespace bw

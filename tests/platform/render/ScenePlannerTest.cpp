@@ -1,0 +1,173 @@
+// The renderer's CPU plan of a frame, without GL: what is in view and in
+// what order, what nearer boxes hide (never more than they hide), and the
+// shadow's casters, their digest and where shadows can fall.
+#include "platform/render/ScenePlanner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+constexpr MeshId kBox = 1, kBall = 2;
+
+class ScenePlannerTest : public ::testing::Test {
+ protected:
+  ScenePlannerTest() {
+    planner.SetExtent(kBox, MeshExtent::Of(MeshBuilder::Box({1, 1, 1})));
+    planner.SetSolidBox(kBox);
+    planner.SetExtent(kBall, MeshExtent::Of(MeshBuilder::Sphere(0.5f, 12)));
+    frame.camera.position = {0, 1, 10};  // looks along -z
+    frame.light.shadows = false;
+  }
+  // A box or ball of this size at this centre.
+  size_t Add(MeshId mesh, Vec3 at, Vec3 size, Color color = {}) {
+    frame.meshes.push_back({mesh, Mat4::TRS(at, Quat(), size), color, true});
+    return frame.meshes.size() - 1;
+  }
+  const ScenePlanner::Visible* Seen(size_t index) const {
+    for (const auto& v : planner.visible())
+      if (v.index == index) return &v;
+    return nullptr;
+  }
+  void Plan(bool shadows = false) {
+    stats = {};
+    planner.Plan(frame, kW, kH, true, shadows, 512, stats);
+  }
+  // The pixel (GL's bottom-up rows) where a world point lands.
+  Vec2 Pixel(Vec3 p) const {
+    const Mat4& m = planner.viewProj();
+    float c[4];
+    for (int row = 0; row < 4; ++row) c[row] = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3);
+    return {(c[0] / c[3] * 0.5f + 0.5f) * kW, (c[1] / c[3] * 0.5f + 0.5f) * kH};
+  }
+  float Row(Vec3 p) const { return Pixel(p).y; }
+
+  ScenePlanner planner;
+  RenderFrame frame;
+  RenderStats stats;
+};
+
+TEST_F(ScenePlannerTest, KeepsWhatIsInViewNearToFarWithTheFogItNeeds) {
+  frame.sky.fogStart = 30;
+  size_t far = Add(kBall, {0, 1, -40}, {2, 2, 2});         // wholly past the fog's start
+  size_t across = Add(kBall, {0, 1, -20}, {2, 2, 2});      // 30 m from the eye: across it
+  size_t near = Add(kBall, {1, 1, 5}, {1, 1, 1});
+  size_t behind = Add(kBall, {0, 1, 20}, {1, 1, 1});       // behind the eye
+  size_t aside = Add(kBall, {200, 1, 0}, {1, 1, 1});       // far outside the view
+  size_t clear = Add(kBall, {0, 1, 0}, {1, 1, 1}, {1, 1, 1, 0});  // fully see-through
+  frame.meshes.push_back({0, Mat4::TRS({0, 1, 0}, Quat(), {1, 1, 1}), {}, true});  // no mesh
+  frame.meshes.push_back({7, Mat4::TRS({0, 1, 0}, Quat(), {1, 1, 1}), {}, true});  // an unknown one
+  Plan();
+
+  ASSERT_EQ(planner.visible().size(), 3u);
+  EXPECT_EQ(planner.visible()[0].index, near);
+  EXPECT_EQ(planner.visible()[1].index, across);
+  EXPECT_EQ(planner.visible()[2].index, far);
+  EXPECT_EQ(Seen(near)->fog, ScenePlanner::kNoFog);
+  EXPECT_EQ(Seen(across)->fog, ScenePlanner::kFogPixel);
+  EXPECT_EQ(Seen(far)->fog, ScenePlanner::kFogVertex);
+  for (size_t gone : {behind, aside, clear}) EXPECT_EQ(Seen(gone), nullptr) << gone;
+
+  // A dropped mesh is no longer drawn; its id may come back with another extent.
+  planner.DropExtent(kBall);
+  Plan();
+  EXPECT_TRUE(planner.visible().empty());
+}
+
+TEST_F(ScenePlannerTest, CutsOnlyRowsThatANearerBoxCoversAcrossTheWholeWidth) {
+  // A wide low wall 5 m ahead; a tall box behind it, a ball in front of it.
+  size_t wall = Add(kBox, {0, -4, 3}, {40, 10, 1});  // top at y = 1, the eye's height, below the view
+  size_t tall = Add(kBox, {0, 2, -5}, {2, 6, 2});
+  size_t front = Add(kBall, {0, 0.5f, 6}, {1, 1, 1});
+  Plan();
+
+  ASSERT_NE(Seen(tall), nullptr);
+  const float bottom = Row({0, -1, -4}), wallTop = Row({0, 1, 3.5f});  // the tall box's nearest low corner
+  const int cut = Seen(tall)->cutY;
+  EXPECT_GT(cut, static_cast<int>(bottom)) << "the wall hides the tall box's lower rows";
+  EXPECT_LE(cut, static_cast<int>(wallTop)) << "nothing above the wall's top edge is left out";
+  EXPECT_EQ(Seen(front)->cutY, 0) << "the ball is nearer than the wall";
+  EXPECT_EQ(Seen(wall)->cutY, 0) << "a box never hides itself";
+  EXPECT_GT(stats.cutPixels, 0);
+  EXPECT_EQ(stats.meshesHidden, 0);
+  EXPECT_GT(planner.RowsCoveredFromBottom(kW), 0) << "no sky below the wall's top";
+
+  // Narrower than the tall box's screen width: it covers no row across it.
+  frame.meshes[wall].world = Mat4::TRS({0, -4, 3}, Quat(), {1, 10, 1});
+  Plan();
+  EXPECT_EQ(Seen(tall)->cutY, 0);
+  EXPECT_EQ(planner.RowsCoveredFromBottom(kW), 0);
+
+  // A wall filling the view hides all of the box behind it.
+  frame.meshes[wall].world = Mat4::TRS({0, 1, 3}, Quat(), {60, 40, 1});
+  Plan();
+  EXPECT_GE(Seen(tall)->cutY, kH);
+  EXPECT_EQ(stats.meshesHidden, 1);
+
+  // Turned off, nothing is cut.
+  planner.SetCutHidden(false);
+  Plan();
+  EXPECT_EQ(Seen(tall)->cutY, 0);
+  EXPECT_EQ(stats.meshesHidden, 0);
+}
+
+TEST_F(ScenePlannerTest, SeeThroughAndTurnedBoxesHideNothing) {
+  size_t tall = Add(kBox, {0, 2, -5}, {2, 6, 2});
+  size_t wall = Add(kBox, {0, 1, 3}, {60, 40, 1}, {1, 1, 1, 0.5f});
+  Plan();
+  EXPECT_EQ(Seen(tall)->cutY, 0) << "a see-through wall";
+  frame.meshes[wall].color = {};
+  // Sheared: its faces are no longer the box's planes.
+  Mat4 shear = Mat4::TRS({0, 1, 3}, Quat(), {60, 40, 1});
+  shear.m[4] = 0.5f;
+  frame.meshes[wall].world = shear;
+  Plan();
+  EXPECT_EQ(Seen(tall)->cutY, 0) << "a sheared wall";
+}
+
+TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
+  frame.light.shadows = true;
+  frame.light.direction = {0, -1, -0.2f};  // a high sun
+  size_t ground = Add(kBox, {0, -0.5f, 0}, {60, 1, 60});  // too big to cast
+  size_t bike = Add(kBall, {0, 1, 2}, {1, 1, 1});
+  size_t ghost = Add(kBall, {2, 1, 2}, {1, 1, 1}, {1, 1, 1, 0.3f});  // faint: casts none
+  size_t marker = Add(kBall, {-2, 1, 2}, {1, 1, 1});
+  frame.meshes[marker].castShadow = false;
+  size_t distant = Add(kBall, {0, 1, -300}, {1, 1, 1});  // beyond the light's box
+  Plan(true);
+
+  EXPECT_EQ(planner.casters(), std::vector<uint32_t>{static_cast<uint32_t>(bike)});
+  EXPECT_EQ(stats.shadowCasters, 1);
+  (void)ground, (void)ghost, (void)distant;
+  ASSERT_EQ(planner.shadowRects().size(), 1u);
+  const auto& r = planner.shadowRects()[0];
+  // The ground right under the bike is inside the rect where its shadow is looked for.
+  const Vec2 under = Pixel({0, 0, 2});
+  const float x = under.x, y = under.y;
+  EXPECT_TRUE(x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) << x << "," << y;
+  bool groundReceives = std::any_of(planner.receivers().begin(), planner.receivers().end(),
+                                    [&](const auto& rc) { return rc.index == ground; });
+  EXPECT_TRUE(groundReceives);
+  EXPECT_GT(planner.shadowBias(), 0.f);
+
+  // The digest: the same frame, the same map; a caster moved, another.
+  const uint64_t key = planner.shadowKey();
+  Plan(true);
+  EXPECT_EQ(planner.shadowKey(), key);
+  frame.meshes[bike].world = Mat4::TRS({0.1f, 1, 2}, Quat(), {1, 1, 1});
+  Plan(true);
+  EXPECT_NE(planner.shadowKey(), key);
+
+  // Without shadows there are no casters, rects or receivers.
+  Plan(false);
+  EXPECT_TRUE(planner.casters().empty());
+  EXPECT_TRUE(planner.shadowRects().empty());
+  EXPECT_TRUE(planner.receivers().empty());
+}
+
+}  // namespace
+}  // namespace bw
