@@ -1,15 +1,33 @@
 #include "game/TrackBot.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/InputTrack.hpp"
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
 
 namespace {
 
 constexpr float kProbeLength = 60.f;  // metres looked down for the ground
+constexpr float kBeamLook = 50.f;     // metres looked ahead for a deadly beam overhead
+constexpr float kBeamReach = 3.5f;    // metres above the frame a beam counts
+
+// Whether a deadly piece hangs over the track within kBeamLook ahead: rays
+// straight up from points ahead at the frame's height (what a player sees of
+// a low beam coming up).
+bool BeamAhead(bw::Vec3 at, uint32_t layers) {
+  const auto& world = bw::PhysicsService::Current().world();
+  for (float d = 0.f; d <= kBeamLook; d += 2.f) {
+    bw::RayHit hit;
+    if (!world.CastRay(at + bw::Vec3{d, 0, 0}, {0, 1, 0}, kBeamReach, layers, &hit, false)) continue;
+    const auto* c = static_cast<const bw::Collider*>(hit.user);
+    if (c && c->gameObject().CompareTag("Obstacles")) return true;
+  }
+  return false;
+}
 
 float Wrap180(float deg) {
   while (deg > 180.f) deg -= 360.f;
@@ -35,9 +53,12 @@ uint8_t TrackBot::Decide(const Motorcycle_Controller& bike) const {
       hit.normal.y > 0.2f)
     slope = std::atan2(-hit.normal.x, hit.normal.y) * bw::kRad2Deg;
 
+  // Before a low beam it rides slowly, braking hard, so a jump into it stays low.
+  const bool beam = beamSpeed > 0.f && BeamAhead(frame->position(), solidWorld);
+  const float cap = beam ? std::min(maxSpeed, beamSpeed) : maxSpeed;
   uint8_t c = 0;
-  if (v.x < maxSpeed) c |= InputTrack::kAccelerate;
-  if (v.x > maxSpeed + brakeMargin) c |= InputTrack::kBrake;
+  if (v.x < cap) c |= InputTrack::kAccelerate;
+  if (v.x > cap + (beam ? 0.5f : brakeMargin)) c |= InputTrack::kBrake;
   if (!lean || (!airControl && bike.inAir) || (!groundLean && !bike.inAir)) return c;
   const float error = pitch - slope + spin * spinWeight;
   if (error > deadBand) c |= InputTrack::kLeanForward;

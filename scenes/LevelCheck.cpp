@@ -140,6 +140,7 @@ LevelCheck::Outcome LevelCheck::LevelInAir(int level, int bike) {
   TrackBot bot;
   bot.groundLean = false;
   bot.maxSpeed = 1e6f;  // never lets go of the throttle
+  bot.beamSpeed = 0.f;  // not even before a beam
   return Record(level, bot, bike);
 }
 

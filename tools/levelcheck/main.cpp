@@ -14,11 +14,10 @@
 // the run-out after the finish ends.
 // Exit status: 0 when every level loads, every track finishes as recorded
 // with a calm run-out, the first two levels finish on the throttle alone and
-// no later one can be finished on the throttle alone or without leaning, and
-// the last third cannot be finished without leaning in the air, each with
-// every bike. From the middle of the list on a rider who holds the throttle
-// and only levels the bike in the air should not finish: that is reported
-// (WANTED) but not yet counted, as the shipped levels do not meet it.
+// no later one can be finished on the throttle alone or without leaning, from
+// the middle of the list on a rider who holds the throttle and only levels
+// the bike in the air does not finish, and the last third cannot be finished
+// without leaning in the air, each with every bike.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -73,9 +72,7 @@ int Record(const std::vector<int>& levels) {
 int FirstSkillLevel(int count) { return count / 2; }
 
 // The probes of one level, with every bike; returns the rules it breaks.
-// `wanted` gathers the targets the shipped levels do not meet yet: they are
-// reported, not counted, until the levels are redesigned to meet them.
-std::vector<std::string> Probe(int i, int count, std::string* line, std::vector<std::string>* wanted) {
+std::vector<std::string> Probe(int i, int count, std::string* line) {
   std::vector<std::string> broken;
   std::string gasLine, airLine;
   for (int b = 1; b <= BikeFactory::BikeCount(); ++b) {
@@ -87,7 +84,7 @@ std::vector<std::string> Probe(int i, int count, std::string* line, std::vector<
     if (i >= FirstSkillLevel(count)) {
       const LevelCheck::Outcome air = LevelCheck::LevelInAir(i, b);
       airLine += (b > 1 ? ", " : "") + bike + " " + Ending(air);
-      if (air.finished) wanted->push_back("levelling the bike in the air should not finish it on " + bike);
+      if (air.finished) broken.push_back("levelling the bike in the air must not finish it on " + bike);
     }
   }
   *line += "; GAS only: " + gasLine;
@@ -138,11 +135,9 @@ int Check(const std::vector<int>& only, bool probesOnly) {
       if (v.finishes && !v.ride.calm) broken.push_back("the run-out after the finish must end calmly");
       if (v.stale) again.push_back(i);
     }
-    std::vector<std::string> wanted;
-    for (const std::string& b : Probe(i, n, &line, &wanted)) broken.push_back(b);
+    for (const std::string& b : Probe(i, n, &line)) broken.push_back(b);
     std::printf("level %02d %-14s %s\n", i, ("\"" + level.name + "\"").c_str(), line.c_str() + (line.rfind("; ", 0) == 0 ? 2 : 0));
     for (const std::string& b : broken) std::printf("  FAIL: %s\n", b.c_str());
-    for (const std::string& w : wanted) std::printf("  WANTED: %s\n", w.c_str());
     failures += static_cast<int>(broken.size());
   }
   if (!again.empty()) {
