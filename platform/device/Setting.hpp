@@ -25,7 +25,7 @@ namespace bw {
 enum class SettingKind { Text, Whole, Number, Flag };
 
 // One row of the table, as the check and the listing read it.
-struct SettingSpec {
+struct SettingDecl {
   std::string table;  // the folder that declares and reads it ("ads", "platform/sdk")
   std::string name;
   SettingKind kind = SettingKind::Text;
@@ -39,7 +39,7 @@ struct SettingSpec {
 };
 
 namespace setting_detail {
-void Declare(SettingSpec spec);
+void Declare(SettingDecl decl);
 std::string Show(const std::string& v);
 std::string Show(int v);
 std::string Show(float v);
@@ -75,7 +75,7 @@ class Setting {
   };
 
   Setting(const char* table, Row row) : name_(row.name), value_(row.value) {
-    SettingSpec s;
+    SettingDecl s;
     s.table = table;
     s.name = row.name;
     s.kind = kKind;

@@ -14,7 +14,7 @@ namespace {
 
 struct Table {
   std::mutex mutex;
-  std::vector<SettingSpec> rows;
+  std::vector<SettingDecl> rows;
 };
 
 Table& Rows() {
@@ -39,7 +39,7 @@ std::string Number(double v) {
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
-std::string Bounds(const SettingSpec& s) {
+std::string Bounds(const SettingDecl& s) {
   const bool low = s.kind == SettingKind::Whole ? s.min > std::numeric_limits<int>::min()
                                                  : s.min > std::numeric_limits<float>::lowest();
   const bool high = s.kind == SettingKind::Whole ? s.max < std::numeric_limits<int>::max()
@@ -81,7 +81,7 @@ size_t Distance(std::string_view a, std::string_view b) {
 std::string Nearest(std::string_view name) {
   std::string best;
   size_t bestDistance = std::max<size_t>(2, name.size() / 5) + 1;
-  for (const SettingSpec& s : Settings::All()) {
+  for (const SettingDecl& s : Settings::All()) {
     const size_t d = Distance(name, s.name);
     if (d < bestDistance) best = s.name, bestDistance = d;
   }
@@ -92,19 +92,19 @@ std::string Nearest(std::string_view name) {
 
 namespace setting_detail {
 
-void Declare(SettingSpec spec) {
+void Declare(SettingDecl decl) {
   Table& t = Rows();
   std::lock_guard lock(t.mutex);
-  for (const SettingSpec& s : t.rows) {
-    if (s.name == spec.name) {
+  for (const SettingDecl& s : t.rows) {
+    if (s.name == decl.name) {
       // Two homes for one setting: a settings file could not say which it sets.
-      std::fprintf(stderr, "setting \"%s\" is declared by %s and again by %s\n", spec.name.c_str(), s.table.c_str(),
-                   spec.table.c_str());
+      std::fprintf(stderr, "setting \"%s\" is declared by %s and again by %s\n", decl.name.c_str(), s.table.c_str(),
+                   decl.table.c_str());
       std::abort();
     }
   }
-  spec.order = static_cast<int>(t.rows.size());
-  t.rows.push_back(std::move(spec));
+  decl.order = static_cast<int>(t.rows.size());
+  t.rows.push_back(std::move(decl));
 }
 
 std::string Show(const std::string& v) { return v; }
@@ -118,14 +118,14 @@ std::string Show(bool v) { return v ? "true" : "false"; }
 
 }  // namespace setting_detail
 
-std::vector<SettingSpec> Settings::All() {
-  std::vector<SettingSpec> rows;
+std::vector<SettingDecl> Settings::All() {
+  std::vector<SettingDecl> rows;
   {
     Table& t = Rows();
     std::lock_guard lock(t.mutex);
     rows = t.rows;
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const SettingSpec& a, const SettingSpec& b) {
+  std::stable_sort(rows.begin(), rows.end(), [](const SettingDecl& a, const SettingDecl& b) {
     const int ra = TableRank(a.table), rb = TableRank(b.table);
     if (ra != rb) return ra < rb;
     if (a.table != b.table) return a.table < b.table;
@@ -134,17 +134,17 @@ std::vector<SettingSpec> Settings::All() {
   return rows;
 }
 
-const SettingSpec* Settings::Find(std::string_view name) {
+const SettingDecl* Settings::Find(std::string_view name) {
   Table& t = Rows();
   std::lock_guard lock(t.mutex);
   // Rows are only ever added, and all of them before main, so the pointer stays good.
-  for (const SettingSpec& s : t.rows)
+  for (const SettingDecl& s : t.rows)
     if (s.name == name) return &s;
   return nullptr;
 }
 
 std::string Settings::Problem(std::string_view name, const nlohmann::json& v) {
-  const SettingSpec* s = Find(name);
+  const SettingDecl* s = Find(name);
   if (!s) {
     const std::string near = Nearest(name);
     return "is not a setting of this game" + (near.empty() ? std::string() : " (did you mean " + near + "?)");
@@ -179,7 +179,7 @@ std::string Settings::Listing() {
   std::string out =
       "| setting | in | kind | built-in value | may be | sets |\n"
       "|---|---|---|---|---|---|\n";
-  for (const SettingSpec& s : All()) {
+  for (const SettingDecl& s : All()) {
     std::string kind, may;
     switch (s.kind) {
       case SettingKind::Text:

@@ -16,8 +16,8 @@ class Settings {
  public:
   // Every declared setting: grouped by table (the platform's first, then the
   // game's folders in layer order), each table in declaration order.
-  static std::vector<SettingSpec> All();
-  static const SettingSpec* Find(std::string_view name);
+  static std::vector<SettingDecl> All();
+  static const SettingDecl* Find(std::string_view name);
 
   // Why `value` cannot stand for the setting `name` in a settings file ("is
   // not a setting ...", "must be a number", "must be from 0 to 1", ...), or

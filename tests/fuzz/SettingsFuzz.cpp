@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool loaded = bw::Config::LoadOverrides(bw::fuzz::Scratch::Write("settings.json", text), &error);
   if (!loaded) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();  // one line, always
-    for (const bw::SettingSpec& s : bw::Settings::All())
+    for (const bw::SettingDecl& s : bw::Settings::All())
       if (bw::Config::Has(s.name)) std::abort();  // a refused file changes nothing
     return 0;
   }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) std::abort();  // only an object is taken
   for (const auto& [key, value] : doc.items()) {
-    const bw::SettingSpec* s = bw::Settings::Find(key);
+    const bw::SettingDecl* s = bw::Settings::Find(key);
     if (!s || !bw::Config::Has(key)) std::abort();  // every key declared, and applied
     bool reads = false;
     switch (s->kind) {
