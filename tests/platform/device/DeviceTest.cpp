@@ -17,6 +17,7 @@
 
 #include "platform/device/Clock.hpp"
 #include "platform/device/Config.hpp"
+#include "support/TempFolder.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
@@ -35,24 +36,17 @@ class DeviceTest : public ::testing::Test {
     Config::Clear();
     Clock::Reset();
     Device::Reset();
-    char pattern[] = "/tmp/bw-device-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
     Config::Clear();
     Clock::Reset();
     Device::Reset();
     Log::SetEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-  fs::path dir;
+  std::string Write(const std::string& name, const std::string& text) { return temp.Write(name, text); }
+  TempFolder temp{"device"};
+  const fs::path& dir = temp.dir;
 };
 
 TEST_F(DeviceTest, LogCaptureIsBoundedAndIndexesKeepCounting) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/device/Config.hpp"
+#include "support/TempFolder.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Settings.hpp"
 
@@ -39,22 +40,15 @@ class SettingsTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
     Config::Clear();
-    char pattern[] = "/tmp/bw-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override {
     Config::Clear();
     Log::SetEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-  fs::path dir;
+  std::string Write(const std::string& name, const std::string& text) { return temp.Write(name, text); }
+  TempFolder temp{"settings"};
+  const fs::path& dir = temp.dir;
 };
 
 TEST_F(SettingsTest, AGoodFileIsTakenWholeAndTheRestKeepTheirBuiltInValues) {
