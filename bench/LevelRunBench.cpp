@@ -14,6 +14,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "bench/LevelBenchmarks.hpp"
 
 namespace {
 
@@ -50,10 +51,8 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
   state.counters["times_real_time"] = wall > 0 ? game / wall : 0;
 }
 // Every level file present when the program starts (levels are data).
-BENCHMARK(BM_HeadlessLevelRun)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-      for (int i = 0; i < LevelLibrary::Count(); ++i) b->Arg(i);
-    })
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool BM_HeadlessLevelRunAdded = bwbench::AddLevelBenchmark([] {
+  bwbench::RegisterPerLevel("BM_HeadlessLevelRun", BM_HeadlessLevelRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+});
 
 }  // namespace

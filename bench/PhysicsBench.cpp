@@ -17,6 +17,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/PhysicsService.hpp"
 #include "platform/prefs/Prefs.hpp"
+#include "bench/LevelBenchmarks.hpp"
 #include "game/TestTrack.hpp"
 
 #include "ThreadCpuClock.hpp"
@@ -107,8 +108,6 @@ BENCHMARK(BM_PhysicsStepTestTrackVsRawBullet)->Iterations(250);
 BENCHMARK(BM_PhysicsStepWithFixedColliders)
     ->Arg(0)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(250);
 // Every level file present when the program starts (levels are data).
-BENCHMARK(BM_PhysicsStepLevelVsRawBullet)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-      for (int i = 0; i < LevelLibrary::Count(); ++i) b->Arg(i);
-    })
-    ->Iterations(250);
+[[maybe_unused]] const bool BM_PhysicsStepLevelVsRawBulletAdded = bwbench::AddLevelBenchmark([] {
+  bwbench::RegisterPerLevel("BM_PhysicsStepLevelVsRawBullet", BM_PhysicsStepLevelVsRawBullet)->Iterations(250);
+});
