@@ -122,19 +122,17 @@ bw::Sequence JAdController::StartUp() {
   JAdsStartReceiver* presenter = JReceivers::adsStart.get();
   if (presenter) presenter->InitializeHouseAds();
   else bw::Log::Info("Ads: no house-ad presenter: house ads not started");
-  const JAdsStartReceiver::Objects objects = presenter ? presenter->StartObjects() : JAdsStartReceiver::Objects{};
+  JServicesStartReceiver* services = JReceivers::servicesStart.get();
+  if (!services) bw::Log::Info("Ads: no services object: game services, notifications and sharing not started");
 
   if (ShouldEnableAds()) {
     shouldEnableAds = true;
-    Activate(objects.adsParent, "adsParent");
-    Activate(objects.gameServices, "gameServices");
-    Activate(objects.notifcation, "notifcation");
-    Activate(objects.firebaseManager, "firebaseManager");
-    if (JNotificationReceiver* n = JReceivers::notification.get()) n->InitializeNotification();
+    Activate(presenter ? presenter->AdsParent() : nullptr, "adsParent");
+    if (services) services->WakeWithAds();
     StartSequence(BannerAfterDelay());
     InitializeAds();
   }
-  Activate(objects.jFacebook, "jFacebook");
+  if (services) services->WakeSharing();
 }
 
 bw::Sequence JAdController::BannerAfterDelay() {

@@ -26,7 +26,7 @@ JReceiver<JToastReceiver> JReceivers::toast;
 JReceiver<JFreeCreditReceiver> JReceivers::freeCredit;
 JReceiver<JCreditReceiver> JReceivers::credits;
 JReceiver<JAdsStartReceiver> JReceivers::adsStart;
-JReceiver<JNotificationReceiver> JReceivers::notification;
+JReceiver<JServicesStartReceiver> JReceivers::servicesStart;
 
 namespace {
 

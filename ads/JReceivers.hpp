@@ -5,6 +5,7 @@
 // live instance here, so the facade reaches them without naming them. A slot reads as empty once the
 // component that filled it is gone, exactly like a static `instance` handle.
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.hpp"
 
@@ -116,28 +117,29 @@ class JCreditReceiver {
 };
 
 // The house-ad presenter's part in the ad controller's start-up: it starts
-// the big house ad and the games catalogue, and holds the scene objects the
-// controller wakes once ads are enabled on this device (absent ones are null).
+// the big house ad and the games catalogue, and holds the parent of the ad
+// network adapters, which the controller wakes once ads are enabled on this
+// device (null when absent).
 class JAdsStartReceiver {
  public:
-  struct Objects {
-    bw::GameObject* adsParent = nullptr;  // parent of the ad network adapters
-    bw::GameObject* gameServices = nullptr;
-    bw::GameObject* notifcation = nullptr;
-    bw::GameObject* firebaseManager = nullptr;
-    bw::GameObject* jFacebook = nullptr;
-  };
   virtual ~JAdsStartReceiver() = default;
   // The big house ad, then the games catalogue.
   virtual void InitializeHouseAds() = 0;
-  virtual Objects StartObjects() = 0;
+  virtual bw::GameObject* AdsParent() = 0;
 };
 
-// The local-notification component, started by the ad controller.
-class JNotificationReceiver {
+// The services' part in the ad controller's start-up: their scene objects,
+// woken once the ad configuration is known.
+class JServicesStartReceiver {
  public:
-  virtual ~JNotificationReceiver() = default;
-  virtual void InitializeNotification() = 0;
+  virtual ~JServicesStartReceiver() = default;
+  // Game services, notifications and analytics: only where ads are enabled.
+  virtual void WakeWithAds() = 0;
+  // Sharing: on every device.
+  virtual void WakeSharing() = 0;
+  // One of the objects by the name the house-ad presenter always showed it
+  // under ("gameServices", "notifcation", "firebaseManager", "jFacebook").
+  virtual bw::GameObject* Object(std::string_view name) const = 0;
 };
 
 // The slots, filled by each implementer when it is created and emptied when
@@ -153,5 +155,5 @@ struct JReceivers {
   static JReceiver<JFreeCreditReceiver> freeCredit;
   static JReceiver<JCreditReceiver> credits;
   static JReceiver<JAdsStartReceiver> adsStart;
-  static JReceiver<JNotificationReceiver> notification;
+  static JReceiver<JServicesStartReceiver> servicesStart;
 };

@@ -175,8 +175,9 @@ void JAdsHandler::InitializeHouseAds() {
   if (_moreGame2017) _moreGame2017->Initialize();
 }
 
-JAdsStartReceiver::Objects JAdsHandler::StartObjects() {
-  return {adsParent.get(), gameServices.get(), notifcation.get(), firebaseManager.get(), jFacebook.get()};
+bw::GameObject* JAdsHandler::ServiceObject(std::string_view name) {
+  const JServicesStartReceiver* services = JReceivers::servicesStart.get();
+  return services ? services->Object(name) : nullptr;
 }
 
 BW_REFLECT(JAdsHandler) {
@@ -203,10 +204,10 @@ BW_REFLECT(JAdsHandler) {
       .Method<&JAdsHandler::InitializeHouseAds>("InitializeHouseAds")
       .Field<&JAdsHandler::isShowing>("isShowing")
       .Field<&JAdsHandler::adsParent>("adsParent")
-      .Field<&JAdsHandler::gameServices>("gameServices")
-      .Field<&JAdsHandler::notifcation>("notifcation")
-      .Field<&JAdsHandler::firebaseManager>("firebaseManager")
-      .Field<&JAdsHandler::jFacebook>("jFacebook")
+      .Field<&JAdsHandler::GameServicesObject>("gameServices")
+      .Field<&JAdsHandler::NotificationObject>("notifcation")
+      .Field<&JAdsHandler::AnalyticsObject>("firebaseManager")
+      .Field<&JAdsHandler::SharingObject>("jFacebook")
       .Field<&JAdsHandler::closeUrl>("closeUrl")
       .Field<&JAdsHandler::noOfTimeClose>("noOfTimeClose")
       .Field<&JAdsHandler::exitPage>("exitPage")

@@ -10,6 +10,7 @@
 // Lives on one object with BigAd2017, SmallAd2017 and JMoreGameList; that
 // object survives scene loads, so one presenter serves the whole run.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/JReceivers.hpp"
@@ -30,12 +31,8 @@ class JAdsHandler : public bw::Component, public JHouseAdsReceiver, public JAdsS
   bw::Ref<BigAd2017> _bigAd2017;   // found on this object when created
   bw::Ref<SmallAd2017> _smallAd2017;
   bw::Ref<JMoreGameList> _moreGame2017;
-  // The services' scene objects, switched on by the ad controller (scene).
-  bw::Ref<bw::GameObject> jFacebook;
+  // The ad network adapters' parent, switched on by the ad controller (scene).
   bw::Ref<bw::GameObject> adsParent;
-  bw::Ref<bw::GameObject> gameServices;
-  bw::Ref<bw::GameObject> notifcation;
-  bw::Ref<bw::GameObject> firebaseManager;
   bool isShowing = false;  // a page was put up and not yet released
   bw::Ref<bw::GameObject> exitPage;
   bw::Ref<bw::GameObject> bigAd;
@@ -78,9 +75,17 @@ class JAdsHandler : public bw::Component, public JHouseAdsReceiver, public JAdsS
 
   // The ad controller's start-up: the big house ad, then the catalogue.
   void InitializeHouseAds() override;
-  Objects StartObjects() override;
+  bw::GameObject* AdsParent() override { return adsParent.get(); }
+
+  // The services' objects, held by the services (JServiceObjects); read
+  // here for the names the presenter always showed them under.
+  bw::GameObject* GameServicesObject() const { return ServiceObject("gameServices"); }
+  bw::GameObject* NotificationObject() const { return ServiceObject("notifcation"); }
+  bw::GameObject* AnalyticsObject() const { return ServiceObject("firebaseManager"); }
+  bw::GameObject* SharingObject() const { return ServiceObject("jFacebook"); }
 
  private:
+  static bw::GameObject* ServiceObject(std::string_view name);
   void PutUp(bw::GameObject* page);
   void ShowAdsLayer(bool on);
 };

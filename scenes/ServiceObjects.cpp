@@ -10,6 +10,7 @@
 #include "services/JFreeCredit.hpp"
 #include "services/JGameServices.hpp"
 #include "services/JNotification.hpp"
+#include "services/JServiceObjects.hpp"
 #include "services/SignInButton.hpp"
 #include "services/SubscribeButton.hpp"
 
@@ -59,13 +60,15 @@ void BuildServiceObjects(bw::Engine& e, bw::GameObject& services) {
   facebook.AddComponent<JFacebook>();
   for (bw::GameObject* o : {&gameServices, &notifications, &firebase, &facebook}) o->SetActive(false);
 
+  auto& objects = services.AddComponent<JServiceObjects>();
+  objects.gameServices = &gameServices;
+  objects.notifcation = &notifications;
+  objects.firebaseManager = &firebase;
+  objects.jFacebook = &facebook;
+
   bw::GameObject* houseAds = e.Find("HouseAds");
   JAdsHandler* presenter = houseAds ? houseAds->GetComponent<JAdsHandler>() : nullptr;
   if (!presenter) return;
-  presenter->gameServices = &gameServices;
-  presenter->notifcation = &notifications;
-  presenter->firebaseManager = &firebase;
-  presenter->jFacebook = &facebook;
   if (bw::GameObject* page = presenter->freeCreditPage.get())
     if (JAllCalls* facade = services.GetComponent<JAllCalls>()) BuildFreeCredit(e, *page, *facade);
 }

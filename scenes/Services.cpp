@@ -13,7 +13,7 @@ void BuildPersistentServices(bw::Engine& e) {
     s.AddComponent<JAllCalls>();
     s.AddComponent<JCreditRules>();
     s.KeepAcrossLoads();
-    // The ad framework first: its presenter holds the services' objects.
+    // The ad framework first: the free-credit page the services fill is the presenter's.
     BuildAdObjects(e);
     BuildServiceObjects(e, s);
   }

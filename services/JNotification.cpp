@@ -40,7 +40,6 @@ bool JNotification::NotificationsOn() {
 void JNotification::OnCreate() {
   instance = this;
   JReceivers::toast.Set(*this, *this);
-  JReceivers::notification.Set(*this, *this);
 }
 
 // Neither event changes anything in the game; the listeners only keep the manager's events consumed.
@@ -61,7 +60,6 @@ void JNotification::OnDisable() {
 
 void JNotification::OnDestroy() {
   JReceivers::toast.Clear(*this);
-  JReceivers::notification.Clear(*this);
   if (instance.get() == this) instance.reset();
 }
 

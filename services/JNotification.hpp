@@ -16,7 +16,7 @@
 #include "platform/device/Clock.hpp"
 #include "platform/sdk/LocalNotificationsManager.hpp"
 
-class JNotification : public bw::Component, public JToastReceiver, public JNotificationReceiver {
+class JNotification : public bw::Component, public JToastReceiver {
   BW_CLASS(JNotification)
  public:
   static constexpr const char* rewardID = "game_reward";
@@ -34,7 +34,7 @@ class JNotification : public bw::Component, public JToastReceiver, public JNotif
   void OnDisable() override;
   void OnDestroy() override;
 
-  void InitializeNotification() override;
+  void InitializeNotification();
   // One notification `hours`, `minute` and `seconds` from now (local time) on the channel `notificationId`.
   void SetNotification(int hours, int minute, int seconds, const std::string& title, const std::string& msg,
                        const std::string& notificationId);
