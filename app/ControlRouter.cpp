@@ -1,5 +1,7 @@
 #include "app/ControlRouter.hpp"
 
+#include "game/GameManager.hpp"
+#include "game/InputTrack.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/UiFocus.hpp"
 #include "platform/ui/UiInput.hpp"
@@ -28,30 +30,29 @@ const std::vector<std::string> kConfirmBindings = {
 // focus: throttle up, brake down, the leans left and right.
 constexpr bw::Vec2 kFocusDirections[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
-}  // namespace
+// The riding controls' bits are the record's: one conversion for every key and pad.
+static_assert(bw::Bit(bw::Control::Accelerate) == InputTrack::kAccelerate &&
+              bw::Bit(bw::Control::Brake) == InputTrack::kBrake &&
+              bw::Bit(bw::Control::LeanBack) == InputTrack::kLeanBack &&
+              bw::Bit(bw::Control::LeanForward) == InputTrack::kLeanForward);
+constexpr bw::ControlMask kRidingMask = InputTrack::kAccelerate | InputTrack::kBrake | InputTrack::kLeanBack |
+                                        InputTrack::kLeanForward;
 
-const std::array<const char*, 4>& ControlRouter::RidingBindings() {
-  static const std::array<const char*, 4> b = {"GameManager.Accelerate", "GameManager.StartBreak",
-                                               "GameManager.LeftRot", "GameManager.RightRot"};
-  return b;
+GameManager* RiddenRun() {
+  GameManager* run = GameManager::instance.get();
+  return run && run->Riding() ? run : nullptr;
 }
+
+}  // namespace
 
 void ControlRouter::Apply() {
   bw::ControlMask now = input_.heldMask();
-  for (int i = 0; i < 4; ++i) {
-    bw::ControlMask bit = bw::Bit(static_cast<bw::Control>(i));
-    bool was = previous_ & bit, is = now & bit;
-    if (is && !was) {
-      // No riding button to hold: the page's buttons are what the keys move between.
-      if (!HoldButton(i)) {
-        auto& focus = engine_.Service<bw::UiFocus>();
-        focus.preferred = kConfirmBindings;
-        focus.Move(kFocusDirections[i]);
-      }
-    } else if (!is && was) {
-      if (bw::GameObject* o = held_[i].get()) engine_.Service<bw::UiInput>().Release(*o);
-      held_[i].reset();
-    }
+  // No run to ride: the page's buttons are what the riding directions move between.
+  if (const bw::ControlMask pressed = now & ~previous_ & kRidingMask; pressed && !RiddenRun()) {
+    auto& focus = engine_.Service<bw::UiFocus>();
+    focus.preferred = kConfirmBindings;
+    for (int i = 0; i < 4; ++i)
+      if (pressed & bw::Bit(static_cast<bw::Control>(i))) focus.Move(kFocusDirections[i]);
   }
   HoldRiding();
   if (input_.WasPressed(bw::Control::Pause)) TapFirst(kBackBindings);
@@ -59,30 +60,16 @@ void ControlRouter::Apply() {
     auto& focus = engine_.Service<bw::UiFocus>();
     if (!focus.visible() || !focus.Confirm().empty()) TapFirst(kConfirmBindings);
   }
-  // The buttons they pressed count as keys, not touches: the touch controls may fade.
+  // Keys and the gamepad ride, not touches: the touch controls may fade.
   if ((now & ~previous_) || input_.WasPressed(bw::Control::Pause) || input_.WasPressed(bw::Control::Confirm))
     engine_.Service<bw::UiInput>().NoteKeysInUse();
   previous_ = now;
 }
 
 void ControlRouter::HoldRiding() {
-  const bw::ControlMask now = input_.heldMask();
-  for (int i = 0; i < 4; ++i)
-    if (now & bw::Bit(static_cast<bw::Control>(i))) HoldButton(i);
-}
-
-bool ControlRouter::HoldButton(int i) {
-  // The button may have let go without the key (covered by a page, the focus gone).
-  if (bw::GameObject* o = held_[i].get())
-    if (auto* b = o->GetComponent<bw::Button>(); b && b->pressed()) return true;
-  held_[i].reset();
-  auto& ui = engine_.Service<bw::UiInput>();
-  for (bw::GameObject* o : ui.FindByBinding(RidingBindings()[i]))
-    if (o->activeInHierarchy() && ui.Press(*o).empty()) {
-      held_[i] = o;
-      return true;
-    }
-  return false;
+  GameManager* run = GameManager::instance.get();
+  if (!run) return;  // the record went with its scene; a new run's starts with nothing held
+  run->runState.controls.HoldKeys(run->Riding() ? input_.heldMask() & kRidingMask : 0);
 }
 
 std::string ControlRouter::TapFirst(const std::vector<std::string>& labels) {
@@ -94,9 +81,4 @@ std::string ControlRouter::TapFirst(const std::vector<std::string>& labels) {
         return l;
       }
   return "";
-}
-
-void ControlRouter::OnSceneUnload() {
-  // The buttons go with the scene; keys still down stay down but hold nothing.
-  for (auto& h : held_) h.reset();
 }

@@ -112,7 +112,7 @@ Driver::Driver(bw::Engine& engine) : engine_(engine) {
       {"platform", [](const Json& j) { return bw::PlatformReport::Handle(j); }},
   };
   stepper = [this](int frames) {
-    // Keys held through the steps hold their riding buttons whenever those can be held.
+    // Keys held through the steps ride whenever the run takes riding input.
     auto& router = engine_.Service<ControlRouter>();
     for (int i = 0; i < frames; ++i) {
       router.HoldRiding();

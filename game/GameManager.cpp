@@ -89,11 +89,11 @@ void GameManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+bool GameManager::Riding() const { return pages_.HudShown() && gameObject().engine().timeScale() > 0; }
+
+// The pause stops the run clock with it.
 void GameManager::OnFocus(bool focused) {
-  // Riding: the HUD is up and the game runs (not behind the help, a page, an
-  // outcome or the loading page). The pause stops the run clock with it.
-  const bool riding = pages_.HudShown() && gameObject().engine().timeScale() > 0;
-  if (!focused && riding) ShowPause();
+  if (!focused && Riding()) ShowPause();
 }
 
 // ---- on-screen controls

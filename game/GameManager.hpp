@@ -77,6 +77,9 @@ class GameManager : public bw::Component, public JRewardReceiver {
   void OnDestroy() override;
   // Another app taking the screen pauses a run being ridden, as the back button does.
   void OnFocus(bool focused) override;
+  // The HUD is up and the game runs (not behind the help, a page, an outcome
+  // or the loading page): the riding controls are taken.
+  bool Riding() const;
 
   // ---- on-screen controls
   void Accelerate();

@@ -229,14 +229,12 @@ TEST_F(GameWindow, TheUpKeyRidesTheBikeAndLettingGoStopsTheThrottle) {
   Ok({{"cmd", "key"}, {"key", "up"}, {"down", true}});
   Ok({{"cmd", "step"}, {"seconds", 2}});
   EXPECT_TRUE(Ok({{"cmd", "inspect"}, {"class", "Motorcycle_Controller"}})["fields"]["accelerate"].get<bool>());
-  EXPECT_TRUE(Ok({{"cmd", "get"}, {"binding", "GameManager.Accelerate"}})["pressed"].get<bool>());
   double x1 = Ok({{"cmd", "get"}, {"path", body}})["position"][0];
   EXPECT_GT(x1 - x0, 2.0) << "from " << x0 << " to " << x1;
 
   Ok({{"cmd", "key"}, {"key", "up"}, {"down", false}});
   Ok({{"cmd", "step"}, {"frames", 1}});
   EXPECT_FALSE(Ok({{"cmd", "inspect"}, {"class", "Motorcycle_Controller"}})["fields"]["accelerate"].get<bool>());
-  EXPECT_FALSE(Ok({{"cmd", "get"}, {"binding", "GameManager.Accelerate"}})["pressed"].get<bool>());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // held across a retry rides the new run from its start, one held through a
 // pause drives again once it is closed, and a focus loss pauses the run
 // (clock and bike stand still) until the player resumes, when the key still
-// held drives again.
+// held drives again. A finger and a key on the throttle are one press.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,4 +114,24 @@ TEST_F(HeldControls, UpHeldThroughAPauseDrivesAgainOnceThePauseIsClosed) {
   EXPECT_FALSE(PauseShown());
   EXPECT_TRUE(Accelerating());
   EXPECT_GT(FrameX() - x, 1.f);
+}
+
+TEST_F(HeldControls, AFingerAndAKeyOnTheThrottleAreOnePress) {
+  ASSERT_NO_FATAL_FAILURE(StartRiding());
+  auto gas = [&](const char* how) { Ok({{"cmd", how}, {"binding", "GameManager.Accelerate"}}); };
+  gas("press");  // the finger
+  Key("Up", true);
+  Step(0.2);
+  Key("Up", false);
+  Step(0.5);
+  EXPECT_TRUE(Accelerating()) << "the key let go of the finger's press";
+  Key("Up", true);
+  gas("release");
+  EXPECT_TRUE(Accelerating()) << "the finger let go of the key's press";
+  Step(0.5);
+  EXPECT_TRUE(Accelerating());
+  // Keys ride, so the touch controls have faded.
+  EXPECT_EQ(Ok({{"cmd", "get"}, {"path", "Canvas/uiInGame/touchControls"}})["alpha"], 0);
+  Key("Up", false);
+  EXPECT_FALSE(Accelerating());
 }

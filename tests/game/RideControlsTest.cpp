@@ -1,7 +1,10 @@
 // The control record as the recorded tracks hold it: only what changed is
 // pressed or let go, and a lean still held is pressed again when the other
-// lean is let go (which ends the lean pose's motion).
+// lean is let go (which ends the lean pose's motion). A finger (the riding
+// buttons) and a key on the same control are one press.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/RideControls.hpp"
 
@@ -39,4 +42,48 @@ TEST(RideControls, AStoredRunSetsTheHeldControlsAndLeavesThePoseToItsOwnRecord) 
   r.Set(A | L);
   EXPECT_EQ(r.Held(), A | L);
   EXPECT_FALSE(r.leftORright) << "the frame update would move the pose the stored run brings";
+}
+
+TEST(RideControls, AFingerAndAKeyOnOneControlAreOnePress) {
+  // Each step: the buttons' operation or the keys' mask, then what is held and whether the pose moves.
+  struct Step {
+    const char* what;
+    void (*act)(RideControls&);
+    uint8_t held;
+    bool leftORright;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"finger lifts while the key holds",
+       {{"key", [](RideControls& r) { r.HoldKeys(A); }, A, false},
+        {"finger", [](RideControls& r) { r.Accelerate(); }, A, false},
+        {"finger lifts", [](RideControls& r) { r.StopAcceleration(); }, A, false},
+        {"key lets go", [](RideControls& r) { r.HoldKeys(0); }, 0, false}}},
+      {"key lets go while the finger holds",
+       {{"finger", [](RideControls& r) { r.StartBrake(); }, B, false},
+        {"key", [](RideControls& r) { r.HoldKeys(B); }, B, false},
+        {"key lets go", [](RideControls& r) { r.HoldKeys(0); }, B, false},
+        {"finger lifts", [](RideControls& r) { r.StopBreak(); }, 0, false}}},
+      {"a second holder of a lean does not press it again",
+       {{"keys: both leans", [](RideControls& r) { r.HoldKeys(L | F); }, L | F, true},
+        {"forward key lets go: the pose stops", [](RideControls& r) { r.HoldKeys(L); }, L, false},
+        {"finger joins the held back lean", [](RideControls& r) { r.LeftRot(); }, L, false},
+        {"back key lets go, the finger holds", [](RideControls& r) { r.HoldKeys(0); }, L, false},
+        {"finger lifts", [](RideControls& r) { r.StopLeftRot(); }, 0, false}}},
+      {"keys press and let go only what changed",
+       {{"keys", [](RideControls& r) { r.HoldKeys(A | L); }, A | L, true},
+        {"keys: lean swapped", [](RideControls& r) { r.HoldKeys(A | F); }, A | F, true},
+        {"keys: none", [](RideControls& r) { r.HoldKeys(0); }, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    RideControls r;
+    for (const Step& s : c.steps) {
+      s.act(r);
+      EXPECT_EQ(r.Held(), s.held) << c.what << ": " << s.what;
+      EXPECT_EQ(r.leftORright, s.leftORright) << c.what << ": " << s.what;
+    }
+  }
 }

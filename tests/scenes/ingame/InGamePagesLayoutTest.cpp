@@ -8,6 +8,7 @@
 
 #include "frontend/PageTween.hpp"
 #include "frontend/PopUpManager.hpp"
+#include "game/InputTrack.hpp"
 #include "game/RunClock.hpp"
 #include "houseads/JAdsHandler.hpp"
 #include "houseads/SmallAd2017.hpp"
@@ -158,8 +159,8 @@ TEST_F(InGamePages, TheRidingButtonsFadeWhileKeysRideAndReturnAtATouch) {
   ASSERT_NE(touch, nullptr);
   auto alpha = [&] { return bw::CanvasGroup::AlphaAt(*touch); };
   EXPECT_EQ(alpha(), 1.f);
-  // What the key router does for a held Up: presses GAS, then says keys did it.
-  ASSERT_EQ(Press("GameManager.Accelerate"), "");
+  // What the key router does for a held Up: holds the throttle in the run's record, then says keys did it.
+  gm().runState.controls.HoldKeys(InputTrack::kAccelerate);
   ui.NoteKeysInUse();
   Seconds(0.5f);
   EXPECT_EQ(alpha(), 0.f);
