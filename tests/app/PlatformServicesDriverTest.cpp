@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/DriverProcess.hpp"
 
@@ -153,4 +155,26 @@ TEST(PlatformServicesDriver, TheFreeCreditPagePaysAWatchedVideoAndSwitchesOffGra
   game.Send({{"cmd", "quit"}});
   game.Wait();
   std::filesystem::remove_all(dir);
+}
+
+// The house-ad presenter answers `inspect` under the names it always had,
+// the services' objects among them (the services hold them now), each one
+// woken by the start-up.
+TEST(PlatformServicesDriver, ThePresenterAnswersItsOldNamesWithTheWokenServiceObjects) {
+  const std::string dir = MakeTempDir("presenter");
+  const std::string settings = Settings(dir);
+  Returning(dir, settings);
+  DriverProcess game({"--data-dir", dir, "--scene", "Menu", "--settings", settings});
+  ASSERT_TRUE(ServicesStarted(game));
+  const Json fields = game.Send({{"cmd", "inspect"}, {"class", "JAdsHandler"}})["fields"];
+  std::vector<std::string> names;
+  for (const auto& [name, value] : fields.items()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"adsParent", "bigAd", "closeUrl", "exitPage", "exitpage2",
+                                             "firebaseManager", "freeCreditPage", "gameServices", "isShowing",
+                                             "jFacebook", "noOfTimeClose", "notifcation", "smallAd"}));
+  for (const char* name : {"adsParent", "gameServices", "notifcation", "firebaseManager", "jFacebook"}) {
+    ASSERT_TRUE(fields[name].is_string()) << name << ": " << fields.dump();
+    const Json o = game.Send({{"cmd", "get"}, {"path", fields[name]}});
+    EXPECT_EQ(o.value("activeSelf", false), true) << name << ": " << o.dump();
+  }
 }
