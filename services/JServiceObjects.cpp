@@ -36,9 +36,7 @@ bw::GameObject* JServiceObjects::Object(std::string_view name) const {
 }
 
 BW_REFLECT(JServiceObjects) {
-  r.Method<&JServiceObjects::WakeWithAds>("WakeWithAds")
-      .Method<&JServiceObjects::WakeSharing>("WakeSharing")
-      .Field<&JServiceObjects::gameServices>("gameServices")
+  r.Field<&JServiceObjects::gameServices>("gameServices")
       .Field<&JServiceObjects::notifcation>("notifcation")
       .Field<&JServiceObjects::firebaseManager>("firebaseManager")
       .Field<&JServiceObjects::jFacebook>("jFacebook");
