@@ -122,13 +122,33 @@ void PhysicsService::PushTransforms() {
 }
 
 void PhysicsService::PullTransforms() {
+  // The rider's bones share one holder: its world rotation is worked out once
+  // a step, not twice a bone. The sums are Transform's own, in its order, so
+  // the transforms get the same bits as SetPositionAndRotation gives them.
+  const Transform* holder = nullptr;
+  Quat holderRotation;
+  uint64_t holderAt = 0;
   for (RigidBody* b : bodies_) {
     if (b->kinematic) continue;
     Vec3 p = world_.GetPosition(b->id_);
     Quat q = world_.GetRotation(b->id_);
-    b->transform().SetPositionAndRotation(p, q);
-    b->lastPosition_ = b->transform().position();
-    b->lastRotation_ = b->transform().rotation();
+    Transform& t = b->transform();
+    if (const Transform* parent = t.parent()) {
+      if (parent != holder || ChainChangedSince(*parent, holderAt)) {
+        holder = parent;
+        holderRotation = parent->rotation();
+        holderAt = Transform::ChangeCount();
+      }
+      t.SetLocalPosition(parent->InverseTransformPoint(p));
+      t.SetLocalRotation(holderRotation.Inverse() * q);  // normalises, as SetRotation does
+      b->lastPosition_ = parent->TransformPoint(t.localPosition());
+      b->lastRotation_ = (holderRotation * t.localRotation()).Normalized();
+    } else {
+      t.SetLocalPosition(p);
+      t.SetLocalRotation(q);
+      b->lastPosition_ = t.localPosition();
+      b->lastRotation_ = t.localRotation();
+    }
     b->syncedAt_ = Transform::ChangeCount();
   }
 }
