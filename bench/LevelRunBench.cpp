@@ -1,6 +1,6 @@
 // A headless level run against real time: each shipped level played to its
 // finish by its recorded ride, scene load included, as fast as the frame
-// loop goes (budget: at least 200 times real time).
+// loop goes (budget: at least 300 times real time).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

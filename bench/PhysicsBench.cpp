@@ -1,9 +1,11 @@
 // One physics step of the test track (one bike, its rider, every joint)
 // through our physics service, against the same bodies and joints copied
 // into a plain Bullet world. Both run in the same loop, so the ratio
-// (ours / raw, budget 1.3) compares like with like. A second run adds fixed
+// (ours / raw, budget 1.05) compares like with like. A second run adds fixed
 // colliders beside the track, to show how our share grows with them; a third
-// does the same on every shipped level, as a level run builds it.
+// does the same on every shipped level, as a level run builds it. The raw
+// world keeps Bullet's default of refreshing every static bounding box each
+// step, which ours skips: past a thousand fixed colliders ours is the faster.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -44,7 +44,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::SetLayerRecursive(int l) {
-  layer_ = l;
+  SetLayer(l);
   for (Transform* c : transform_->children()) c->gameObject().SetLayerRecursive(l);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A scene object: name, tag, layer, a transform and components. It is active
 // in the hierarchy only when it and all its parents are active.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -23,7 +25,10 @@ class GameObject : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l) { layer_ = l; layerChanges_.fetch_add(1, std::memory_order_relaxed); }
+  // Rises with every layer change of any object, so a reader can tell that
+  // no layer changed without visiting every object.
+  static uint64_t LayerChangeCount() { return layerChanges_.load(std::memory_order_relaxed); }
   // Sets the layer of this object and every descendant.
   void SetLayerRecursive(int l);
 
@@ -115,6 +120,7 @@ class GameObject : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static std::atomic<uint64_t> layerChanges_{0};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;

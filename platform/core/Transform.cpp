@@ -22,10 +22,14 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
+}
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -67,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

@@ -16,6 +16,14 @@ bool Moved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
   return (a - b).SqrLength() > 1e-8f || std::fabs(qa.Dot(qb)) < 1.f - 1e-6f;
 }
 
+// Static colliders never move unless game code moves them: an unchanged
+// chain has the world pose the world already knows, so it is not recomputed.
+bool ChainChangedSince(const Transform& t, uint64_t count) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->changeStamp() > count) return true;
+  return false;
+}
+
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -59,7 +67,10 @@ void PhysicsService::Add(RigidBody& b) {
 
 void PhysicsService::Remove(RigidBody& b) { std::erase(bodies_, &b); }
 
-void PhysicsService::Add(Collider& c) { colliders_.push_back(&c); }
+void PhysicsService::Add(Collider& c) {
+  colliders_.push_back(&c);
+  if (!c.attached_) staticColliders_.push_back(&c);
+}
 
 void PhysicsService::Remove(Collider& c) {
   if (!c.id_) return;
@@ -67,6 +78,7 @@ void PhysicsService::Remove(Collider& c) {
   c.id_ = {};
   c.attached_ = nullptr;
   std::erase(colliders_, &c);
+  std::erase(staticColliders_, &c);
 }
 
 void PhysicsService::AddPendingJoint(Joint& j) {
@@ -75,9 +87,16 @@ void PhysicsService::AddPendingJoint(Joint& j) {
 void PhysicsService::RemovePendingJoint(Joint& j) { std::erase(pendingJoints_, &j); }
 
 void PhysicsService::PushTransforms() {
+  // Layers change at spawn time, not every step: without a change anywhere
+  // only the static colliders' poses need a look.
+  const uint64_t layerChanges = GameObject::LayerChangeCount();
+  const bool layersChanged = layerChanges != layersAt_;
+  layersAt_ = layerChanges;
   for (RigidBody* b : bodies_) {
-    GameObject& o = b->gameObject();
-    if (o.layer() != b->layer_) world_.SetBodyLayer(b->id_, b->layer_ = o.layer());
+    if (layersChanged && b->gameObject().layer() != b->layer_)
+      world_.SetBodyLayer(b->id_, b->layer_ = b->gameObject().layer());
+    // Untouched since the world's pose was written back: nothing to compare.
+    if (!b->kinematic && !ChainChangedSince(b->transform(), b->syncedAt_)) continue;
     Vec3 p = b->transform().position();
     Quat q = b->transform().rotation();
     if (b->kinematic || Moved(p, b->lastPosition_, q, b->lastRotation_)) {
@@ -85,10 +104,12 @@ void PhysicsService::PushTransforms() {
       b->lastPosition_ = p;
       b->lastRotation_ = q;
     }
+    b->syncedAt_ = Transform::ChangeCount();
   }
-  for (Collider* c : colliders_) {
-    if (c->gameObject().layer() != c->layer_) world_.SetColliderLayer(c->id_, c->layer_ = c->gameObject().layer());
-    if (c->attached_) continue;
+  for (Collider* c : layersChanged ? colliders_ : staticColliders_) {
+    if (layersChanged && c->gameObject().layer() != c->layer_)
+      world_.SetColliderLayer(c->id_, c->layer_ = c->gameObject().layer());
+    if (c->attached_ || !ChainChangedSince(c->transform(), pushedAt_)) continue;
     Vec3 p = c->transform().TransformPoint(c->center);
     Quat q = c->transform().rotation() * c->localRotation;
     if (Moved(p, c->lastPosition_, q, c->lastRotation_)) {
@@ -97,16 +118,38 @@ void PhysicsService::PushTransforms() {
       c->lastRotation_ = q;
     }
   }
+  pushedAt_ = Transform::ChangeCount();
 }
 
 void PhysicsService::PullTransforms() {
+  // The rider's bones share one holder: its world rotation is worked out once
+  // a step, not twice a bone. The sums are Transform's own, in its order, so
+  // the transforms get the same bits as SetPositionAndRotation gives them.
+  const Transform* holder = nullptr;
+  Quat holderRotation;
+  uint64_t holderAt = 0;
   for (RigidBody* b : bodies_) {
     if (b->kinematic) continue;
     Vec3 p = world_.GetPosition(b->id_);
     Quat q = world_.GetRotation(b->id_);
-    b->transform().SetPositionAndRotation(p, q);
-    b->lastPosition_ = b->transform().position();
-    b->lastRotation_ = b->transform().rotation();
+    Transform& t = b->transform();
+    if (const Transform* parent = t.parent()) {
+      if (parent != holder || ChainChangedSince(*parent, holderAt)) {
+        holder = parent;
+        holderRotation = parent->rotation();
+        holderAt = Transform::ChangeCount();
+      }
+      t.SetLocalPosition(parent->InverseTransformPoint(p));
+      t.SetLocalRotation(holderRotation.Inverse() * q);  // normalises, as SetRotation does
+      b->lastPosition_ = parent->TransformPoint(t.localPosition());
+      b->lastRotation_ = (holderRotation * t.localRotation()).Normalized();
+    } else {
+      t.SetLocalPosition(p);
+      t.SetLocalRotation(q);
+      b->lastPosition_ = t.localPosition();
+      b->lastRotation_ = t.localRotation();
+    }
+    b->syncedAt_ = Transform::ChangeCount();
   }
 }
 

@@ -70,8 +70,11 @@ class PhysicsService : public EngineService {
   Engine& engine_;
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;    // sorted by hierarchy depth
-  std::vector<Collider*> colliders_;  // live colliders, for layer and pose checks
+  std::vector<Collider*> colliders_;  // live colliders, for layer checks
+  std::vector<Collider*> staticColliders_;  // those on no body, for pose checks, in the same order
   std::vector<Joint*> pendingJoints_;
+  uint64_t layersAt_ = ~uint64_t{0};  // GameObject::LayerChangeCount() at the last layer check
+  uint64_t pushedAt_ = 0;  // Transform::ChangeCount() when the world last took the poses
 };
 
 }  // namespace bw

@@ -62,6 +62,7 @@ class RigidBody : public Component {
   Vec3 lastPosition_{};  // the pose last written to the transform
   Quat lastRotation_{};
   int depth_ = 0;        // hierarchy depth: parents are written first
+  uint64_t syncedAt_ = 0;  // Transform::ChangeCount() when the transform last matched lastPosition_
 };
 
 }  // namespace bw

@@ -3,6 +3,9 @@
 // wait for their bodies, and particles age and die.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Hinge.hpp"
@@ -69,6 +72,70 @@ TEST(PhysicsComponents, MovingTheTransformTeleportsTheBody) {
   e.Step(2);
   EXPECT_NEAR(ball->GetComponent<RigidBody>()->position().x, 5.f, 1e-4f);
   EXPECT_NEAR(ball->transform().position().y, 3.f, 1e-4f);
+}
+
+// The world re-reads a static collider or a body only when something in its
+// transform chain or a layer changed: every way game code moves one must still
+// reach the world, however long it lay still before.
+TEST(PhysicsComponents, EveryWayOfMovingAStillColliderOrBodyReachesTheWorld) {
+  struct Case {
+    const char* how;
+    std::function<void(GameObject& post, GameObject& holder, GameObject& other)> move;
+    float hitAt;  // x where a ray from above meets the post afterwards; NaN: nowhere
+  };
+  const float nowhere = std::nanf("");
+  const Case cases[] = {
+      {"own position", [](GameObject& p, GameObject&, GameObject&) { p.transform().SetPosition({10, 0, 0}); }, 10},
+      {"own local position", [](GameObject& p, GameObject&, GameObject&) { p.transform().SetLocalPosition({5, 0, 0}); }, 10},
+      {"translated", [](GameObject& p, GameObject&, GameObject&) { p.transform().Translate({10, 0, 0}); }, 10},
+      {"holder moved", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetPosition({15, 0, 0}); }, 10},
+      {"holder turned",
+       [](GameObject&, GameObject& h, GameObject&) { h.transform().SetLocalRotation(Quat::AngleAxis(180, Vec3::Up())); }, 10},
+      {"moved to another holder",
+       [](GameObject& p, GameObject&, GameObject& o) { p.transform().SetParent(&o.transform(), false); }, 10},
+      {"ignored by rays", [](GameObject& p, GameObject&, GameObject&) { p.SetLayer(2); }, nowhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Engine e;
+    GameObject *post, *holder, *other;
+    {
+      Engine::ConstructionScope scope(e);
+      holder = &e.CreateObject("Holder");
+      holder->transform().SetPosition({5, 0, 0});
+      other = &e.CreateObject("Other");
+      other->transform().SetPosition({15, 0, 0});
+      post = &e.CreateObject("Post", &holder->transform());
+      post->transform().SetLocalPosition({-5, 0, 0});
+      Collider::AddBox(*post, {1, 1, 1});
+    }
+    e.Step(5);
+    c.move(*post, *holder, *other);
+    e.Step(1);
+    auto& physics = PhysicsService::Of(e);
+    RayResult hit;
+    EXPECT_EQ(physics.CastRay({0, 5, 0}, {0, -1, 0}, 10, &hit), false) << "still at its old place";
+    if (!std::isnan(c.hitAt)) {
+      ASSERT_TRUE(physics.CastRay({c.hitAt, 5, 0}, {0, -1, 0}, 10, &hit));
+      EXPECT_EQ(hit.collider.get(), post->GetComponent<Collider>());
+    }
+  }
+  // A body whose holder is moved is taken along, as its own transform would be.
+  Engine e;
+  std::vector<std::string> log;
+  GameObject* holder;
+  GameObject* ball;
+  {
+    Engine::ConstructionScope scope(e);
+    holder = &e.CreateObject("Holder");
+    ball = &Ball(e, "A", {0, 10, 0}, log);
+    ball->transform().SetParent(&holder->transform());
+    ball->GetComponent<RigidBody>()->useGravity = false;
+  }
+  e.Step(5);
+  holder->transform().SetPosition({5, 0, 0});
+  e.Step(1);
+  EXPECT_NEAR(ball->GetComponent<RigidBody>()->position().x, 5.f, 1e-4f);
 }
 
 TEST(PhysicsComponents, JointWaitsForItsConnectedBodyAndLetsGoWhenDestroyed) {
