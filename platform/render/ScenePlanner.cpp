@@ -144,11 +144,78 @@ void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
 
 }  // namespace
 
+namespace {
+
+// Whether boxes square to the world's axes are their own bounds.
+bool SquareToAxes(const Mat4& m) {
+  for (int row = 0; row < 3; ++row) {
+    int used = 0;
+    float big = 0;
+    for (int c = 0; c < 3; ++c) big = std::max(big, std::fabs(m.at(row, c)));
+    for (int c = 0; c < 3; ++c) used += std::fabs(m.at(row, c)) > big * 1e-5f;
+    if (used != 1) return false;
+  }
+  return true;
+}
+
+// Whether the tops (x, z extents) together cover [x0, x1] x [z0, z1]: between
+// each two of their x edges, the ones that span it must cover z.
+bool TopsCover(const Vec3* lo, const Vec3* hi, int n, float x0, float x1, float z0, float z1) {
+  float xs[2 * 8 + 2];
+  int m = 0;
+  xs[m++] = x0;
+  xs[m++] = x1;
+  for (int i = 0; i < n; ++i) {
+    if (lo[i].x > x0 && lo[i].x < x1) xs[m++] = lo[i].x;
+    if (hi[i].x > x0 && hi[i].x < x1) xs[m++] = hi[i].x;
+  }
+  std::sort(xs, xs + m);
+  for (int k = 0; k + 1 < m; ++k) {
+    if (xs[k + 1] <= xs[k]) continue;
+    float reach = z0;
+    // Intervals in z of the tops that span this strip, taken in order of their start.
+    for (bool grew = true; grew && reach < z1;) {
+      grew = false;
+      for (int i = 0; i < n; ++i)
+        if (lo[i].x <= xs[k] && hi[i].x >= xs[k + 1] && lo[i].z <= reach && hi[i].z > reach) {
+          reach = hi[i].z;
+          grew = true;
+        }
+    }
+    if (reach < z1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A caster's shadow lies in the prism its box sweeps along the light, down
+// to the first floor that stops all of it, and only on receivers: the rect
+// holds each receiver's part of that prism. The floor is the highest
+// opaque box top (or boxes' tops, side by side) square to the world's axes
+// that spans the prism's whole cross-section there; what only catches part
+// of the shadow (a trunk under its crown, a step, a slope) is a receiver,
+// not a floor.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
   Vec3 L = frame.light.direction.Normalized();
   bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  const float down = -L.y;
+  if (!lowSun) {
+    floors_.clear();
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+      const MeshExtent* m = Extent(frame.meshes[i].mesh);
+      if (boxes_[i].valid && m && m->solidBox && frame.meshes[i].color.a >= 1.f && SquareToAxes(frame.meshes[i].world))
+        floors_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  // The prism's x and z extent between heights y0 <= y1 (at most the caster's top).
+  auto sweep = [&](const Box& c, float y0, float y1, Vec3& lo, Vec3& hi) {
+    float s0 = std::max(0.f, (c.lo.y - y1) / down), s1 = (c.hi.y - y0) / down;
+    lo = {c.lo.x + std::min(L.x * s0, L.x * s1), y0, c.lo.z + std::min(L.z * s0, L.z * s1)};
+    hi = {c.hi.x + std::max(L.x * s0, L.x * s1), y1, c.hi.z + std::max(L.z * s0, L.z * s1)};
+  };
   for (uint32_t ci : casters_) {
     const Box& c = boxes_[ci];
     if (!c.valid) continue;
@@ -156,24 +223,46 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
     if (lowSun) {
       r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     } else {
-      // The shadow falls down along the light onto the highest top beneath
-      // the caster's middle (the ground it stands on, the table it rides
-      // over), at most kShadowDrop below it.
-      Vec3 far = L * (kShadowDrop / -L.y);
-      float fx0 = std::min(c.lo.x, c.lo.x + far.x), fx1 = std::max(c.hi.x, c.hi.x + far.x);
-      float fz0 = std::min(c.lo.z, c.lo.z + far.z), fz1 = std::max(c.hi.z, c.hi.z + far.z);
-      float middle = (c.lo.y + c.hi.y) * 0.5f, floorY = c.lo.y - kShadowDrop;
-      for (size_t i = 0; i < boxes_.size(); ++i) {
+      float floorY = c.lo.y - kShadowDrop, middle = (c.lo.y + c.hi.y) * 0.5f;
+      Vec3 all0, all1;
+      sweep(c, floorY, c.hi.y, all0, all1);
+      // Candidate floors, highest first.
+      candidates_.clear();
+      for (uint32_t i : floors_) {
         const Box& b = boxes_[i];
-        if (i == ci || !b.valid || frame.meshes[i].color.a < 1.f) continue;
-        if (b.hi.x < fx0 || b.lo.x > fx1 || b.hi.z < fz0 || b.lo.z > fz1 || b.hi.y > middle) continue;
-        floorY = std::max(floorY, b.hi.y);
+        if (i == ci || b.hi.y > middle || b.hi.y <= floorY) continue;
+        if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+        candidates_.push_back(i);
       }
-      float drop = std::clamp(c.hi.y - floorY, 0.f, kShadowDrop + (c.hi.y - c.lo.y));
-      Vec3 pts[16];
-      Corners(c.lo, c.hi, {}, pts);
-      Corners(c.lo, c.hi, L * (drop / -L.y), pts + 8);
-      r = Project(viewProj, pts, 16, width, height);
+      std::sort(candidates_.begin(), candidates_.end(),
+                [&](uint32_t a, uint32_t b) { return boxes_[a].hi.y > boxes_[b].hi.y; });
+      for (size_t k = 0; k < candidates_.size();) {
+        const float top = boxes_[candidates_[k]].hi.y;
+        Vec3 lo[8], hi[8], s0, s1;
+        sweep(c, top, c.hi.y, s0, s1);
+        int n = 0;
+        for (; k < candidates_.size() && boxes_[candidates_[k]].hi.y >= top - 1e-3f; ++k)
+          if (n < 8) lo[n] = boxes_[candidates_[k]].lo, hi[n++] = boxes_[candidates_[k]].hi;
+        if (TopsCover(lo, hi, n, s0.x, s1.x, s0.z, s1.z)) {
+          floorY = top;
+          break;
+        }
+      }
+      r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
+      for (const Receiver& rc : receivers_) {
+        const Box& b = boxes_[rc.index];
+        float y0 = std::max(b.lo.y, floorY), y1 = std::min(b.hi.y, c.hi.y);
+        if (y0 > y1) continue;
+        Vec3 lo, hi;
+        sweep(c, y0, y1, lo, hi);
+        lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
+        hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
+        if (lo.x > hi.x || lo.z > hi.z) continue;
+        Vec3 pts[8];
+        Corners(lo, hi, {}, pts);
+        ScreenRect p = Project(viewProj, pts, 8, width, height);
+        r = {std::min(r.x0, p.x0), std::min(r.y0, p.y0), std::max(r.x1, p.x1), std::max(r.y1, p.y1)};
+      }
     }
     if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
     // Keep the rects apart: one that touches another merges with it.
@@ -450,8 +539,6 @@ void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
   shadowRects_.clear();
   receivers_.clear();
   if (!shadows_) return;
-  FindShadowRects(frame, width, height);
-  if (shadowRects_.empty()) return;
   // Which opaque meshes can receive a shadow, and where on screen they are:
   // worked out once, then drawn inside each rect they reach.
   Frustum lightFr(lightViewProj_);
@@ -467,6 +554,8 @@ void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
     Corners(b.lo, b.hi, {}, pts);
     receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
   }
+  FindShadowRects(frame, width, height);
+  if (shadowRects_.empty()) receivers_.clear();
 }
 
 }  // namespace bw

@@ -130,6 +130,7 @@ class ScenePlanner {
   std::vector<OccluderFace> occluderFaces_;
   std::vector<ScreenRect> shadowRects_;
   std::vector<Receiver> receivers_;
+  std::vector<uint32_t> floors_, candidates_;  // frame meshes: boxes a shadow can stop on
 };
 
 }  // namespace bw

@@ -169,5 +169,95 @@ TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   EXPECT_TRUE(planner.receivers().empty());
 }
 
+
+// Where the light from a caster's vertices lands first: on the nearest box
+// along its ray (a box mesh is the unit cube scaled, turned and moved).
+bool FirstHit(const RenderFrame& frame, const std::vector<size_t>& boxes, size_t caster, Vec3 from, Vec3 along,
+              Vec3& hit) {
+  float best = 1e30f;
+  for (size_t b : boxes) {
+    if (b == caster) continue;
+    Mat4 inv = frame.meshes[b].world.Inverse();
+    Vec3 o = inv.TransformPoint(from), d = inv.TransformDir(along);
+    float t0 = 0, t1 = 1e30f;
+    bool misses = false;
+    for (int k = 0; k < 3 && !misses; ++k) {
+      float ok = k == 0 ? o.x : k == 1 ? o.y : o.z, dk = k == 0 ? d.x : k == 1 ? d.y : d.z;
+      if (std::fabs(dk) < 1e-9f) {
+        misses = std::fabs(ok) > 0.5f;
+        continue;
+      }
+      float a = (-0.5f - ok) / dk, c = (0.5f - ok) / dk;
+      t0 = std::max(t0, std::min(a, c));
+      t1 = std::min(t1, std::max(a, c));
+      misses = t0 > t1;
+    }
+    if (!misses && t0 < best) best = t0;
+  }
+  if (best == 1e30f) return false;
+  hit = from + along * best;
+  return true;
+}
+
+TEST_F(ScenePlannerTest, EveryShadowOnScreenLiesInsideTheRectsDrawnWithShadows) {
+  const MeshData ball = MeshBuilder::Sphere(0.5f, 12), box = MeshBuilder::Box({1, 1, 1});
+  struct Piece {
+    MeshId mesh;
+    Vec3 at, size;
+    float tilt = 0;  // degrees about z
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;  // the first lies on the grass
+  };
+  const Case cases[] = {
+      // A crown over its trunk: the trunk's top is under the crown, yet most
+      // of the crown's shadow falls past it onto the grass.
+      {"tree", {{kBox, {-2, 1.5f, -6}, {0.4f, 3, 0.4f}}, {kBall, {-2, 3.9f, -6}, {2.4f, 2.4f, 2.4f}}}},
+      // A bike where two slabs of the track meet: neither alone is under all of it.
+      {"joint", {{kBox, {-4, -0.5f, 0}, {8, 1, 6}}, {kBox, {4, -0.5f, 0}, {8, 1, 6}},
+                 {kBall, {0, 0.8f, 0}, {1.6f, 1.6f, 0.8f}}}},
+      // Over a ramp down along the light: its bounds' top is above most of its slope.
+      {"ramp", {{kBox, {0, 0.2f, 0}, {10, 1, 6}, -12}, {kBall, {1, 3.2f, 0}, {1.6f, 1.6f, 0.8f}}}},
+      // Half over a step: the rest of the shadow falls to the grass below it.
+      {"step", {{kBox, {-3, 0.5f, 0}, {4, 1, 6}}, {kBall, {-1, 2.5f, 0}, {1.6f, 1.6f, 0.8f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame = {};
+    frame.camera.position = {0, 4, 11};
+    frame.camera.rotation = Quat::Euler(-15, 0, 0);
+    frame.light.direction = Quat::Euler(-50, -30, 0) * Vec3::Forward();  // the riding scene's sun
+    std::vector<size_t> boxes{Add(kBox, {0, -1.5f, -5}, {60, 1, 30})};   // grass, too big to cast
+    std::vector<size_t> casters;
+    for (const Piece& p : c.pieces) {
+      frame.meshes.push_back({p.mesh, Mat4::TRS(p.at, Quat::AngleAxis(p.tilt, {0, 0, 1}), p.size), {}, true});
+      (p.mesh == kBox ? boxes : casters).push_back(frame.meshes.size() - 1);
+      if (p.mesh == kBox && p.size.y > 2) casters.push_back(frame.meshes.size() - 1);  // the trunk casts too
+    }
+    Plan(true);
+    int inView = 0;
+    for (size_t ci : casters) {
+      const MeshData& mesh = frame.meshes[ci].mesh == kBall ? ball : box;
+      for (const MeshVertex& v : mesh.vertices) {
+        Vec3 hit;
+        if (!FirstHit(frame, boxes, ci, frame.meshes[ci].world.TransformPoint(v.position),
+                      frame.light.direction.Normalized(), hit))
+          continue;
+        Vec2 px = Pixel(hit);
+        if (px.x < 0 || px.y < 0 || px.x > kW || px.y > kH) continue;
+        ++inView;
+        bool inside = std::any_of(planner.shadowRects().begin(), planner.shadowRects().end(), [&](const auto& r) {
+          return px.x >= r.x0 - 0.5f && px.x <= r.x1 + 0.5f && px.y >= r.y0 - 0.5f && px.y <= r.y1 + 0.5f;
+        });
+        EXPECT_TRUE(inside) << "caster " << ci << " lands at (" << hit.x << ", " << hit.y << ", " << hit.z
+                            << "), pixel " << px.x << "," << px.y;
+        if (!inside) break;
+      }
+    }
+    EXPECT_GT(inView, 20) << "the shadows are in view";
+  }
+}
+
 }  // namespace
 }  // namespace bw
