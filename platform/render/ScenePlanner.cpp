@@ -26,6 +26,14 @@ struct Frustum {
       if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
     return true;
   }
+  // Whether any of the box [lo, hi] may be inside.
+  bool SeesBox(Vec3 lo, Vec3 hi) const {
+    for (const auto& pl : p)
+      if (pl[0] * (pl[0] > 0 ? hi.x : lo.x) + pl[1] * (pl[1] > 0 ? hi.y : lo.y) + pl[2] * (pl[2] > 0 ? hi.z : lo.z) +
+              pl[3] < 0)
+        return false;
+    return true;
+  }
 };
 
 float MaxScale(const Mat4& m) {
@@ -189,72 +197,66 @@ bool TopsCover(const Vec3* lo, const Vec3* hi, int n, float x0, float x1, float 
 
 }  // namespace
 
+void ScenePlanner::Swept(const Box& c, Vec3 L, float y0, float y1, Vec3& lo, Vec3& hi) {
+  const float down = -L.y;
+  float s0 = std::max(0.f, (c.lo.y - y1) / down), s1 = std::max(0.f, (c.hi.y - y0) / down);
+  lo = {c.lo.x + std::min(L.x * s0, L.x * s1), y0, c.lo.z + std::min(L.z * s0, L.z * s1)};
+  hi = {c.hi.x + std::max(L.x * s0, L.x * s1), y1, c.hi.z + std::max(L.z * s0, L.z * s1)};
+}
+
+// The floor is the highest opaque box top (or boxes' tops, side by side)
+// square to the world's axes, below the caster's middle, that spans the
+// whole cross-section of the caster's prism there: no light of the prism
+// passes it. What catches only part of the shadow (a trunk under its crown,
+// a step, a slope) is a receiver, not a floor.
+float ScenePlanner::FloorUnder(uint32_t ci, Vec3 L) {
+  const Box& c = boxes_[ci];
+  float floorY = c.lo.y - kShadowDrop, middle = (c.lo.y + c.hi.y) * 0.5f;
+  Vec3 all0, all1;
+  Swept(c, L, floorY, c.hi.y, all0, all1);
+  candidates_.clear();
+  for (uint32_t i : floors_) {
+    const Box& b = boxes_[i];
+    if (i == ci || b.hi.y > middle || b.hi.y <= floorY) continue;
+    if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+    candidates_.push_back(i);
+  }
+  std::sort(candidates_.begin(), candidates_.end(), [&](uint32_t a, uint32_t b) { return boxes_[a].hi.y > boxes_[b].hi.y; });
+  for (size_t k = 0; k < candidates_.size();) {
+    const float top = boxes_[candidates_[k]].hi.y;
+    Vec3 lo[8], hi[8], s0, s1;
+    Swept(c, L, top, c.hi.y, s0, s1);
+    int n = 0;
+    for (; k < candidates_.size() && boxes_[candidates_[k]].hi.y >= top - 1e-3f; ++k)
+      if (n < 8) lo[n] = boxes_[candidates_[k]].lo, hi[n++] = boxes_[candidates_[k]].hi;
+    if (TopsCover(lo, hi, n, s0.x, s1.x, s0.z, s1.z)) return top;
+  }
+  return floorY;
+}
+
 // A caster's shadow lies in the prism its box sweeps along the light, down
-// to the first floor that stops all of it, and only on receivers: the rect
-// holds each receiver's part of that prism. The floor is the highest
-// opaque box top (or boxes' tops, side by side) square to the world's axes
-// that spans the prism's whole cross-section there; what only catches part
-// of the shadow (a trunk under its crown, a step, a slope) is a receiver,
-// not a floor.
+// to its floor, and only on receivers: the rect holds each receiver's part
+// of that prism.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
-  Vec3 L = frame.light.direction.Normalized();
-  bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
-  const float down = -L.y;
-  if (!lowSun) {
-    floors_.clear();
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-      const MeshExtent* m = Extent(frame.meshes[i].mesh);
-      if (boxes_[i].valid && m && m->solidBox && frame.meshes[i].color.a >= 1.f && SquareToAxes(frame.meshes[i].world))
-        floors_.push_back(static_cast<uint32_t>(i));
-    }
-  }
-  // The prism's x and z extent between heights y0 <= y1 (at most the caster's top).
-  auto sweep = [&](const Box& c, float y0, float y1, Vec3& lo, Vec3& hi) {
-    float s0 = std::max(0.f, (c.lo.y - y1) / down), s1 = (c.hi.y - y0) / down;
-    lo = {c.lo.x + std::min(L.x * s0, L.x * s1), y0, c.lo.z + std::min(L.z * s0, L.z * s1)};
-    hi = {c.hi.x + std::max(L.x * s0, L.x * s1), y1, c.hi.z + std::max(L.z * s0, L.z * s1)};
-  };
-  for (uint32_t ci : casters_) {
-    const Box& c = boxes_[ci];
-    if (!c.valid) continue;
+  const Vec3 L = frame.light.direction.Normalized();
+  const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  for (size_t k = 0; k < casters_.size(); ++k) {
+    const ShadowMesh& s = casterShadows_[k];
+    if (!s.inView) continue;
+    const Box& c = boxes_[casters_[k]];
     ScreenRect r;
     if (lowSun) {
       r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     } else {
-      float floorY = c.lo.y - kShadowDrop, middle = (c.lo.y + c.hi.y) * 0.5f;
-      Vec3 all0, all1;
-      sweep(c, floorY, c.hi.y, all0, all1);
-      // Candidate floors, highest first.
-      candidates_.clear();
-      for (uint32_t i : floors_) {
-        const Box& b = boxes_[i];
-        if (i == ci || b.hi.y > middle || b.hi.y <= floorY) continue;
-        if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
-        candidates_.push_back(i);
-      }
-      std::sort(candidates_.begin(), candidates_.end(),
-                [&](uint32_t a, uint32_t b) { return boxes_[a].hi.y > boxes_[b].hi.y; });
-      for (size_t k = 0; k < candidates_.size();) {
-        const float top = boxes_[candidates_[k]].hi.y;
-        Vec3 lo[8], hi[8], s0, s1;
-        sweep(c, top, c.hi.y, s0, s1);
-        int n = 0;
-        for (; k < candidates_.size() && boxes_[candidates_[k]].hi.y >= top - 1e-3f; ++k)
-          if (n < 8) lo[n] = boxes_[candidates_[k]].lo, hi[n++] = boxes_[candidates_[k]].hi;
-        if (TopsCover(lo, hi, n, s0.x, s1.x, s0.z, s1.z)) {
-          floorY = top;
-          break;
-        }
-      }
       r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
       for (const Receiver& rc : receivers_) {
         const Box& b = boxes_[rc.index];
-        float y0 = std::max(b.lo.y, floorY), y1 = std::min(b.hi.y, c.hi.y);
+        float y0 = std::max(b.lo.y, s.floorY), y1 = std::min(b.hi.y, c.hi.y);
         if (y0 > y1) continue;
         Vec3 lo, hi;
-        sweep(c, y0, y1, lo, hi);
+        Swept(c, L, y0, y1, lo, hi);
         lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
         hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
         if (lo.x > hi.x || lo.z > hi.z) continue;
@@ -266,14 +268,14 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
     }
     if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
     // Keep the rects apart: one that touches another merges with it.
-    for (size_t k = 0; k < shadowRects_.size();) {
-      const ScreenRect& o = shadowRects_[k];
+    for (size_t j = 0; j < shadowRects_.size();) {
+      const ScreenRect& o = shadowRects_[j];
       if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
         r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
-        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(k));
-        k = 0;
+        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
+        j = 0;
       } else {
-        ++k;
+        ++j;
       }
     }
     shadowRects_.push_back(r);
@@ -474,13 +476,93 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
   Vec3 focus = cam.position + forward * std::min(radius, cam.farZ * 0.5f);
   Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
   Mat4 lightView = Mat4::LookAt({0, 0, 0}, -toLight, up);
+
+  // The meshes that may cast: where each lies across the light (its
+  // light-view x and y bounds), the floor its shadow stops on and whether
+  // the shadow can be in view; and the bounds of those in view within the
+  // shadow distance of the eye, which the map must hold.
+  const Vec3 L = -toLight;
+  const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  floors_.clear();
+  for (size_t i = 0; i < boxes_.size() && !lowSun; ++i) {
+    const MeshExtent* m = Extent(frame.meshes[i].mesh);
+    if (boxes_[i].valid && m && m->solidBox && frame.meshes[i].color.a >= 1.f && SquareToAxes(frame.meshes[i].world))
+      floors_.push_back(static_cast<uint32_t>(i));
+  }
+  const Frustum view(viewProj_);
+  const float nearSq = frame.light.shadowDistance * frame.light.shadowDistance;
+  float u0x = 1e30f, u0y = 1e30f, u1x = -1e30f, u1y = -1e30f;
+  shadowMeshes_.clear();
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const MeshExtent* m = Extent(d.mesh);
+    const Box& b = boxes_[i];
+    if (!m || !b.valid || !d.castShadow || d.color.a < 0.5f) continue;
+    // Big pieces (the ground, hills) would shade mostly themselves or what
+    // lies hidden beneath them, at the cost of filling the whole map.
+    if (std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
+    ShadowMesh s{static_cast<uint32_t>(i), 0, 0, 0, 0, b.lo.y - kShadowDrop, true};
+    Vec3 c = lightView.TransformPoint((b.lo + b.hi) * 0.5f), e = (b.hi - b.lo) * 0.5f;
+    float rx = std::fabs(lightView.at(0, 0)) * e.x + std::fabs(lightView.at(0, 1)) * e.y + std::fabs(lightView.at(0, 2)) * e.z;
+    float ry = std::fabs(lightView.at(1, 0)) * e.x + std::fabs(lightView.at(1, 1)) * e.y + std::fabs(lightView.at(1, 2)) * e.z;
+    s.x0 = c.x - rx, s.x1 = c.x + rx, s.y0 = c.y - ry, s.y1 = c.y + ry;
+    if (!lowSun) {
+      Vec3 lo, hi;
+      Swept(b, L, s.floorY, b.hi.y, lo, hi);
+      s.inView = view.SeesBox(lo, hi);
+      if (s.inView) {
+        s.floorY = FloorUnder(static_cast<uint32_t>(i), L);
+        Swept(b, L, s.floorY, b.hi.y, lo, hi);
+        s.inView = view.SeesBox(lo, hi);
+      }
+    }
+    shadowMeshes_.push_back(s);
+    if (s.inView && ((b.lo + b.hi) * 0.5f - cam.position).SqrLength() <= nearSq) {
+      u0x = std::min(u0x, s.x0), u1x = std::max(u1x, s.x1);
+      u0y = std::min(u0y, s.y0), u1y = std::max(u1y, s.y1);
+    }
+  }
+
   // The map moves in steps of a quarter of the radius and reaches an eighth
   // further, so the focus's surroundings are always in it and, between
   // steps, what stands still stays on the same texels (no crawling edges,
-  // and a map drawn on the CPU redraws only what moved).
-  float step = radius * 0.25f, reach = radius + step * 0.5f;
-  Vec3 f = lightView.TransformPoint(focus);
-  f = {std::round(f.x / step) * step, std::round(f.y / step) * step, std::round(f.z / step) * step};
+  // and a map drawn on the CPU redraws only what moved). Where the shadows
+  // in view reach beyond it (a wide screen, a camera pulled back), it grows
+  // by quarters around them until they fit, and keeps that place while they
+  // do, coming back to the focus once they fit there with a step to spare
+  // (each move draws the whole map again). A shadow in view beyond even the
+  // largest is left out rather than cut at the map's edge.
+  const Vec3 f0 = lightView.TransformPoint(focus);
+  auto boxAt = [&](int level, Vec3 at) {
+    MapBox m;
+    m.level = level;
+    float r = radius * std::pow(1.25f, static_cast<float>(level));
+    m.step = r * 0.25f, m.reach = r + m.step * 0.5f;
+    m.f = {std::round(at.x / m.step) * m.step, std::round(at.y / m.step) * m.step, std::round(f0.z / m.step) * m.step};
+    m.inner = m.reach * (1.f - 3.f / static_cast<float>(shadowMapSize));  // the far ring and a texel's blur
+    m.toLight = toLight, m.radius = radius, m.mapSize = shadowMapSize;
+    return m;
+  };
+  auto holds = [&](const MapBox& m, float spare) {
+    float in = m.inner - spare;
+    return u1x < u0x || (u0x >= m.f.x - in && u1x <= m.f.x + in && u0y >= m.f.y - in && u1y <= m.f.y + in);
+  };
+  MapBox map = boxAt(0, f0);
+  const bool lastGrown = lastMap_.level > 0 && lastMap_.toLight == toLight && lastMap_.radius == radius &&
+                         lastMap_.mapSize == shadowMapSize;
+  if (!holds(map, lastGrown ? map.step : 0.f)) {
+    if (lastGrown && holds(lastMap_, 0)) {
+      map = lastMap_;
+    } else if (!holds(map, 0)) {
+      const Vec3 middle{(u0x + u1x) * 0.5f, (u0y + u1y) * 0.5f, 0};
+      for (int level = 1; level <= kShadowMapGrowths && !(map.level > 0 && holds(map, 0)); ++level)
+        map = boxAt(level, middle);
+    }
+  }
+  lastMap_ = map;
+  const Vec3 f = map.f;
+  const float step = map.step, reach = map.reach;
+  inner_ = map.inner;
   float nearZ = -f.z - radius * 4 - step * 0.5f, farZ = -f.z + radius * 2 + step * 0.5f;
   Mat4 proj = Mat4::Ortho(f.x - reach, f.x + reach, f.y - reach, f.y + reach, nearZ, farZ);
   lightViewProj = proj * lightView;
@@ -489,22 +571,21 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
 
   Frustum fr(lightViewProj);
   casters_.clear();
+  casterShadows_.clear();
   uint64_t key = 1469598103934665603ull;
   auto mix = [&key](const void* bytes, size_t n) {
     const auto* c = static_cast<const unsigned char*>(bytes);
     for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
   };
   mix(lightViewProj.m, sizeof lightViewProj.m);
-  for (size_t i = 0; i < frame.meshes.size(); ++i) {
-    const MeshDraw& d = frame.meshes[i];
+  for (const ShadowMesh& s : shadowMeshes_) {
+    const MeshDraw& d = frame.meshes[s.index];
     const MeshExtent* m = Extent(d.mesh);
-    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
-    // Big pieces (the ground, hills) would shade mostly themselves or what
-    // lies hidden beneath them, at the cost of filling the whole map.
-    const Box& b = boxes_[i];
-    if (b.valid && std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
     if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
-    casters_.push_back(static_cast<uint32_t>(i));
+    // A shadow in view that the map cannot hold whole is left out, not cut.
+    if (s.inView && (s.x0 < f.x - inner_ || s.x1 > f.x + inner_ || s.y0 < f.y - inner_ || s.y1 > f.y + inner_)) continue;
+    casters_.push_back(s.index);
+    casterShadows_.push_back(s);
     mix(&d.mesh, sizeof d.mesh);
     mix(d.world.m, sizeof d.world.m);
   }
