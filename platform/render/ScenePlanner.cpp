@@ -251,18 +251,26 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
       r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     } else {
       r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
+      Vec3 all0, all1;
+      Swept(c, L, s.floorY, c.hi.y, all0, all1);
       for (const Receiver& rc : receivers_) {
         const Box& b = boxes_[rc.index];
         float y0 = std::max(b.lo.y, s.floorY), y1 = std::min(b.hi.y, c.hi.y);
-        if (y0 > y1) continue;
+        if (y0 > y1 || b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
         Vec3 lo, hi;
         Swept(c, L, y0, y1, lo, hi);
         lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
         hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
         if (lo.x > hi.x || lo.z > hi.z) continue;
         Vec3 pts[8];
-        Corners(lo, hi, {}, pts);
-        ScreenRect p = Project(viewProj, pts, 8, width, height);
+        int n = 8;
+        if (y0 == y1) {  // a piece on a top is flat: four corners
+          pts[0] = lo, pts[1] = {hi.x, y0, lo.z}, pts[2] = {lo.x, y0, hi.z}, pts[3] = hi;
+          n = 4;
+        } else {
+          Corners(lo, hi, {}, pts);
+        }
+        ScreenRect p = Project(viewProj, pts, n, width, height);
         r = {std::min(r.x0, p.x0), std::min(r.y0, p.y0), std::max(r.x1, p.x1), std::max(r.y1, p.y1)};
       }
     }
@@ -580,8 +588,8 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
   mix(lightViewProj.m, sizeof lightViewProj.m);
   for (const ShadowMesh& s : shadowMeshes_) {
     const MeshDraw& d = frame.meshes[s.index];
-    const MeshExtent* m = Extent(d.mesh);
-    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
+    const Box& b = boxes_[s.index];
+    if (!fr.SeesBox(b.lo, b.hi)) continue;
     // A shadow in view that the map cannot hold whole is left out, not cut.
     if (s.inView && (s.x0 < f.x - inner_ || s.x1 > f.x + inner_ || s.y0 < f.y - inner_ || s.y1 > f.y + inner_)) continue;
     casters_.push_back(s.index);
