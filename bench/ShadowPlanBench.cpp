@@ -71,12 +71,17 @@ void BM_ShadowPlanRide(benchmark::State& state) {
   planner.SetSolidBox(kBox);
   RenderStats stats;
   int frame = 0;
+  double shadowed = 0;
   for (auto _ : state) {
     ride.At(static_cast<float>(frame++ % kFrames) / 60.f);
+    stats = {};
     planner.Plan(ride.frame, kW, kH, true, true, kMap, stats);
+    shadowed += stats.shadowPixels;
     benchmark::DoNotOptimize(planner.shadowRects().data());
   }
   state.counters["casters"] = static_cast<double>(planner.casters().size());
+  // The share of the screen drawn with the shadow map, a frame on average.
+  state.counters["shadowArea"] = shadowed / (static_cast<double>(state.iterations()) * kW * kH);
 }
 BENCHMARK(BM_ShadowPlanRide)->Unit(benchmark::kMicrosecond);
 
