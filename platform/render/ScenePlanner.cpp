@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bw {
 namespace {
@@ -581,9 +582,16 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
   casters_.clear();
   casterShadows_.clear();
   uint64_t key = 1469598103934665603ull;
+  // FNV-1a over eight bytes at a time: a multiply per byte was a third of
+  // planning the shadows.
   auto mix = [&key](const void* bytes, size_t n) {
     const auto* c = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, c + i, 8);
+      key = (key ^ w) * 1099511628211ull;
+    }
+    for (; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
   };
   mix(lightViewProj.m, sizeof lightViewProj.m);
   for (const ShadowMesh& s : shadowMeshes_) {
