@@ -38,13 +38,13 @@ void ShadowRaster::DropMesh(MeshId id) {
 }
 
 uint64_t ShadowRaster::KeyOf(MeshId mesh, const Mat4& world) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* p, size_t n) {
-    const auto* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-  };
-  mix(&mesh, sizeof mesh);
-  mix(world.m, sizeof world.m);
+  // FNV-1a over eight bytes at a time (the matrix is sixteen floats).
+  uint64_t h = (1469598103934665603ull ^ mesh) * 1099511628211ull;
+  for (size_t i = 0; i < sizeof world.m; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, reinterpret_cast<const unsigned char*>(world.m) + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
   return h;
 }
 
