@@ -388,7 +388,11 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
           area += a.x * b.y - b.x * a.y;
         }
         // Small faces hide little; they are not worth the look-up.
-        if (std::fabs(area) * 0.5f > 0.01f * screenArea) occluderFaces_.push_back(face);
+        if (std::fabs(area) * 0.5f <= 0.01f * screenArea) continue;
+        face.minX = face.maxX = face.outline[0].x;
+        for (int i = 1; i < face.count; ++i)
+          face.minX = std::min(face.minX, face.outline[i].x), face.maxX = std::max(face.maxX, face.outline[i].x);
+        occluderFaces_.push_back(face);
       }
     if (!occluderFaces_.empty() && occluderFaces_.back().box == box) occluders_.push_back(o);
   }
@@ -406,6 +410,8 @@ float ScenePlanner::CoveredUpTo(float x0, float x1, float from, const Counts& co
   bool lastCounts = false;
   for (const OccluderFace& face : occluderFaces_) {
     if (n == 24) break;
+    // A face that does not reach across x0..x1 covers no row of it.
+    if (x0 < face.minX || x1 > face.maxX) continue;
     if (face.box != lastBox) {
       lastBox = face.box;
       lastCounts = counts(occluders_[static_cast<size_t>(face.box)]);

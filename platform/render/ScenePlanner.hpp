@@ -106,6 +106,7 @@ class ScenePlanner {
     Vec2 outline[8];
     int count = 0;
     int box = 0;  // in occluders_
+    float minX = 0, maxX = 0;  // of the outline
   };
 
   static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
