@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bw {
 namespace {
@@ -24,6 +25,14 @@ struct Frustum {
   bool Sees(Vec3 c, float r) const {
     for (const auto& pl : p)
       if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;
+    return true;
+  }
+  // Whether any of the box [lo, hi] may be inside.
+  bool SeesBox(Vec3 lo, Vec3 hi) const {
+    for (const auto& pl : p)
+      if (pl[0] * (pl[0] > 0 ? hi.x : lo.x) + pl[1] * (pl[1] > 0 ? hi.y : lo.y) + pl[2] * (pl[2] > 0 ? hi.z : lo.z) +
+              pl[3] < 0)
+        return false;
     return true;
   }
 };
@@ -144,47 +153,138 @@ void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
 
 }  // namespace
 
+namespace {
+
+// Whether boxes square to the world's axes are their own bounds.
+bool SquareToAxes(const Mat4& m) {
+  for (int row = 0; row < 3; ++row) {
+    int used = 0;
+    float big = 0;
+    for (int c = 0; c < 3; ++c) big = std::max(big, std::fabs(m.at(row, c)));
+    for (int c = 0; c < 3; ++c) used += std::fabs(m.at(row, c)) > big * 1e-5f;
+    if (used != 1) return false;
+  }
+  return true;
+}
+
+// Whether the tops (x, z extents) together cover [x0, x1] x [z0, z1]: between
+// each two of their x edges, the ones that span it must cover z.
+bool TopsCover(const Vec3* lo, const Vec3* hi, int n, float x0, float x1, float z0, float z1) {
+  float xs[2 * 8 + 2];
+  int m = 0;
+  xs[m++] = x0;
+  xs[m++] = x1;
+  for (int i = 0; i < n; ++i) {
+    if (lo[i].x > x0 && lo[i].x < x1) xs[m++] = lo[i].x;
+    if (hi[i].x > x0 && hi[i].x < x1) xs[m++] = hi[i].x;
+  }
+  std::sort(xs, xs + m);
+  for (int k = 0; k + 1 < m; ++k) {
+    if (xs[k + 1] <= xs[k]) continue;
+    float reach = z0;
+    // Intervals in z of the tops that span this strip, taken in order of their start.
+    for (bool grew = true; grew && reach < z1;) {
+      grew = false;
+      for (int i = 0; i < n; ++i)
+        if (lo[i].x <= xs[k] && hi[i].x >= xs[k + 1] && lo[i].z <= reach && hi[i].z > reach) {
+          reach = hi[i].z;
+          grew = true;
+        }
+    }
+    if (reach < z1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ScenePlanner::Swept(const Box& c, Vec3 L, float y0, float y1, Vec3& lo, Vec3& hi) {
+  const float down = -L.y;
+  float s0 = std::max(0.f, (c.lo.y - y1) / down), s1 = std::max(0.f, (c.hi.y - y0) / down);
+  lo = {c.lo.x + std::min(L.x * s0, L.x * s1), y0, c.lo.z + std::min(L.z * s0, L.z * s1)};
+  hi = {c.hi.x + std::max(L.x * s0, L.x * s1), y1, c.hi.z + std::max(L.z * s0, L.z * s1)};
+}
+
+// The floor is the highest opaque box top (or boxes' tops, side by side)
+// square to the world's axes, below the caster's middle, that spans the
+// whole cross-section of the caster's prism there: no light of the prism
+// passes it. What catches only part of the shadow (a trunk under its crown,
+// a step, a slope) is a receiver, not a floor.
+float ScenePlanner::FloorUnder(uint32_t ci, Vec3 L) {
+  const Box& c = boxes_[ci];
+  float floorY = c.lo.y - kShadowDrop, middle = (c.lo.y + c.hi.y) * 0.5f;
+  Vec3 all0, all1;
+  Swept(c, L, floorY, c.hi.y, all0, all1);
+  candidates_.clear();
+  for (uint32_t i : floors_) {
+    const Box& b = boxes_[i];
+    if (i == ci || b.hi.y > middle || b.hi.y <= floorY) continue;
+    if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+    candidates_.push_back(i);
+  }
+  std::sort(candidates_.begin(), candidates_.end(), [&](uint32_t a, uint32_t b) { return boxes_[a].hi.y > boxes_[b].hi.y; });
+  for (size_t k = 0; k < candidates_.size();) {
+    const float top = boxes_[candidates_[k]].hi.y;
+    Vec3 lo[8], hi[8], s0, s1;
+    Swept(c, L, top, c.hi.y, s0, s1);
+    int n = 0;
+    for (; k < candidates_.size() && boxes_[candidates_[k]].hi.y >= top - 1e-3f; ++k)
+      if (n < 8) lo[n] = boxes_[candidates_[k]].lo, hi[n++] = boxes_[candidates_[k]].hi;
+    if (TopsCover(lo, hi, n, s0.x, s1.x, s0.z, s1.z)) return top;
+  }
+  return floorY;
+}
+
+// A caster's shadow lies in the prism its box sweeps along the light, down
+// to its floor, and only on receivers: the rect holds each receiver's part
+// of that prism.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
-  Vec3 L = frame.light.direction.Normalized();
-  bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
-  for (uint32_t ci : casters_) {
-    const Box& c = boxes_[ci];
-    if (!c.valid) continue;
+  const Vec3 L = frame.light.direction.Normalized();
+  const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  for (size_t k = 0; k < casters_.size(); ++k) {
+    const ShadowMesh& s = casterShadows_[k];
+    if (!s.inView) continue;
+    const Box& c = boxes_[casters_[k]];
     ScreenRect r;
     if (lowSun) {
       r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     } else {
-      // The shadow falls down along the light onto the highest top beneath
-      // the caster's middle (the ground it stands on, the table it rides
-      // over), at most kShadowDrop below it.
-      Vec3 far = L * (kShadowDrop / -L.y);
-      float fx0 = std::min(c.lo.x, c.lo.x + far.x), fx1 = std::max(c.hi.x, c.hi.x + far.x);
-      float fz0 = std::min(c.lo.z, c.lo.z + far.z), fz1 = std::max(c.hi.z, c.hi.z + far.z);
-      float middle = (c.lo.y + c.hi.y) * 0.5f, floorY = c.lo.y - kShadowDrop;
-      for (size_t i = 0; i < boxes_.size(); ++i) {
-        const Box& b = boxes_[i];
-        if (i == ci || !b.valid || frame.meshes[i].color.a < 1.f) continue;
-        if (b.hi.x < fx0 || b.lo.x > fx1 || b.hi.z < fz0 || b.lo.z > fz1 || b.hi.y > middle) continue;
-        floorY = std::max(floorY, b.hi.y);
+      r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
+      Vec3 all0, all1;
+      Swept(c, L, s.floorY, c.hi.y, all0, all1);
+      for (const Receiver& rc : receivers_) {
+        const Box& b = boxes_[rc.index];
+        float y0 = std::max(b.lo.y, s.floorY), y1 = std::min(b.hi.y, c.hi.y);
+        if (y0 > y1 || b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+        Vec3 lo, hi;
+        Swept(c, L, y0, y1, lo, hi);
+        lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
+        hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
+        if (lo.x > hi.x || lo.z > hi.z) continue;
+        Vec3 pts[8];
+        int n = 8;
+        if (y0 == y1) {  // a piece on a top is flat: four corners
+          pts[0] = lo, pts[1] = {hi.x, y0, lo.z}, pts[2] = {lo.x, y0, hi.z}, pts[3] = hi;
+          n = 4;
+        } else {
+          Corners(lo, hi, {}, pts);
+        }
+        ScreenRect p = Project(viewProj, pts, n, width, height);
+        r = {std::min(r.x0, p.x0), std::min(r.y0, p.y0), std::max(r.x1, p.x1), std::max(r.y1, p.y1)};
       }
-      float drop = std::clamp(c.hi.y - floorY, 0.f, kShadowDrop + (c.hi.y - c.lo.y));
-      Vec3 pts[16];
-      Corners(c.lo, c.hi, {}, pts);
-      Corners(c.lo, c.hi, L * (drop / -L.y), pts + 8);
-      r = Project(viewProj, pts, 16, width, height);
     }
     if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
     // Keep the rects apart: one that touches another merges with it.
-    for (size_t k = 0; k < shadowRects_.size();) {
-      const ScreenRect& o = shadowRects_[k];
+    for (size_t j = 0; j < shadowRects_.size();) {
+      const ScreenRect& o = shadowRects_[j];
       if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
         r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
-        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(k));
-        k = 0;
+        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
+        j = 0;
       } else {
-        ++k;
+        ++j;
       }
     }
     shadowRects_.push_back(r);
@@ -288,7 +388,11 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
           area += a.x * b.y - b.x * a.y;
         }
         // Small faces hide little; they are not worth the look-up.
-        if (std::fabs(area) * 0.5f > 0.01f * screenArea) occluderFaces_.push_back(face);
+        if (std::fabs(area) * 0.5f <= 0.01f * screenArea) continue;
+        face.minX = face.maxX = face.outline[0].x;
+        for (int i = 1; i < face.count; ++i)
+          face.minX = std::min(face.minX, face.outline[i].x), face.maxX = std::max(face.maxX, face.outline[i].x);
+        occluderFaces_.push_back(face);
       }
     if (!occluderFaces_.empty() && occluderFaces_.back().box == box) occluders_.push_back(o);
   }
@@ -306,6 +410,8 @@ float ScenePlanner::CoveredUpTo(float x0, float x1, float from, const Counts& co
   bool lastCounts = false;
   for (const OccluderFace& face : occluderFaces_) {
     if (n == 24) break;
+    // A face that does not reach across x0..x1 covers no row of it.
+    if (x0 < face.minX || x1 > face.maxX) continue;
     if (face.box != lastBox) {
       lastBox = face.box;
       lastCounts = counts(occluders_[static_cast<size_t>(face.box)]);
@@ -385,13 +491,93 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
   Vec3 focus = cam.position + forward * std::min(radius, cam.farZ * 0.5f);
   Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up();
   Mat4 lightView = Mat4::LookAt({0, 0, 0}, -toLight, up);
+
+  // The meshes that may cast: where each lies across the light (its
+  // light-view x and y bounds), the floor its shadow stops on and whether
+  // the shadow can be in view; and the bounds of those in view within the
+  // shadow distance of the eye, which the map must hold.
+  const Vec3 L = -toLight;
+  const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
+  floors_.clear();
+  for (size_t i = 0; i < boxes_.size() && !lowSun; ++i) {
+    const MeshExtent* m = Extent(frame.meshes[i].mesh);
+    if (boxes_[i].valid && m && m->solidBox && frame.meshes[i].color.a >= 1.f && SquareToAxes(frame.meshes[i].world))
+      floors_.push_back(static_cast<uint32_t>(i));
+  }
+  const Frustum view(viewProj_);
+  const float nearSq = frame.light.shadowDistance * frame.light.shadowDistance;
+  float u0x = 1e30f, u0y = 1e30f, u1x = -1e30f, u1y = -1e30f;
+  shadowMeshes_.clear();
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    const MeshExtent* m = Extent(d.mesh);
+    const Box& b = boxes_[i];
+    if (!m || !b.valid || !d.castShadow || d.color.a < 0.5f) continue;
+    // Big pieces (the ground, hills) would shade mostly themselves or what
+    // lies hidden beneath them, at the cost of filling the whole map.
+    if (std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
+    ShadowMesh s{static_cast<uint32_t>(i), 0, 0, 0, 0, b.lo.y - kShadowDrop, true};
+    Vec3 c = lightView.TransformPoint((b.lo + b.hi) * 0.5f), e = (b.hi - b.lo) * 0.5f;
+    float rx = std::fabs(lightView.at(0, 0)) * e.x + std::fabs(lightView.at(0, 1)) * e.y + std::fabs(lightView.at(0, 2)) * e.z;
+    float ry = std::fabs(lightView.at(1, 0)) * e.x + std::fabs(lightView.at(1, 1)) * e.y + std::fabs(lightView.at(1, 2)) * e.z;
+    s.x0 = c.x - rx, s.x1 = c.x + rx, s.y0 = c.y - ry, s.y1 = c.y + ry;
+    if (!lowSun) {
+      Vec3 lo, hi;
+      Swept(b, L, s.floorY, b.hi.y, lo, hi);
+      s.inView = view.SeesBox(lo, hi);
+      if (s.inView) {
+        s.floorY = FloorUnder(static_cast<uint32_t>(i), L);
+        Swept(b, L, s.floorY, b.hi.y, lo, hi);
+        s.inView = view.SeesBox(lo, hi);
+      }
+    }
+    shadowMeshes_.push_back(s);
+    if (s.inView && ((b.lo + b.hi) * 0.5f - cam.position).SqrLength() <= nearSq) {
+      u0x = std::min(u0x, s.x0), u1x = std::max(u1x, s.x1);
+      u0y = std::min(u0y, s.y0), u1y = std::max(u1y, s.y1);
+    }
+  }
+
   // The map moves in steps of a quarter of the radius and reaches an eighth
   // further, so the focus's surroundings are always in it and, between
   // steps, what stands still stays on the same texels (no crawling edges,
-  // and a map drawn on the CPU redraws only what moved).
-  float step = radius * 0.25f, reach = radius + step * 0.5f;
-  Vec3 f = lightView.TransformPoint(focus);
-  f = {std::round(f.x / step) * step, std::round(f.y / step) * step, std::round(f.z / step) * step};
+  // and a map drawn on the CPU redraws only what moved). Where the shadows
+  // in view reach beyond it (a wide screen, a camera pulled back), it grows
+  // by quarters around them until they fit, and keeps that place while they
+  // do, coming back to the focus once they fit there with a step to spare
+  // (each move draws the whole map again). A shadow in view beyond even the
+  // largest is left out rather than cut at the map's edge.
+  const Vec3 f0 = lightView.TransformPoint(focus);
+  auto boxAt = [&](int level, Vec3 at) {
+    MapBox m;
+    m.level = level;
+    float r = radius * std::pow(1.25f, static_cast<float>(level));
+    m.step = r * 0.25f, m.reach = r + m.step * 0.5f;
+    m.f = {std::round(at.x / m.step) * m.step, std::round(at.y / m.step) * m.step, std::round(f0.z / m.step) * m.step};
+    m.inner = m.reach * (1.f - 3.f / static_cast<float>(shadowMapSize));  // the far ring and a texel's blur
+    m.toLight = toLight, m.radius = radius, m.mapSize = shadowMapSize;
+    return m;
+  };
+  auto holds = [&](const MapBox& m, float spare) {
+    float in = m.inner - spare;
+    return u1x < u0x || (u0x >= m.f.x - in && u1x <= m.f.x + in && u0y >= m.f.y - in && u1y <= m.f.y + in);
+  };
+  MapBox map = boxAt(0, f0);
+  const bool lastGrown = lastMap_.level > 0 && lastMap_.toLight == toLight && lastMap_.radius == radius &&
+                         lastMap_.mapSize == shadowMapSize;
+  if (!holds(map, lastGrown ? map.step : 0.f)) {
+    if (lastGrown && holds(lastMap_, 0)) {
+      map = lastMap_;
+    } else if (!holds(map, 0)) {
+      const Vec3 middle{(u0x + u1x) * 0.5f, (u0y + u1y) * 0.5f, 0};
+      for (int level = 1; level <= kShadowMapGrowths && !(map.level > 0 && holds(map, 0)); ++level)
+        map = boxAt(level, middle);
+    }
+  }
+  lastMap_ = map;
+  const Vec3 f = map.f;
+  const float step = map.step, reach = map.reach;
+  inner_ = map.inner;
   float nearZ = -f.z - radius * 4 - step * 0.5f, farZ = -f.z + radius * 2 + step * 0.5f;
   Mat4 proj = Mat4::Ortho(f.x - reach, f.x + reach, f.y - reach, f.y + reach, nearZ, farZ);
   lightViewProj = proj * lightView;
@@ -400,22 +586,28 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
 
   Frustum fr(lightViewProj);
   casters_.clear();
+  casterShadows_.clear();
   uint64_t key = 1469598103934665603ull;
+  // FNV-1a over eight bytes at a time: a multiply per byte was a third of
+  // planning the shadows.
   auto mix = [&key](const void* bytes, size_t n) {
     const auto* c = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, c + i, 8);
+      key = (key ^ w) * 1099511628211ull;
+    }
+    for (; i < n; ++i) key = (key ^ c[i]) * 1099511628211ull;
   };
   mix(lightViewProj.m, sizeof lightViewProj.m);
-  for (size_t i = 0; i < frame.meshes.size(); ++i) {
-    const MeshDraw& d = frame.meshes[i];
-    const MeshExtent* m = Extent(d.mesh);
-    if (!m || !d.castShadow || d.color.a < 0.5f) continue;
-    // Big pieces (the ground, hills) would shade mostly themselves or what
-    // lies hidden beneath them, at the cost of filling the whole map.
-    const Box& b = boxes_[i];
-    if (b.valid && std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}) > kShadowCasterSize) continue;
-    if (!fr.Sees(d.world.TransformPoint(m->centre), m->radius * MaxScale(d.world))) continue;
-    casters_.push_back(static_cast<uint32_t>(i));
+  for (const ShadowMesh& s : shadowMeshes_) {
+    const MeshDraw& d = frame.meshes[s.index];
+    const Box& b = boxes_[s.index];
+    if (!fr.SeesBox(b.lo, b.hi)) continue;
+    // A shadow in view that the map cannot hold whole is left out, not cut.
+    if (s.inView && (s.x0 < f.x - inner_ || s.x1 > f.x + inner_ || s.y0 < f.y - inner_ || s.y1 > f.y + inner_)) continue;
+    casters_.push_back(s.index);
+    casterShadows_.push_back(s);
     mix(&d.mesh, sizeof d.mesh);
     mix(d.world.m, sizeof d.world.m);
   }
@@ -450,8 +642,6 @@ void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
   shadowRects_.clear();
   receivers_.clear();
   if (!shadows_) return;
-  FindShadowRects(frame, width, height);
-  if (shadowRects_.empty()) return;
   // Which opaque meshes can receive a shadow, and where on screen they are:
   // worked out once, then drawn inside each rect they reach.
   Frustum lightFr(lightViewProj_);
@@ -467,6 +657,8 @@ void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
     Corners(b.lo, b.hi, {}, pts);
     receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
   }
+  FindShadowRects(frame, width, height);
+  if (shadowRects_.empty()) receivers_.clear();
 }
 
 }  // namespace bw

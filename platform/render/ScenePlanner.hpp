@@ -32,6 +32,9 @@ class ScenePlanner {
   static constexpr float kShadowCasterSize = 12.f;
   // How far below a caster (metres) its shadow is looked for.
   static constexpr float kShadowDrop = 6.f;
+  // How many times the light's map may grow by a quarter to hold the
+  // shadows in view.
+  static constexpr int kShadowMapGrowths = 4;
 
   struct Visible {
     uint32_t index;  // in the frame's meshes
@@ -103,6 +106,7 @@ class ScenePlanner {
     Vec2 outline[8];
     int count = 0;
     int box = 0;  // in occluders_
+    float minX = 0, maxX = 0;  // of the outline
   };
 
   static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
@@ -130,6 +134,32 @@ class ScenePlanner {
   std::vector<OccluderFace> occluderFaces_;
   std::vector<ScreenRect> shadowRects_;
   std::vector<Receiver> receivers_;
+  // A mesh that may cast: its bounds across the light (light-view x, y,
+  // metres), the height its shadow stops at, and whether it may be in view.
+  struct ShadowMesh {
+    uint32_t index;
+    float x0, y0, x1, y1;
+    float floorY;
+    bool inView;
+  };
+  // The x and z bounds of the prism a box sweeps along the light (unit,
+  // downwards) between heights y0 <= y1.
+  static void Swept(const Box& c, Vec3 L, float y0, float y1, Vec3& lo, Vec3& hi);
+  float FloorUnder(uint32_t caster, Vec3 L);
+  std::vector<ShadowMesh> shadowMeshes_, casterShadows_;  // casterShadows_: by casters_
+  float inner_ = 0;  // half the side of the map's usable square, metres
+  // Where the light's map lies across the light (light-view metres): grown
+  // `level` times by a quarter, centred at f, and what it was made for.
+  struct MapBox {
+    int level = 0;
+    Vec3 f;
+    float step = 0, reach = 0, inner = 0;
+    Vec3 toLight;
+    float radius = 0;
+    int mapSize = 0;
+  };
+  MapBox lastMap_;
+  std::vector<uint32_t> floors_, candidates_;  // frame meshes: boxes a shadow can stop on  // frame meshes: boxes a shadow can stop on
 };
 
 }  // namespace bw

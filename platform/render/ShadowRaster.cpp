@@ -38,13 +38,13 @@ void ShadowRaster::DropMesh(MeshId id) {
 }
 
 uint64_t ShadowRaster::KeyOf(MeshId mesh, const Mat4& world) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* p, size_t n) {
-    const auto* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-  };
-  mix(&mesh, sizeof mesh);
-  mix(world.m, sizeof world.m);
+  // FNV-1a over eight bytes at a time (the matrix is sixteen floats).
+  uint64_t h = (1469598103934665603ull ^ mesh) * 1099511628211ull;
+  for (size_t i = 0; i < sizeof world.m; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, reinterpret_cast<const unsigned char*>(world.m) + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
   return h;
 }
 
@@ -76,9 +76,8 @@ void ShadowRaster::Clear(const TexelRect& r) {
     std::fill_n(depth_.begin() + static_cast<long>(y) * size_ + r.x0, r.x1 - r.x0, kFar);
 }
 
-// Expects scratch_ to hold the mesh in texel space (Place).
-void ShadowRaster::Draw(const CpuMesh& m, const TexelRect& clip) {
-  const std::vector<Vec3>& v = scratch_;
+// `v`: the mesh's vertices in texel space (Place).
+void ShadowRaster::Draw(const CpuMesh& m, const Vec3* v, const TexelRect& clip) {
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
     const Vec3 &a = v[m.indices[t]], &b = v[m.indices[t + 1]], &c = v[m.indices[t + 2]];
     // Faces turned away from the light are culled, as the GL pass does (GL's
@@ -120,6 +119,7 @@ void ShadowRaster::Draw(const CpuMesh& m, const TexelRect& clip) {
 
 const std::vector<TexelRect>& ShadowRaster::Update(const Mat4& lightViewProj, std::span<const Caster> casters) {
   dirty_.clear();
+  placedVertices_.clear();
   bool full = !valid_ || std::memcmp(lightViewProj.m, light_.m, sizeof light_.m) != 0;
   light_ = lightViewProj;
   next_.clear();
@@ -139,6 +139,9 @@ const std::vector<TexelRect>& ShadowRaster::Update(const Mat4& lightViewProj, st
     }
     if (full) continue;  // placed where the whole map is drawn, below
     n.foot = Place(meshes_.at(n.mesh), n.world);
+    // Kept for drawing it below, where its rect is drawn again.
+    n.first = placedVertices_.size();
+    placedVertices_.insert(placedVertices_.end(), scratch_.begin(), scratch_.end());
     dirty_.push_back(n.foot);
   }
   while (!full && i < placed_.size()) dirty_.push_back(placed_[i++].foot);
@@ -168,9 +171,13 @@ const std::vector<TexelRect>& ShadowRaster::Update(const Mat4& lightViewProj, st
     for (Placed& p : placed_) {
       if (!full && !Overlap(p.foot, r)) continue;
       const CpuMesh& m = meshes_.at(p.mesh);
+      if (p.first != kNotPlaced) {
+        Draw(m, placedVertices_.data() + p.first, r);
+        continue;
+      }
       TexelRect foot = Place(m, p.world);
       if (full) p.foot = foot;
-      Draw(m, r);
+      Draw(m, scratch_.data(), r);
     }
   }
   return dirty_;

@@ -61,16 +61,18 @@ class ShadowRaster {
     std::vector<Vec3> positions;
     std::vector<uint32_t> indices;
   };
+  static constexpr size_t kNotPlaced = ~size_t{0};
   struct Placed {
     uint64_t key = 0;  // the mesh and its world matrix
     MeshId mesh = 0;
     Mat4 world;
     TexelRect foot;  // the texels it may write
+    size_t first = kNotPlaced;  // in placedVertices_, when placed by this Update
   };
   static uint64_t KeyOf(MeshId mesh, const Mat4& world);
   // Transforms the mesh into texel space (into scratch_) and returns its footprint.
   TexelRect Place(const CpuMesh& m, const Mat4& world);
-  void Draw(const CpuMesh& m, const TexelRect& clip);  // the mesh as Place left it
+  void Draw(const CpuMesh& m, const Vec3* texelSpace, const TexelRect& clip);
   void Clear(const TexelRect& r);
   TexelRect Inner() const { return {1, 1, size_ - 1, size_ - 1}; }
 
@@ -80,6 +82,7 @@ class ShadowRaster {
   std::vector<Placed> placed_, next_;  // by key: what the map holds, what it will
   std::vector<TexelRect> dirty_;
   std::vector<Vec3> scratch_;
+  std::vector<Vec3> placedVertices_;  // of the meshes that came or moved, as Place left them
   Mat4 light_;
   bool valid_ = false;
 };

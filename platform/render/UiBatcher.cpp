@@ -38,10 +38,11 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
       order_.emplace_back(items[i].sortOrder, static_cast<int>(i));
   // (sortOrder, index) pairs are unique, so a plain sort is stable here.
   std::sort(order_.begin(), order_.end());
+  size_t texts = 0;
   for (auto [sort, i] : order_) {
     const UiDraw& d = items[static_cast<size_t>(i)];
     if (d.kind == UiKind::Text)
-      AddText(d, fonts);
+      AddText(d, fonts, texts++);
     else
       AddQuad(d);
   }
@@ -152,9 +153,18 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   EmitPiece(base, edge, d.texture, ix1, iy0, x1, iy1, centre, g, guv);
 }
 
-void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
-  glyphs_.clear();
-  fonts.Layout(d.text, d.rect, d.fontSize, d.bold, d.align, d.wrap, glyphs_);
+void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts, size_t slot) {
+  if (texts_.size() <= slot) texts_.resize(slot + 1);
+  LaidOut& t = texts_[slot];
+  if (t.fonts != &fonts || t.version != fonts.version() || t.text != d.text || !(t.rect == d.rect) ||
+      t.fontSize != d.fontSize || t.bold != d.bold || t.wrap != d.wrap || t.align != d.align) {
+    t.glyphs.clear();
+    fonts.Layout(d.text, d.rect, d.fontSize, d.bold, d.align, d.wrap, t.glyphs);
+    // After the layout, which may have baked new glyphs.
+    t.fonts = &fonts, t.version = fonts.version();
+    t.text.assign(d.text);
+    t.rect = d.rect, t.fontSize = d.fontSize, t.bold = d.bold, t.wrap = d.wrap, t.align = d.align;
+  }
   UiVertex base{};
   base.r = Byte(d.color.r);
   base.g = Byte(d.color.g);
@@ -162,7 +172,7 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts) {
   base.a = Byte(d.color.a);
   base.fillAmount = 1.f;
   // halfW = 0 turns the rounded-rect test off for glyphs.
-  for (const GlyphQuad& q : glyphs_) {
+  for (const GlyphQuad& q : t.glyphs) {
     UiVertex c[4] = {base, base, base, base};
     c[0].x = q.x0; c[0].y = q.y0; c[0].u = q.s0; c[0].v = q.t0;
     c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;

@@ -8,6 +8,7 @@
 // and pictures read a texture.
 // CPU only; buffers are reused, so a steady UI allocates nothing.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ class UiBatcher {
 
  private:
   void AddQuad(const UiDraw& d);
-  void AddText(const UiDraw& d, FontAtlas& fonts);
+  void AddText(const UiDraw& d, FontAtlas& fonts, size_t slot);
   void Emit(TextureId texture, UiShader shader, const UiVertex (&corners)[4]);
   // One axis-aligned piece of a quad: positions, local offsets and picture
   // coordinates follow from the corners (x0, y0)-(x1, y1).
@@ -71,7 +72,20 @@ class UiBatcher {
                  Vec2 centre, const Rect& g, const Rect& guv);
 
   std::vector<std::pair<int, int>> order_;  // (sortOrder, index)
-  std::vector<GlyphQuad> glyphs_;
+  // The n-th text drawn last time and its glyphs: a HUD's texts mostly stay
+  // as they were, and laying one out (kerning each pair) costs more than
+  // all its quads.
+  struct LaidOut {
+    const FontAtlas* fonts = nullptr;
+    uint32_t version = 0;
+    std::string text;
+    Rect rect;
+    float fontSize = 0;
+    bool bold = false, wrap = false;
+    TextAlign align = TextAlign::UpperLeft;
+    std::vector<GlyphQuad> glyphs;
+  };
+  std::vector<LaidOut> texts_;
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;

@@ -35,17 +35,30 @@ class ScenePlannerTest : public ::testing::Test {
   }
   void Plan(bool shadows = false) {
     stats = {};
-    planner.Plan(frame, kW, kH, true, shadows, 512, stats);
+    planner.Plan(frame, width, height, true, shadows, kMapSize, stats);
   }
   // The pixel (GL's bottom-up rows) where a world point lands.
   Vec2 Pixel(Vec3 p) const {
     const Mat4& m = planner.viewProj();
     float c[4];
     for (int row = 0; row < 4; ++row) c[row] = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3);
-    return {(c[0] / c[3] * 0.5f + 0.5f) * kW, (c[1] / c[3] * 0.5f + 0.5f) * kH};
+    return {(c[0] / c[3] * 0.5f + 0.5f) * width, (c[1] / c[3] * 0.5f + 0.5f) * height};
   }
+  bool OnScreen(Vec2 px) const { return px.x >= 0 && px.y >= 0 && px.x <= width && px.y <= height; }
+  // The riding scene's view and sun, over grass too big to cast.
+  size_t RidingView() {
+    frame = {};
+    frame.camera.position = {0, 4, 11};
+    frame.camera.rotation = Quat::Euler(-15, 0, 0);
+    frame.light.direction = Quat::Euler(-50, -30, 0) * Vec3::Forward();
+    return Add(kBox, {0, -1.5f, -5}, {200, 1, 60});
+  }
+  // Where the light through a caster's vertices lands first on these boxes.
+  std::vector<Vec3> Landings(size_t caster, const std::vector<size_t>& boxes) const;
   float Row(Vec3 p) const { return Pixel(p).y; }
 
+  static constexpr int kMapSize = 512;
+  int width = kW, height = kH;
   ScenePlanner planner;
   RenderFrame frame;
   RenderStats stats;
@@ -167,6 +180,140 @@ TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   EXPECT_TRUE(planner.casters().empty());
   EXPECT_TRUE(planner.shadowRects().empty());
   EXPECT_TRUE(planner.receivers().empty());
+}
+
+
+// The nearest box along a ray (a box mesh is the unit cube scaled, turned and moved).
+bool FirstHit(const RenderFrame& frame, const std::vector<size_t>& boxes, size_t caster, Vec3 from, Vec3 along,
+              Vec3& hit) {
+  float best = 1e30f;
+  for (size_t b : boxes) {
+    if (b == caster) continue;
+    Mat4 inv = frame.meshes[b].world.Inverse();
+    Vec3 o = inv.TransformPoint(from), d = inv.TransformDir(along);
+    float t0 = 0, t1 = 1e30f;
+    bool misses = false;
+    for (int k = 0; k < 3 && !misses; ++k) {
+      float ok = k == 0 ? o.x : k == 1 ? o.y : o.z, dk = k == 0 ? d.x : k == 1 ? d.y : d.z;
+      if (std::fabs(dk) < 1e-9f) {
+        misses = std::fabs(ok) > 0.5f;
+        continue;
+      }
+      float a = (-0.5f - ok) / dk, c = (0.5f - ok) / dk;
+      t0 = std::max(t0, std::min(a, c));
+      t1 = std::min(t1, std::max(a, c));
+      misses = t0 > t1;
+    }
+    if (!misses && t0 < best) best = t0;
+  }
+  if (best == 1e30f) return false;
+  hit = from + along * best;
+  return true;
+}
+
+std::vector<Vec3> ScenePlannerTest::Landings(size_t caster, const std::vector<size_t>& boxes) const {
+  static const MeshData ball = MeshBuilder::Sphere(0.5f, 12), box = MeshBuilder::Box({1, 1, 1});
+  std::vector<Vec3> out;
+  const MeshDraw& d = frame.meshes[caster];
+  for (const MeshVertex& v : (d.mesh == kBall ? ball : box).vertices) {
+    Vec3 hit;
+    if (FirstHit(frame, boxes, caster, d.world.TransformPoint(v.position), frame.light.direction.Normalized(), hit))
+      out.push_back(hit);
+  }
+  return out;
+}
+
+TEST_F(ScenePlannerTest, EveryShadowOnScreenLiesInsideTheRectsDrawnWithShadows) {
+  struct Piece {
+    MeshId mesh;
+    Vec3 at, size;
+    float tilt = 0;  // degrees about z
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;  // the first lies on the grass
+  };
+  const Case cases[] = {
+      // A crown over its trunk: the trunk's top is under the crown, yet most
+      // of the crown's shadow falls past it onto the grass.
+      {"tree", {{kBox, {-2, 1.5f, -6}, {0.4f, 3, 0.4f}}, {kBall, {-2, 3.9f, -6}, {2.4f, 2.4f, 2.4f}}}},
+      // A bike where two slabs of the track meet: neither alone is under all of it.
+      {"joint", {{kBox, {-4, -0.5f, 0}, {8, 1, 6}}, {kBox, {4, -0.5f, 0}, {8, 1, 6}},
+                 {kBall, {0, 0.8f, 0}, {1.6f, 1.6f, 0.8f}}}},
+      // Over a ramp down along the light: its bounds' top is above most of its slope.
+      {"ramp", {{kBox, {0, 0.2f, 0}, {10, 1, 6}, -12}, {kBall, {1, 3.2f, 0}, {1.6f, 1.6f, 0.8f}}}},
+      // Half over a step: the rest of the shadow falls to the grass below it.
+      {"step", {{kBox, {-3, 0.5f, 0}, {4, 1, 6}}, {kBall, {-1, 2.5f, 0}, {1.6f, 1.6f, 0.8f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<size_t> boxes{RidingView()};
+    std::vector<size_t> casters;
+    for (const Piece& p : c.pieces) {
+      frame.meshes.push_back({p.mesh, Mat4::TRS(p.at, Quat::AngleAxis(p.tilt, {0, 0, 1}), p.size), {}, true});
+      (p.mesh == kBox ? boxes : casters).push_back(frame.meshes.size() - 1);
+      if (p.mesh == kBox && p.size.y > 2) casters.push_back(frame.meshes.size() - 1);  // the trunk casts too
+    }
+    Plan(true);
+    int inView = 0;
+    for (size_t ci : casters)
+      for (const Vec3& hit : Landings(ci, boxes)) {
+        Vec2 px = Pixel(hit);
+        if (!OnScreen(px)) continue;
+        ++inView;
+        bool inside = std::any_of(planner.shadowRects().begin(), planner.shadowRects().end(), [&](const auto& r) {
+          return px.x >= r.x0 - 0.5f && px.x <= r.x1 + 0.5f && px.y >= r.y0 - 0.5f && px.y <= r.y1 + 0.5f;
+        });
+        EXPECT_TRUE(inside) << "caster " << ci << " lands at (" << hit.x << ", " << hit.y << ", " << hit.z
+                            << "), pixel " << px.x << "," << px.y;
+        if (!inside) break;
+      }
+    EXPECT_GT(inView, 20) << "the shadows are in view";
+  }
+}
+
+
+TEST_F(ScenePlannerTest, TheLightsMapHoldsEveryShadowInViewWholeOrLeavesItOut) {
+  // A row of trees behind the track, across a 21:9 view and beyond it.
+  struct Case {
+    const char* name;
+    int width;
+    float camZ;  // further back shows more of the row
+  };
+  for (const Case& c : {Case{"16:9", 320, 11}, Case{"21:9", 420, 11}, Case{"21:9 pulled back", 420, 16}}) {
+    SCOPED_TRACE(c.name);
+    width = c.width;
+    std::vector<size_t> boxes{RidingView()};
+    frame.camera.position.z = c.camZ;
+    std::vector<size_t> trees;
+    for (float x = -60; x <= 60; x += 4) {
+      boxes.push_back(Add(kBox, {x, 0.5f, -9}, {0.4f, 3, 0.4f}));
+      trees.push_back(boxes.back());
+      trees.push_back(Add(kBall, {x, 2.4f, -9}, {2.4f, 2.4f, 2.4f}));
+    }
+    Plan(true);
+    const float edge = 1.f - 3.f / kMapSize;  // the far ring and a texel's blur
+    int whole = 0;
+    for (size_t t : trees) {
+      std::vector<Vec3> landings = Landings(t, boxes);
+      if (std::none_of(landings.begin(), landings.end(), [&](Vec3 p) { return OnScreen(Pixel(p)); })) continue;
+      const auto& casters = planner.casters();
+      if (std::find(casters.begin(), casters.end(), t) == casters.end()) {
+        // Left out: only past the shadow distance.
+        Vec3 at = frame.meshes[t].world.TransformPoint({});
+        EXPECT_GT((at - frame.camera.position).Length(), frame.light.shadowDistance) << "tree at x " << at.x;
+        continue;
+      }
+      ++whole;
+      const MeshData shape = frame.meshes[t].mesh == kBall ? MeshBuilder::Sphere(0.5f, 12) : MeshBuilder::Box({1, 1, 1});
+      for (const MeshVertex& v : shape.vertices) {
+        Vec3 p = planner.lightViewProj().TransformPoint(frame.meshes[t].world.TransformPoint(v.position));
+        ASSERT_TRUE(std::fabs(p.x) <= edge && std::fabs(p.y) <= edge)
+            << "the shadow of the tree at x " << frame.meshes[t].world.TransformPoint({}).x << " is cut";
+      }
+    }
+    EXPECT_GT(whole, 10);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/render/FontAtlas.hpp"
@@ -158,6 +159,52 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   EXPECT_EQ(b.batches()[3].shader, UiShader::Picture);
   EXPECT_EQ(b.batches()[3].indexCount, 6u);
   EXPECT_EQ(b.batches()[4].indexCount, 12u) << "the quads of sorts 3 and 5 in one batch";
+}
+
+// Texts laid out in an earlier frame are reused; whatever changes the
+// layout lays it out again: the vertices are those a new batcher builds.
+TEST(UiBatcher, TextsKeptFromTheLastFrameDrawAsIfLaidOutAgain) {
+  auto textItem = [](std::string_view s, Rect r, float size = 24, bool bold = false,
+                     TextAlign align = TextAlign::MiddleCenter) {
+    UiDraw d;
+    d.kind = UiKind::Text;
+    d.text = s;
+    d.rect = r;
+    d.fontSize = size;
+    d.bold = bold;
+    d.align = align;
+    return d;
+  };
+  struct Frame {
+    const char* what;
+    std::vector<UiDraw> items;
+  };
+  const Rect r{10, 10, 300, 60};
+  const std::string clock1 = "0:04.00", clock2 = "0:04.02";
+  const Frame frames[] = {
+      {"first", {textItem("Score: 0", r), textItem(clock1, {400, 10, 200, 60})}},
+      {"the same", {textItem("Score: 0", r), textItem(clock1, {400, 10, 200, 60})}},
+      {"the clock ticks", {textItem("Score: 0", r), textItem(clock2, {400, 10, 200, 60})}},
+      {"moved", {textItem("Score: 0", {12, 10, 300, 60}), textItem(clock2, {400, 10, 200, 60})}},
+      {"bigger", {textItem("Score: 0", r, 30), textItem(clock2, {400, 10, 200, 60})}},
+      {"bold", {textItem("Score: 0", r, 30, true), textItem(clock2, {400, 10, 200, 60})}},
+      {"aligned left", {textItem("Score: 0", r, 30, true, TextAlign::MiddleLeft), textItem(clock2, {400, 10, 200, 60})}},
+      {"a text fewer", {textItem(clock2, {400, 10, 200, 60})}},
+      {"new glyphs", {textItem("Qq Zz \u00e9", r, 37), textItem("Score: 0", r)}},
+  };
+  UiBatcher kept;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    kept.Build(f.items, FontAtlas::Default());
+    UiBatcher fresh;
+    fresh.Build(f.items, FontAtlas::Default());
+    ASSERT_EQ(kept.vertices().size(), fresh.vertices().size());
+    ASSERT_GT(fresh.vertices().size(), 0u);
+    for (size_t i = 0; i < fresh.vertices().size(); ++i) {
+      const UiVertex &a = kept.vertices()[i], &b = fresh.vertices()[i];
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v) << "vertex " << i;
+    }
+  }
 }
 
 // Each piece of a quad goes to the cheapest program that draws it exactly,
