@@ -15,6 +15,7 @@
 #include "platform/input/SdlInput.hpp"
 #include "platform/render/PictureCache.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/ScreenBackground.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/Tween.hpp"
@@ -27,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 // Taken during static initialisation, so "first frame drawn" counts the scene
 // load and the window's creation, not only the loop.
 const Clock::time_point kProcessStart = Clock::now();
+
+int MsSinceStart() {
+  return static_cast<int>(std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count());
+}
 
 // Caps the loop at 60 frames a second. A swap interval alone does not pace
 // everywhere: Xvfb refuses one, the offscreen driver accepts one and returns
@@ -102,6 +107,19 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   bw::SceneRenderer scene(renderer);
   bw::RenderFrame frame;
   window->SetFocusHandler([&](bool focused) { engine.SetFocus(focused); });
+
+  // The first screen's background colour goes up at once, as a clear; its
+  // programs are built after it (a software rasteriser spends some 30 ms
+  // compiling them) and the whole first frame follows.
+  scene.Fill(engine, frame, window->pixelWidth(), window->pixelHeight());
+  if (bw::ClearToScreenBackground(frame, window->pixelWidth(), window->pixelHeight())) {
+    window->SwapBuffers();
+    bw::Log::Info("first picture (the screen's background) up after " + std::to_string(MsSinceStart()) + " ms");
+  }
+  if (!renderer.CanBuildPrograms()) {
+    bw::Log::Warning("the GL cannot build the game's programs; running headless");
+    return -1;
+  }
 
   // A still screen (a menu, a page over a paused level) is drawn once, not
   // sixty times a second: the frame's key says whether the picture would
@@ -181,8 +199,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
     window->SwapBuffers();
     swapWaited = window->vsyncActive() && Clock::now() - before >= std::chrono::milliseconds(4);
     if (framesDrawn++ == 0) {
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
-      bw::Log::Info("first frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
+      bw::Log::Info("first frame drawn after " + std::to_string(MsSinceStart()) + " ms");
       sdlInput.Open();
     }
   };

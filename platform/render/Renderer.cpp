@@ -197,15 +197,17 @@ UiProgram* Renderer::UiProgramFor(UiShader shader) {
   return u.id ? &u : nullptr;
 }
 
+// The plainest UI variant stands for all: if it builds, the others differ
+// only by switches.
+bool Renderer::CanBuildPrograms() { return ready_ && UiProgramFor(UiShader::Solid) != nullptr; }
+
 bool Renderer::Init(const RendererSettings& settings) {
   if (ready_) return true;
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   planner_.SetCutHidden(settings.cutHidden);
-  programs_ = new Programs();
   // Every program is built when a frame first needs it, so a first frame
-  // of UI alone (a splash) waits for none of the world's. The plainest UI
-  // variant stands for all: if it builds, the others differ only by switches.
-  if (!UiProgramFor(UiShader::Solid)) return false;
+  // of UI alone (a splash) waits for none of the world's, and Init for none.
+  programs_ = new Programs();
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);

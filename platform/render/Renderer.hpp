@@ -47,8 +47,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the programs and makes the shadow map; false with a log line.
+  // Makes the shadow map and the buffers (programs are built when first
+  // needed); false with a log line.
   bool Init(const RendererSettings& settings = {});
+  // Builds the plainest UI program, which every frame of UI needs; false
+  // when the GL cannot build programs at all. Init builds none, so that a
+  // first picture (PlainPicture.hpp) can go up before any compiling.
+  bool CanBuildPrograms();
   bool ready() const { return ready_; }
 
   // ---- meshes (sizes in metres; see MeshBuilder for the shapes' frames)

@@ -18,6 +18,7 @@
 #include "platform/device/Heap.hpp"
 #include "platform/input/SdlInput.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/ScreenBackground.hpp"
 #include "platform/render/Window.hpp"
 
 extern char** environ;
@@ -98,6 +99,29 @@ TEST_F(RenderWindowTest, AWorldObjectLandsWhereTheCameraSays) {
   for (int y = 0; y < 720; y += 8) colours.insert(f.At(200, y).r * 65536 + f.At(200, y).g * 256 + f.At(200, y).b);
   EXPECT_GT(colours.size(), 10u);
   EXPECT_GT(f.At(200, 5).b, f.At(200, 5).r);
+}
+
+// The window's first picture, a clear to the screen's background before any
+// program is built, has the very pixels the whole frame then draws there.
+TEST_F(RenderWindowTest, TheBackgroundClearMatchesTheDrawnFrame) {
+  frame.drawWorld = false;
+  frame.AddQuad({0, 0, 1280, 720}, Color::FromBytes(18, 22, 34));
+  frame.AddQuad({0, 250, 1280, 200}, Color::FromBytes(36, 44, 66));
+  frame.AddText("Brindlewisp", {0, 250, 1280, 200}, 64, Color(1, 0.6f, 0.1f));
+  ASSERT_TRUE(ClearToScreenBackground(frame, 1280, 720));
+  Frame first(*window);
+  ASSERT_TRUE(first.ok);
+  Draw();
+  Frame drawn(*window);
+  ASSERT_TRUE(drawn.ok);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{1279, 719}, std::pair{640, 100}, std::pair{640, 600}}) {
+    Pixel a = first.At(x, y), b = drawn.At(x, y);
+    EXPECT_EQ(a.r * 65536 + a.g * 256 + a.b, b.r * 65536 + b.g * 256 + b.b) << x << "," << y;
+    EXPECT_EQ(a.r * 65536 + a.g * 256 + a.b, 18 * 65536 + 22 * 256 + 34) << x << "," << y;
+  }
+  // The band and the text are the frame's, not the first picture's.
+  EXPECT_EQ(first.At(640, 260).b, 34);
+  EXPECT_EQ(drawn.At(640, 260).b, 66);
 }
 
 // A small box over a big ground slab under a high sun: the ground right
