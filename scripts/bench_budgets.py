@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwatch  # noqa: E402
-from drivengame import DrivenGame, cpu_seconds, hwm_mb, rss_mb  # noqa: E402
+from drivengame import DrivenGame, cpu_seconds, hwm_mb, rss_mb, status_mb  # noqa: E402
 
 build, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 game_bin = os.path.join(build, "app", "brindlewisp")
@@ -301,10 +301,11 @@ def game_ride(tag, unpaced, seconds=WINDOW_S):
     shown = pictures.count if pictures else None
     if pictures:
         pictures.close()
-    rss, hwm = rss_mb(pid), hwm_mb(pid)
+    rss, hwm, anon = rss_mb(pid), hwm_mb(pid), status_mb(pid, "RssAnon")
     riding = still_riding(g, os.path.join(shots, f"game-{tag}.png"))
     g.quit()
     return {"fps": fps, "share": cpu / dt * 100, "cpu_frame": cpu / (fps * dt) * 1000, "rss": rss, "hwm": hwm,
+            "anon": anon,
             "shown_fps": shown / dt if shown is not None else None, "riding": riding}
 
 
@@ -432,7 +433,7 @@ def xmoto_ride(tag, unpaced, ride_s, seconds=WINDOW_S):
     --timedemo (no delay between frames; game time still follows the clock),
     measured over a window that ends before the replay does."""
     p = xmoto("--replay", os.path.join(xmoto_dir, XMOTO_RIDE), unpaced=unpaced)
-    none = {"fps": None, "share": None, "cpu_frame": None, "rss": None, "hwm": None, "riding": False}
+    none = {"fps": None, "share": None, "cpu_frame": None, "rss": None, "hwm": None, "anon": None, "riding": False}
     if xwatch.wait_for_window("xmoto", "1280x720", timeout=60) is None:
         stop(p)
         return none
@@ -447,7 +448,7 @@ def xmoto_ride(tag, unpaced, ride_s, seconds=WINDOW_S):
     time.sleep(seconds)
     dt = time.monotonic() - t0
     cpu, shown = cpu_seconds(p.pid) - c0, pictures.count
-    rss, hwm = rss_mb(p.pid), hwm_mb(p.pid)
+    rss, hwm, anon = rss_mb(p.pid), hwm_mb(p.pid), status_mb(p.pid, "RssAnon")
     pictures.close()
     xwatch.screenshot(win, os.path.join(shots, f"xmoto-{tag}.png"), 1280, 720)
     # Still inside the ride: the replay, started with the window, has game time left.
@@ -455,6 +456,7 @@ def xmoto_ride(tag, unpaced, ride_s, seconds=WINDOW_S):
     stop(p)
     fps = shown / dt
     return {"fps": fps, "share": cpu / dt * 100, "cpu_frame": cpu / max(shown, 1) * 1000, "rss": rss, "hwm": hwm,
+            "anon": anon,
             "riding": riding}
 
 
@@ -498,7 +500,7 @@ def riding_med(key, which):
 
 
 loads = [l for r in rounds for l in r["load"]]
-ride = {k: riding_med(k, "ride") for k in ("fps", "share", "cpu_frame", "rss", "hwm", "shown_fps")}
+ride = {k: riding_med(k, "ride") for k in ("fps", "share", "cpu_frame", "rss", "hwm", "anon", "shown_fps")}
 unpaced = riding_med("fps", "unpaced")
 # The same watch of the X server counts X-Moto's pictures: it keeps up here too.
 unpaced_shown = riding_med("shown_fps", "unpaced")
@@ -507,13 +509,14 @@ x, said = dict(REFERENCE), {k: "X-Moto measured before (not installed)" for k in
 if xmoto_bin:
     now = {"first": med([r["x_first"] for r in rounds]), "menu": med([r["x_menu"] for r in rounds])}
     if ride_s:
-        now.update({k: riding_med(k, "x_ride") for k in ("cpu_frame", "fps", "share", "rss", "hwm")})
+        now.update({k: riding_med(k, "x_ride") for k in ("cpu_frame", "fps", "share", "rss", "hwm", "anon")})
         now["unpaced"] = riding_med("fps", "x_unpaced")
     for k in REFERENCE:
         if now.get(k) is not None:
             x[k], said[k] = now[k], "X-Moto in the same run"
         else:
             said[k] = "X-Moto measured before (it could not be measured now)"
+    x["anon"] = now.get("anon")
 
 first, logged = med([r["first"] for r in rounds]), med([r["first_logged"] for r in rounds])
 note = f" ({logged:.0f} ms by the game's own log)" if logged else ""
@@ -535,8 +538,14 @@ else:
          f"{ride['cpu_frame']:.1f} ms{draws} = {ride['cpu_frame'] / x['cpu_frame']:.2f}x",
          f"<= 0.35x {x['cpu_frame']:.1f} ms, {said['cpu_frame']} replaying a ride",
          ride["cpu_frame"] <= 0.35 * x["cpu_frame"], loads)
+    # Resident memory counts the pages of shared libraries (libLLVM's code
+    # above all) as well as the process's own; the anonymous part is beside it
+    # so that the figure says which of the two moved.
+    def own(who):
+        return f" (anonymous {who['anon']:.0f} MB)" if who.get("anon") else ""
     for key, what in (("rss", "resident memory (VmRSS)"), ("hwm", "peak memory (VmHWM)")):
-        line(f"{what} in the window, riding", f"{ride[key]:.0f} MB = {ride[key] / x[key]:.2f}x",
+        split = f"{own(ride)}; X-Moto {x[key]:.0f} MB{own(x)}" if key == "rss" else ""
+        line(f"{what} in the window, riding", f"{ride[key]:.0f} MB{split} = {ride[key] / x[key]:.2f}x",
              f"<= 0.6x {x[key]:.0f} MB, {said[key]}", ride[key] <= 0.6 * x[key], loads)
 if unpaced is None:
     line("frames per second with no frame cap", "not measured honestly: no unpaced window stayed inside the ride",
