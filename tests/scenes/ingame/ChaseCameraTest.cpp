@@ -3,6 +3,7 @@
 // recorded track, are inside the picture (below the HUD's top bar) one
 // second of riding before the bike reaches them.
 #include "support/LevelRunFixture.hpp"
+#include "support/PicturePoint.hpp"
 
 #include "game/InputTrack.hpp"
 #include "game/LevelLibrary.hpp"
@@ -11,15 +12,7 @@
 
 namespace {
 
-// Where a world point lands in a 16:9 picture: -1..1 across, -1..1 up; false behind the camera.
-bool Project(const bw::CameraView& v, bw::Vec3 p, float* x, float* y) {
-  const bw::Vec3 c = v.rotation.Inverse() * (p - v.position);
-  if (c.z >= -0.1f) return false;
-  const float t = std::tan(v.fovY * 0.5f * bw::kDeg2Rad);
-  *x = (c.x / -c.z) / (t * 16.f / 9.f);
-  *y = (c.y / -c.z) / t;
-  return true;
-}
+bool Project(const bw::CameraView& v, bw::Vec3 p, float* x, float* y) { return ProjectToPicture(v, 16.f / 9.f, p, x, y); }
 
 }  // namespace
 
