@@ -14,6 +14,7 @@ using namespace bw;
 namespace {
 constexpr float kScanStep = 1.f;     // metres between the points looked over
 constexpr float kGroundProbe = 30.f; // metres looked down for the ground under a point ahead
+constexpr float kAboveTarget = 1.5f; // metres above the target the ground ahead is looked down for from
 constexpr float kHangs = 2.2f;       // metres from the ground to a piece's top above which it hangs over the track
 constexpr float kEdge = 0.85f;       // share of the half picture used, so a framed point is not at the very edge
 constexpr float kBehind = 2.5f;      // metres behind the target kept in the picture (the bike is 2 m long)
@@ -73,16 +74,21 @@ bool SmoothFollow::DeadlyOverhead(Vec3 at) const {
     return c && !c->attachedRigidBody() && c->gameObject().CompareTag("Obstacles");
   };
   // Measured from the ground under the point, not from the target, which
-  // may be in the air; colliders a ray starts inside are not hit.
+  // may be in the air; looked down for from a little above the target, so
+  // ground that rises ahead is found too (a ray does not hit what it starts inside).
   RayHit hit;
+  const Vec3 from = at + Vec3{0, kAboveTarget, 0};
   float base = at.y;
-  if (world.CastRay(at, {0, -1, 0}, kGroundProbe, SolidWorld(), &hit, false)) {
+  if (world.CastRay(from, {0, -1, 0}, kGroundProbe, SolidWorld(), &hit, false)) {
     if (deadly(hit)) {
-      // Seen from above (the target is higher than its top): it counts when
-      // it hangs over the track rather than lying on it.
+      // Seen from above: it counts when it hangs over the track rather than
+      // lying on it. (A ray from inside a piece may still meet its far side.)
+      const void* piece = hit.user;
       const float top = hit.point.y;
-      return !world.CastRay({at.x, top - 0.01f, at.z}, {0, -1, 0}, kGroundProbe, SolidWorld(), &hit, false) ||
-             top - hit.point.y > kHangs;
+      for (int i = 0; i < 3 && hit.user == piece; ++i)
+        if (!world.CastRay({at.x, hit.point.y - 0.01f, at.z}, {0, -1, 0}, kGroundProbe, SolidWorld(), &hit, false))
+          return true;  // over a pit
+      return hit.user != piece && top - hit.point.y > kHangs;
     }
     base = hit.point.y + 0.3f;
   }

@@ -125,10 +125,12 @@ TEST(CameraFollow, SmoothFollowFramesADeadlyBeamAheadAndNothingElse) {
     const char* tag;  // null: nothing there
     Vec3 centre, size;
     bool framed;
+    float y = 0.6f;  // metres: the target's height, riding along
   };
   const Case cases[] = {
       {"nothing", nullptr, {}, {}, false},
       {"a deadly beam", "Obstacles", {68, 2.65f, 0}, {16, 0.5f, 6}, true},
+      {"a deadly beam, from higher up", "Obstacles", {68, 2.65f, 0}, {16, 0.5f, 6}, true, 2.2f},
       {"a deadly crate", "Obstacles", {60.5f, 0.25f, 0}, {1, 0.5f, 2}, false},  // lower than the target
       {"a roof", "Ground", {68, 2.65f, 0}, {16, 0.5f, 6}, false},
   };
@@ -156,7 +158,7 @@ TEST(CameraFollow, SmoothFollowFramesADeadlyBeamAheadAndNothingElse) {
     follow.hazardSeconds = 2;
     // At 12 m/s up to 25 m before the beam's near end (x 60).
     for (int f = 0; f * 12.f / 60.f <= 35.f; ++f) {
-      s.target->SetPosition({f * 12.f / 60.f, 0.6f, 0});
+      s.target->SetPosition({f * 12.f / 60.f, c.y, 0});
       s.engine.Step(1);
     }
     const CameraView view = s.cam->gameObject().GetComponent<Camera>()->View();
