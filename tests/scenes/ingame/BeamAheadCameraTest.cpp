@@ -4,8 +4,8 @@
 // at the bike's speed before the lip of the kicker in front of it (or before
 // the beam itself, where no kicker leads to it) until the bike gets there.
 // Ridden by the recorded ride, which slows down for the beam, and by the
-// bot that never slows down (a player who does not know the trap), on a wide
-// and on a narrow screen.
+// bot that never slows down (a player who does not know the trap) on every
+// bike, on screens of 16:9, 4:3 and 20:9.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,8 +102,11 @@ TEST(BeamAheadCamera, EveryBeamIsOnScreenASecondBeforeItsKicker) {
   struct Screen {
     int w, h;
   };
+  struct Restore {
+    ~Restore() { bw::Device::SetScreenSize(1280, 720); }
+  } restore;  // the default screen for the tests after this one, however it ends
   int fastWarnings = 0;
-  for (const Screen s : {Screen{1280, 720}, Screen{1024, 768}}) {
+  for (const Screen s : {Screen{1280, 720}, Screen{1024, 768}, Screen{2400, 1080}}) {
     bw::Device::SetScreenSize(s.w, s.h);
     const float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
     int levelsWithBeams = 0;
@@ -139,6 +142,5 @@ TEST(BeamAheadCamera, EveryBeamIsOnScreenASecondBeforeItsKicker) {
     }
     EXPECT_GE(levelsWithBeams, 6) << "levels 7-12 have beams";
   }
-  EXPECT_GE(fastWarnings, 36) << "the full-throttle ride came up to too few beams to show anything";
-  bw::Device::SetScreenSize(1280, 720);
+  EXPECT_GE(fastWarnings, 54) << "the full-throttle ride came up to too few beams to show anything";
 }
