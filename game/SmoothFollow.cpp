@@ -123,8 +123,14 @@ float SmoothFollow::HalfWidthPerMetre() const {
   return std::tan(fov * 0.5f * kDeg2Rad) * aspect;
 }
 
+float SmoothFollow::ScreenDistance() const {
+  const Camera* camera = gameObject().GetComponent<Camera>();
+  const float wide = std::tan((camera ? camera->fieldOfView : 60.f) * 0.5f * kDeg2Rad) * 16.f / 9.f;
+  return distance * std::max(1.f, wide / HalfWidthPerMetre());
+}
+
 void SmoothFollow::Frame(float x, float farX, float* ahead, float* pullBack) const {
-  const float perMetre = kEdge * HalfWidthPerMetre();
+  const float perMetre = kEdge * HalfWidthPerMetre(), distance = ScreenDistance();
   const float half = perMetre * distance, nearX = x - kBehind;
   const float focusX = x + *ahead;
   if (farX - nearX <= 2 * half) {
@@ -187,7 +193,7 @@ void SmoothFollow::OnAfterUpdate() {
   float currentHeight = transform().position().y;
   angle = LerpAngle(angle, wantedAngle, Clamp01(rotationDamping * dt));
   currentHeight = Lerp(currentHeight, wantedHeight, Clamp01(heightDamping * dt));
-  Vec3 p = focus - (Quat::Euler(0, angle, 0) * Vec3::Forward()) * (distance + pullBack);
+  Vec3 p = focus - (Quat::Euler(0, angle, 0) * Vec3::Forward()) * (ScreenDistance() + pullBack);
   p.y = currentHeight;
   transform().SetPosition(p);
   transform().LookAt(focus);

@@ -1,6 +1,8 @@
 #pragma once
 // The 3D chase camera: trails `distance` behind and `height` above its
-// target, turning and rising with damping, always looking at it.
+// target, turning and rising with damping, always looking at it. On a
+// screen narrower than 16:9 it stands further back, so that the picture
+// spans as much of the track as on a 16:9 one.
 //
 // With `lookAhead` set it looks at a point ahead of the target along the
 // track (world x) instead (its speed times `lookAhead` seconds, at most
@@ -85,5 +87,7 @@ class SmoothFollow : public bw::Component {
   void Frame(float x, float farX, float* ahead, float* pullBack) const;
   // Half the picture's width at the point looked at, per metre of distance.
   float HalfWidthPerMetre() const;
+  // `distance`, widened for a screen narrower than 16:9.
+  float ScreenDistance() const;
   uint32_t SolidWorld() const;
 };

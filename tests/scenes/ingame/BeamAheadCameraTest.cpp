@@ -20,7 +20,6 @@
 #include "game/InputTrack.hpp"
 #include "game/LevelLibrary.hpp"
 #include "game/Motorcycle_Controller.hpp"
-#include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "scenes/LevelCheck.hpp"
@@ -99,22 +98,16 @@ struct Watch {
 
 TEST(BeamAheadCamera, EveryBeamIsOnScreenASecondBeforeItsKicker) {
   bw::Log::SetEcho(false);
-  struct Screen {
-    int w, h;
-  };
-  struct Restore {
-    ~Restore() { bw::Device::SetScreenSize(1280, 720); }
-  } restore;  // the default screen for the tests after this one, however it ends
   int fastWarnings = 0;
-  for (const Screen s : {Screen{1280, 720}, Screen{1024, 768}, Screen{2400, 1080}}) {
-    bw::Device::SetScreenSize(s.w, s.h);
-    const float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
+  for (const ScreenShape s : kScreenShapes) {
+    ScreenForTest onScreen(s);
+    const float aspect = s.aspect();
     int levelsWithBeams = 0;
     for (int level = 0; level < LevelLibrary::Count(); ++level) {
       const std::vector<Beam> beams = BeamsOf(level);
       if (beams.empty()) continue;
       ++levelsWithBeams;
-      SCOPED_TRACE("level " + std::to_string(level + 1) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      SCOPED_TRACE("level " + std::to_string(level + 1) + " at " + s.name());
 
       InputTrack track;
       ASSERT_TRUE(InputTrack::Load(InputTrack::PathOf(level), &track, nullptr));
