@@ -11,9 +11,9 @@
 // gets there. `lookAhead` 0 is the plain chase camera.
 //
 // With `hazardSeconds` set it also looks over the track ahead for a deadly
-// piece hanging over it (its underside within `hazardHeight` above the ground), as far as
-// `hazardReach` metres plus `hazardSeconds` of the target's travel (at most
-// `maxHazardReach`). The nearest such piece ahead is brought into the picture
+// piece hanging over it (its underside within `hazardHeight` above the
+// ground), as far as `hazardReach` metres plus `hazardSeconds` of the
+// target's travel (at most `maxHazardReach`). The nearest such piece ahead is brought into the picture
 // with the target: the camera slides ahead and, where that is not enough,
 // pulls back (at most `maxHazardPullBack`), eased at `hazardDamping`, so a
 // rider sees a beam in time to slow down for the jump under it. The picture's
