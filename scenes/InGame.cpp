@@ -365,6 +365,9 @@ void InGame::Build(Engine& e) {
   follow.heightDamping = 2.5f;
   follow.lookAhead = 0.6f;
   follow.maxLookAhead = 7.f;
+  // A deadly beam ahead comes into the picture with the bike some two
+  // seconds of riding before the bike gets under it, in time to slow down.
+  follow.hazardSeconds = 2.f;
   // In flight, halfway to the landing and pulled back, so it is on screen
   // before the touch-down.
   follow.airFraming = 0.5f;

@@ -1,10 +1,16 @@
 // The chase cameras: the shorter arc across 0/360, the clamped damping
-// factor, the missing target, and the 2D camera's fixed depth.
+// factor, the missing target, the look-ahead, the framing of a deadly beam
+// ahead, and the 2D camera's fixed depth.
 #include <gtest/gtest.h>
 
 #include "game/CameraFollow2D.hpp"
 #include "game/SmoothFollow.hpp"
+#include "game/TestTrack.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
+#include "support/PicturePoint.hpp"
 
 using namespace bw;
 
@@ -107,5 +113,58 @@ TEST(CameraFollow, SmoothFollowLooksAheadOfAMovingTargetOnlyWhenAskedTo) {
     EXPECT_NEAR(ahead, c.expectAhead, 0.05f) << c.lookAhead << " s at " << c.speed << " m/s";
     const Vec3 focus = target + Vec3{ahead, 0, 0};
     EXPECT_GT(s.cam->forward().Dot((focus - s.cam->position()).Normalized()), 0.999f);
+  }
+}
+
+// A deadly beam over the track ahead comes into the picture with the target
+// two seconds of travel before the target gets under it; a deadly crate on
+// the track and a harmless roof over it leave the camera where it would be.
+TEST(CameraFollow, SmoothFollowFramesADeadlyBeamAheadAndNothingElse) {
+  struct Case {
+    const char* what;
+    const char* tag;  // null: nothing there
+    Vec3 centre, size;
+    bool framed;
+    float y = 0.6f;  // metres: the target's height, riding along
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, {}, {}, false},
+      {"a deadly beam", "Obstacles", {68, 2.65f, 0}, {16, 0.5f, 6}, true},
+      {"a deadly beam, from higher up", "Obstacles", {68, 2.65f, 0}, {16, 0.5f, 6}, true, 2.2f},
+      {"a deadly crate", "Obstacles", {60.5f, 0.25f, 0}, {1, 0.5f, 2}, false},  // lower than the target
+      {"a roof", "Ground", {68, 2.65f, 0}, {16, 0.5f, 6}, false},
+  };
+  Device::SetScreenSize(1280, 720);
+  Vec3 plain{};  // where the camera stands with nothing ahead
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cameras s;
+    auto& follow = s.Make<SmoothFollow>();
+    {
+      Engine::ConstructionScope scope(s.engine);
+      s.cam->gameObject().AddComponent<Camera>().fieldOfView = 50;
+      TestTrack::AddGround(s.engine, -20, 200);
+      if (c.tag) {
+        GameObject& piece = s.engine.CreateObject("Piece");
+        piece.SetTag(c.tag);
+        piece.transform().SetPosition(c.centre);
+        Collider::AddBox(piece, c.size);
+      }
+    }
+    follow.distance = 11;
+    follow.height = 4;
+    follow.lookAhead = 0.6f;
+    follow.maxLookAhead = 7;
+    follow.hazardSeconds = 2;
+    // At 12 m/s up to 25 m before the beam's near end (x 60).
+    for (int f = 0; f * 12.f / 60.f <= 35.f; ++f) {
+      s.target->SetPosition({f * 12.f / 60.f, c.y, 0});
+      s.engine.Step(1);
+    }
+    const CameraView view = s.cam->gameObject().GetComponent<Camera>()->View();
+    EXPECT_TRUE(InPicture(view, 16.f / 9.f, s.target->position()));
+    EXPECT_EQ(InPicture(view, 16.f / 9.f, {60, 2.4f, 0}) && InPicture(view, 16.f / 9.f, {60, 2.9f, 0}), c.framed);
+    if (!c.tag) plain = s.cam->position();
+    if (!c.framed) EXPECT_LT((s.cam->position() - plain).Length(), 1e-3f);
   }
 }
