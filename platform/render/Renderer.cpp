@@ -530,6 +530,10 @@ void Renderer::DrawPrepared() {
   // the far depth there, so each pixel gets this frame's colour and depth.
   Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
   skipClears_ = keepBuffers_ && plan_.world;
+  // Another renderer drawing into the same window leaves depths of its own.
+  static const Renderer* lastDrawer = nullptr;
+  if (lastDrawer != this) depthHalvesValid_ = false;
+  lastDrawer = this;
   if (skipClears_) {
     if (width != depthWidth_ || height != depthHeight_) depthHalvesValid_ = false;
     depthWidth_ = width;

@@ -92,6 +92,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // Whether the light's depth map is drawn on the CPU (see ShadowDrawing).
   bool shadowsOnCpu() const { return shadowRaster_ != nullptr; }
+  // Whether the last frame was drawn without clearing (see keepBuffers).
+  bool clearsSkipped() const { return skipClears_; }
   // Waits until the GPU has finished the frame (benchmarks, read-backs).
   void Finish();
 
