@@ -556,8 +556,9 @@ void Renderer::DrawPrepared() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (plan_.world) {
-    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height);
+    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height, false);
     DrawSky(frame, planner_.viewProj(), width, height);
+    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height, true);
     DrawParticles(frame, planner_.viewProj());
   }
   DrawUi(frame, width, height);
@@ -728,7 +729,7 @@ void Renderer::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
 }
 
 void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width,
-                          int height) {
+                          int height, bool seeThrough) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(DepthTest(false));
   glEnable(GL_CULL_FACE);
@@ -751,7 +752,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   // plain pass then draws everything a hair behind (a polygon offset), so it
   // fills the rest of the screen and never repaints a shadowed pixel.
   bool shadowPass = !planner_.shadowRects().empty();
-  if (shadowPass) {
+  if (shadowPass && !seeThrough) {
     glEnable(GL_SCISSOR_TEST);
     shadedWhole_.assign(frame.meshes.size(), 0);
     for (const ScenePlanner::ScreenRect& r : planner_.shadowRects()) {
@@ -780,16 +781,17 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     glPolygonOffset(0.f, depthReversed_ ? -2.f : 2.f);
   }
   int drawn = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    // Opaque first with depth writes, then see-through ones blended on top.
-    if (pass == 1) {
+  {
+    // Opaque ones with depth writes; see-through ones blended on top, after
+    // the sky, so that they show over it too.
+    if (seeThrough) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
     for (const ScenePlanner::Visible& v : planner_.visible()) {
       const MeshDraw& d = frame.meshes[v.index];
-      if ((d.color.a < 1.f) != (pass == 1) || v.cutY >= height) continue;
+      if ((d.color.a < 1.f) != seeThrough || v.cutY >= height) continue;
       if (shadowPass && shadedWhole_[v.index]) {
         ++drawn;
         stats_.triangles += Find(d.mesh)->indexCount / 3;
@@ -803,7 +805,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
       stats_.triangles += Find(d.mesh)->indexCount / 3;
     }
   }
-  stats_.meshesDrawn = drawn;
+  stats_.meshesDrawn += drawn;
   keepRows(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -121,7 +121,9 @@ class Renderer {
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
   void DrawShadows(const RenderFrame& frame);
   void UploadShadowMap();
-  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height);
+  // The opaque meshes (with the shadowed pieces), or the see-through ones.
+  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height,
+                  bool seeThrough);
   void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);

@@ -130,6 +130,28 @@ TEST_F(RenderWindowTest, ASmallObjectShadowsTheGroundUnderIt) {
   EXPECT_NEAR(lit.g, far.g, 6) << "outside the shadow the ground is evenly lit";
 }
 
+// A see-through piece with only the sky behind it (a ghost bike in the air)
+// is blended over the sky, as over the ground.
+TEST_F(RenderWindowTest, SeeThroughPiecesShowOverTheSky) {
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  frame.sky = SkySetup{};
+  frame.camera.position = {0, 2, 10};
+  frame.camera.rotation = Quat::AngleAxis(10, {1, 0, 0});  // looking up a little: sky above the middle
+  frame.meshes.push_back({box, Mat4::TRS({0, -0.5f, 0}, {}, {200, 1, 40}), Color(0.4f, 0.6f, 0.3f)});
+  Mat4 vp = Renderer::ViewProjection(frame.camera, 1280.f / 720.f);
+  Vec3 at{0, 6, -10};
+  Vec3 ndc = vp.TransformPoint(at);
+  int x = static_cast<int>((ndc.x + 1) * 0.5f * 1280), y = static_cast<int>((1 - ndc.y) * 0.5f * 720);
+  Draw();
+  Pixel sky = Frame(*window).At(x, y);
+  frame.meshes.push_back({box, Mat4::TRS(at, {}, {3, 3, 3}), Color(0.9f, 0.1f, 0.1f, 0.5f)});
+  Draw();
+  Pixel blended = Frame(*window).At(x, y);
+  // Redder and far less blue than the sky alone.
+  EXPECT_GT(blended.r - blended.b, sky.r - sky.b + 60) << blended.r << "," << blended.g << "," << blended.b << " over "
+                                                       << sky.r << "," << sky.g << "," << sky.b;
+}
+
 // Software rasterisers get the light's depth map drawn on the CPU, GPUs
 // from GL: a riding scene (a bike-sized caster moving over a ramp, trees
 // that stand) shades the same either way, frame after frame.
