@@ -781,29 +781,27 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     glPolygonOffset(0.f, depthReversed_ ? -2.f : 2.f);
   }
   int drawn = 0;
-  {
-    // Opaque ones with depth writes; see-through ones blended on top, after
-    // the sky, so that they show over it too.
-    if (seeThrough) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    for (const ScenePlanner::Visible& v : planner_.visible()) {
-      const MeshDraw& d = frame.meshes[v.index];
-      if ((d.color.a < 1.f) != seeThrough || v.cutY >= height) continue;
-      if (shadowPass && shadedWhole_[v.index]) {
-        ++drawn;
-        stats_.triangles += Find(d.mesh)->indexCount / 3;
-        continue;
-      }
-      MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
-      if (!p) continue;
-      keepRows(v.cutY);
-      DrawMesh(*p, d);
+  // Opaque ones with depth writes; see-through ones blended on top, after
+  // the sky, so that they show over it too.
+  if (seeThrough) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (const ScenePlanner::Visible& v : planner_.visible()) {
+    const MeshDraw& d = frame.meshes[v.index];
+    if ((d.color.a < 1.f) != seeThrough || v.cutY >= height) continue;
+    if (shadowPass && shadedWhole_[v.index]) {
       ++drawn;
       stats_.triangles += Find(d.mesh)->indexCount / 3;
+      continue;
     }
+    MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
+    if (!p) continue;
+    keepRows(v.cutY);
+    DrawMesh(*p, d);
+    ++drawn;
+    stats_.triangles += Find(d.mesh)->indexCount / 3;
   }
   stats_.meshesDrawn += drawn;
   keepRows(0);
