@@ -4,11 +4,22 @@
 // set; the game's data comes from the source tree.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "tools/fixtures/LevelOnScreen.hpp"
 
 namespace {
+
+// The process's CPU time in milliseconds: every thread's, the rasteriser's included.
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows };
 
@@ -24,6 +35,7 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   if (part == kNoShadows) f.light.shadows = false;
   if (part == kNoUi) f.ui.clear();
   if (part == kUiOnly) f.drawWorld = false;
+  double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     if (part == kWhole) {
       level.engine->Frame(1.f / 60.f);
@@ -32,12 +44,12 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
     level.renderer.Render(f, 1280, 720);
     level.renderer.Finish();
   }
+  state.counters["cpuAllThreadsMs"] = (ProcessCpuMs() - cpu0) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   const bw::RenderStats& s = level.renderer.stats();
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["meshesInView"] = s.meshesDrawn;
   state.counters["triangles"] = s.triangles;
   state.counters["shadowedDraws"] = s.shadowedDraws;
-  state.counters["shadowMapTexels"] = s.shadowTexelsDrawn;
   state.counters["shadowMapTexels"] = s.shadowTexelsDrawn;
   state.counters["shadowArea"] = static_cast<double>(s.shadowPixels) / (1280.0 * 720.0);
   state.counters["uiItems"] = static_cast<double>(f.ui.size());

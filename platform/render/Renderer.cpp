@@ -211,12 +211,12 @@ bool Renderer::Init(const RendererSettings& settings) {
 
   // Shadow map: a depth texture compared in the shader (hardware PCF).
   shadowSize_ = std::max(settings.shadowMapSize, 256);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string_view r = name ? name : "";
+  const bool software = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos;
+  keepBuffers_ = settings.keepBuffers && software;
   bool cpu = settings.shadowDrawing == ShadowDrawing::Cpu;
-  if (settings.shadowDrawing == ShadowDrawing::Automatic) {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string_view r = name ? name : "";
-    cpu = r.find("llvmpipe") != r.npos || r.find("softpipe") != r.npos || r.find("SwiftShader") != r.npos;
-  }
+  if (settings.shadowDrawing == ShadowDrawing::Automatic) cpu = software;
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   if (cpu) {
@@ -527,13 +527,40 @@ void Renderer::DrawPrepared() {
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   // Below the horizon band the sky is its ground colour, so the clear paints
-  // that part and the sky pass covers only what lies above it.
+  // that part and the sky pass covers only what lies above it. Where clears
+  // are skipped, the sky pass covers every row the boxes leave and writes
+  // the far depth there, so each pixel gets this frame's colour and depth.
   Color bg = frame.drawWorld ? frame.sky.ground : frame.sky.horizon;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  skipClears_ = keepBuffers_ && plan_.world;
+  // Another renderer drawing into the same window leaves depths of its own.
+  static const Renderer* lastDrawer = nullptr;
+  if (lastDrawer != this) depthHalvesValid_ = false;
+  lastDrawer = this;
+  if (skipClears_) {
+    if (width != depthWidth_ || height != depthHeight_) depthHalvesValid_ = false;
+    depthWidth_ = width;
+    depthHeight_ = height;
+    // Even frames map depth to [0, 0.5] and pass the smaller, odd ones to
+    // [1, 0.5] and pass the greater: last frame's values all lose.
+    depthReversed_ = !depthReversed_;
+    glDepthRangef(depthReversed_ ? 1.f : 0.f, 0.5f);
+    if (!depthHalvesValid_) {
+      glClearDepthf(depthReversed_ ? 0.f : 1.f);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepthf(1.f);
+    }
+    depthHalvesValid_ = true;
+  } else {
+    depthHalvesValid_ = false;
+    depthReversed_ = false;
+    glDepthRangef(0.f, 1.f);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (plan_.world) {
-    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height);
+    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height, false);
     DrawSky(frame, planner_.viewProj(), width, height);
+    DrawMeshes(frame, planner_.viewProj(), planner_.lightViewProj(), width, height, true);
     DrawParticles(frame, planner_.viewProj());
   }
   DrawUi(frame, width, height);
@@ -606,6 +633,7 @@ void Renderer::DrawShadows(const RenderFrame& frame) {
   stats_.shadowTexelsDrawn = shadowSize_ * shadowSize_;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthRangef(0.f, 1.f);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -703,9 +731,9 @@ void Renderer::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
 }
 
 void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width,
-                          int height) {
+                          int height, bool seeThrough) {
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  glDepthFunc(DepthTest(false));
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
@@ -726,7 +754,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   // plain pass then draws everything a hair behind (a polygon offset), so it
   // fills the rest of the screen and never repaints a shadowed pixel.
   bool shadowPass = !planner_.shadowRects().empty();
-  if (shadowPass) {
+  if (shadowPass && !seeThrough) {
     glEnable(GL_SCISSOR_TEST);
     shadedWhole_.assign(frame.meshes.size(), 0);
     for (const ScenePlanner::ScreenRect& r : planner_.shadowRects()) {
@@ -751,33 +779,33 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(0.f, 2.f);
+    // Behind is smaller in the upper half of the depth range.
+    glPolygonOffset(0.f, depthReversed_ ? -2.f : 2.f);
   }
   int drawn = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    // Opaque first with depth writes, then see-through ones blended on top.
-    if (pass == 1) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    for (const ScenePlanner::Visible& v : planner_.visible()) {
-      const MeshDraw& d = frame.meshes[v.index];
-      if ((d.color.a < 1.f) != (pass == 1) || v.cutY >= height) continue;
-      if (shadowPass && shadedWhole_[v.index]) {
-        ++drawn;
-        stats_.triangles += Find(d.mesh)->indexCount / 3;
-        continue;
-      }
-      MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
-      if (!p) continue;
-      keepRows(v.cutY);
-      DrawMesh(*p, d);
+  // Opaque ones with depth writes; see-through ones blended on top, after
+  // the sky, so that they show over it too.
+  if (seeThrough) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (const ScenePlanner::Visible& v : planner_.visible()) {
+    const MeshDraw& d = frame.meshes[v.index];
+    if ((d.color.a < 1.f) != seeThrough || v.cutY >= height) continue;
+    if (shadowPass && shadedWhole_[v.index]) {
       ++drawn;
       stats_.triangles += Find(d.mesh)->indexCount / 3;
+      continue;
     }
+    MeshProgram* p = UseMeshProgram(v.fog, frame, viewProj, lightViewProj);
+    if (!p) continue;
+    keepRows(v.cutY);
+    DrawMesh(*p, d);
+    ++drawn;
+    stats_.triangles += Find(d.mesh)->indexCount / 3;
   }
-  stats_.meshesDrawn = drawn;
+  stats_.meshesDrawn += drawn;
   keepRows(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
@@ -815,6 +843,12 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width
     // Grid rows wholly below it are not drawn at all (GL's rows run bottom-up, as the grid's do).
     firstRow = std::max(firstRow, std::min(cut * kSkyRows / std::max(height, 1), kSkyRows - 1));
   }
+  if (skipClears_) {
+    // Nothing was cleared: every row above the boxes gets the sky, whose
+    // colour below the horizon band is the ground colour the clear paints.
+    firstRow = cut > 0 ? std::min(cut * kSkyRows / std::max(height, 1), kSkyRows - 1) : 0;
+    lastRow = kSkyRows - 1;
+  }
   if (lastRow < firstRow || cut >= height) return;
   if (cut > 0) {
     glEnable(GL_SCISSOR_TEST);
@@ -830,17 +864,23 @@ void Renderer::DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width
   Set3(P.s.sunColor, frame.sky.sun ? Squared(frame.light.color) * frame.light.intensity : Vec3{});
   glUniform1f(P.s.band, kSkyBand);
   // Drawn after the meshes at the far plane, so covered pixels cost little.
+  // Its far depth is written where nothing was cleared (see keepBuffers).
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  glDepthFunc(DepthTest(true));
+  glDepthMask(skipClears_ ? GL_TRUE : GL_FALSE);
   glBindVertexArray(skyVao_);
   auto first = static_cast<uintptr_t>(firstRow) * kSkyColumns * 6 * sizeof(uint16_t);
   glDrawElements(GL_TRIANGLES, (lastRow - firstRow + 1) * kSkyColumns * 6, GL_UNSIGNED_SHORT,
                  reinterpret_cast<void*>(first));
   ++stats_.drawCalls;
   if (cut > 0) glDisable(GL_SCISSOR_TEST);
-  glDepthFunc(GL_LESS);
+  glDepthFunc(DepthTest(false));
   glDepthMask(GL_TRUE);
+}
+
+uint32_t Renderer::DepthTest(bool orEqual) const {
+  if (depthReversed_) return orEqual ? GL_GEQUAL : GL_GREATER;
+  return orEqual ? GL_LEQUAL : GL_LESS;
 }
 
 void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
@@ -876,6 +916,7 @@ void Renderer::DrawParticles(const RenderFrame& frame, const Mat4& viewProj) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(DepthTest(false));
   glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
   glDepthMask(GL_TRUE);

@@ -38,6 +38,12 @@ struct RendererSettings {
   // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
   // into it) are left out of its draw; the picture is the same either way.
   bool cutHidden = true;
+  // On a software rasteriser, which pays for a clear like for a pass over
+  // every pixel: no clear where the frame's draws cover every pixel anyway,
+  // the depth included (frames take turns with the two halves of the depth
+  // range, each half's values passing every test against the other's). A GPU
+  // always clears, which costs it nothing. The picture is the same either way.
+  bool keepBuffers = true;
 };
 
 class Renderer {
@@ -91,6 +97,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // Whether the light's depth map is drawn on the CPU (see ShadowDrawing).
   bool shadowsOnCpu() const { return shadowRaster_ != nullptr; }
+  // Whether the last frame was drawn without clearing (see keepBuffers).
+  bool clearsSkipped() const { return skipClears_; }
   // Waits until the GPU has finished the frame (benchmarks, read-backs).
   void Finish();
 
@@ -118,12 +126,17 @@ class Renderer {
   void DrawMesh(const MeshProgram& p, const MeshDraw& d);
   void DrawShadows(const RenderFrame& frame);
   void UploadShadowMap();
-  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height);
+  // The opaque meshes (with the shadowed pieces), or the see-through ones.
+  void DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width, int height,
+                  bool seeThrough);
   void DrawSky(const RenderFrame& frame, const Mat4& viewProj, int width, int height);
   void DrawParticles(const RenderFrame& frame, const Mat4& viewProj);
   void DrawUi(const RenderFrame& frame, int width, int height);
   void UploadFontAtlas();
   const GpuMesh* Find(MeshId id) const;
+  // The GL depth function that passes what is nearer (or as near) in this
+  // frame's half of the depth range (see keepBuffers).
+  uint32_t DepthTest(bool orEqual) const;
 
   Programs* programs_ = nullptr;
   FontAtlas* fonts_ = nullptr;
@@ -162,6 +175,12 @@ class Renderer {
   std::vector<uint8_t> shadedWhole_;  // by frame mesh: drawn whole by the shadow pass
   uint64_t frameNumber_ = 0;
   uint64_t contentVersion_ = 0;  // changes whenever a mesh or texture is made or destroyed
+  // Buffers kept between frames (see RendererSettings::keepBuffers).
+  bool keepBuffers_ = false;
+  bool skipClears_ = false;         // this frame: its draws cover every pixel
+  bool depthReversed_ = false;      // this frame uses the upper half, nearer is greater
+  bool depthHalvesValid_ = false;   // every pixel holds a value of the last frame's half
+  int depthWidth_ = 0, depthHeight_ = 0;
   UiBatcher ui_;
   RenderStats stats_;
   bool ready_ = false;

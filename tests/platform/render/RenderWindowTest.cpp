@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -151,6 +152,28 @@ TEST_F(RenderWindowTest, ASmallObjectShadowsTheGroundUnderIt) {
   Pixel shade = at({0, 0, 0.3f}), lit = at({3, 0, 0.3f}), far = at({-8, 0, 3});
   EXPECT_LT(shade.g + 25, lit.g) << shade.g << " vs " << lit.g;
   EXPECT_NEAR(lit.g, far.g, 6) << "outside the shadow the ground is evenly lit";
+}
+
+// A see-through piece with only the sky behind it (a ghost bike in the air)
+// is blended over the sky, as over the ground.
+TEST_F(RenderWindowTest, SeeThroughPiecesShowOverTheSky) {
+  MeshId box = renderer.CreateBox({1, 1, 1});
+  frame.sky = SkySetup{};
+  frame.camera.position = {0, 2, 10};
+  frame.camera.rotation = Quat::AngleAxis(10, {1, 0, 0});  // looking up a little: sky above the middle
+  frame.meshes.push_back({box, Mat4::TRS({0, -0.5f, 0}, {}, {200, 1, 40}), Color(0.4f, 0.6f, 0.3f)});
+  Mat4 vp = Renderer::ViewProjection(frame.camera, 1280.f / 720.f);
+  Vec3 at{0, 6, -10};
+  Vec3 ndc = vp.TransformPoint(at);
+  int x = static_cast<int>((ndc.x + 1) * 0.5f * 1280), y = static_cast<int>((1 - ndc.y) * 0.5f * 720);
+  Draw();
+  Pixel sky = Frame(*window).At(x, y);
+  frame.meshes.push_back({box, Mat4::TRS(at, {}, {3, 3, 3}), Color(0.9f, 0.1f, 0.1f, 0.5f)});
+  Draw();
+  Pixel blended = Frame(*window).At(x, y);
+  // Redder and far less blue than the sky alone.
+  EXPECT_GT(blended.r - blended.b, sky.r - sky.b + 60) << blended.r << "," << blended.g << "," << blended.b << " over "
+                                                       << sky.r << "," << sky.g << "," << sky.b;
 }
 
 // Software rasterisers get the light's depth map drawn on the CPU, GPUs
@@ -388,6 +411,66 @@ TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
     size_t differ = 0;
     for (size_t k = 0; k < pictures[0].size(); ++k) differ += pictures[0][k] != pictures[1][k];
     EXPECT_EQ(differ, 0u) << "the cut changed the picture";
+  }
+}
+
+// A software rasteriser draws a level without clearing the window (the
+// boxes and the sky cover every pixel; frames take turns with the halves of
+// the depth range). A run of frames, drawn once that way and once clearing
+// each time, must look the same: a caster that comes nearer and goes back
+// (last frame's depths must not hide it), a see-through box, dust, a frame
+// of UI alone in between, a view with no ground across the bottom, and a
+// resize.
+TEST(RenderKeptBuffers, FramesDrawnWithoutClearsLookAsWithThem) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = Window::Open();
+  ASSERT_NE(window, nullptr);
+  struct Step {
+    float casterZ;     // metres: the caster nearer (+) or farther (-)
+    bool world = true;
+    float lift = 0;    // camera height over the usual: no ground across the bottom when high
+    int width = 1280, height = 720;
+  };
+  const Step steps[] = {{0}, {4}, {-6}, {4, false}, {-3}, {2, true, 40}, {1}, {-2, true, 0, 1024, 768}, {3, true, 0, 1024, 768}};
+  std::vector<uint8_t> pictures[2][std::size(steps)];
+  int kept = 0;
+  for (int i = 0; i < 2; ++i) {
+    Renderer r;
+    RendererSettings settings;
+    settings.keepBuffers = i == 0;
+    ASSERT_TRUE(r.Init(settings));
+    MeshId box = r.CreateBox({1, 1, 1}), ball = r.CreateSphere(0.5f, 16);
+    for (size_t k = 0; k < std::size(steps); ++k) {
+      const Step& s = steps[k];
+      window->SetSize(s.width, s.height);
+      RenderFrame frame;
+      frame.drawWorld = s.world;
+      frame.camera.position = {0, 3 + s.lift, 14};
+      frame.camera.rotation = Quat::AngleAxis(s.lift > 0 ? -45.f : -8.f, {1, 0, 0});
+      frame.light.direction = {0.3f, -1, -0.4f};
+      frame.meshes = {
+          {box, Mat4::TRS({0, -1, 6}, {}, {400, 2, 20}), Color(0.45f, 0.65f, 0.35f)},     // near ground
+          {box, Mat4::TRS({0, -0.5f, -40}, {}, {400, 1, 60}), Color(0.5f, 0.6f, 0.3f)},  // far field
+          {ball, Mat4::TRS({-20, -6, -90}, {}, {50, 50, 50}), Color(0.4f, 0.5f, 0.45f)},  // a hill
+          {box, Mat4::TRS({1, 1, s.casterZ}, Quat::AngleAxis(20, {0, 1, 0}), {1.5f, 1.2f, 1}), Color(0.8f, 0.2f, 0.2f)},
+          {box, Mat4::TRS({-2, 1, 2}, {}, {1, 2, 1}), Color(0.2f, 0.3f, 0.9f, 0.5f)},    // see-through
+      };
+      for (int d = 0; d < 6; ++d) frame.particles.push_back({{-1.f + d * 0.3f, 0.4f, 3}, 0.5f, Color(0.7f, 0.6f, 0.5f, 0.6f)});
+      frame.AddQuad({20, 20, 200, 60}, Color(0, 0, 0, 0.35f));
+      r.Render(frame, window->pixelWidth(), window->pixelHeight());
+      if (i == 0) kept += r.clearsSkipped();
+      int w = 0, h = 0;
+      ASSERT_TRUE(window->ReadPixels(pictures[i][k], w, h));
+    }
+  }
+  window->SetSize(1280, 720);
+  EXPECT_EQ(kept, static_cast<int>(std::size(steps)) - 1) << "every frame of the world went without clears";
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    SCOPED_TRACE(::testing::Message() << "frame " << k);
+    ASSERT_EQ(pictures[0][k].size(), pictures[1][k].size());
+    size_t off = 0;
+    for (size_t p = 0; p < pictures[0][k].size(); ++p) off += std::abs(pictures[0][k][p] - pictures[1][k][p]) > 2;
+    EXPECT_EQ(off, 0u) << "values that differ";
   }
 }
 
