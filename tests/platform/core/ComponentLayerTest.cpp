@@ -413,6 +413,29 @@ TEST_F(ComponentLayer, SceneLoadsDestroyTheOldSceneButKeepSurvivors) {
   EXPECT_EQ(engine.ActiveSceneName(), "Two");
 }
 
+TEST_F(ComponentLayer, AnEngineGoingAwayEndsEveryObjectSurvivorsToo) {
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  {
+    Engine own;
+    ASSERT_TRUE(own.LoadSceneNow("Blank"));
+    auto make = [&](const std::string& tag, Transform* parent) -> Recorder& {
+      GameObject& o = own.CreateObject(tag, parent);
+      Engine::ConstructionScope scope(own);
+      auto& r = o.AddComponent<Recorder>();
+      r.tag = tag;
+      return r;
+    };
+    Recorder& keeper = make("keeper", nullptr);
+    keeper.gameObject().KeepAcrossLoads();
+    make("kid", &keeper.transform());
+    make("scene", nullptr);
+    own.Frame(0.016f);
+    Drain();
+  }
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"keeper:disable", "kid:disable", "keeper:destroy", "kid:destroy",
+                                               "scene:disable", "scene:destroy"}));
+}
+
 TEST_F(ComponentLayer, TemplateCopiesReferToThemselvesAndAreCreatedWhole) {
   struct Link : Component {
     Ref<Transform> partner;
