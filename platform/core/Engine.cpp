@@ -506,20 +506,21 @@ void Engine::DestroyNow(GameObject& o, Teardown& t) {
     for (size_t i = 0; i < g->components_.size(); ++i) Deactivate(*g->components_[i]);
   }
   // Callbacks may add components to a dying object: indexes, not iterators.
-  for (GameObject* g : subtree)
+  // Each object is marked for Compact while its lines are in the cache: a
+  // separate pass over a big subtree misses on every object again.
+  for (GameObject* g : subtree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
       StopSequencesOf(c, t);
       if (c.created_) c.OnDestroy();
+      c.tornDown_ = true;
     }
+    g->sceneId_ = -1;  // marks it, and components added to it later, for Compact
+  }
   if (Transform* p = o.transform().parent()) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &o.transform()), ch.end());
     o.transform().parent_ = nullptr;
-  }
-  for (GameObject* g : subtree) {
-    g->engine_ = this;
-    g->sceneId_ = -1;  // marks it, and its components, for Compact
   }
 }
 
@@ -583,7 +584,8 @@ void Engine::DestroyPendingComponents() {
 
 void Engine::Compact() {
   hooksDirty_ = true;
-  auto dead = [](const Component* c) { return !c || c->owner_->sceneId_ == -1; };
+  // The component's own mark first: its owner is one more cache miss.
+  auto dead = [](const Component* c) { return !c || c->tornDown_ || c->owner_->sceneId_ == -1; };
   std::erase_if(components_, dead);
   for (Component*& c : pendingCreate_)
     if (c && dead(c)) c = nullptr;

@@ -413,6 +413,31 @@ TEST_F(ComponentLayer, SceneLoadsDestroyTheOldSceneButKeepSurvivors) {
   EXPECT_EQ(engine.ActiveSceneName(), "Two");
 }
 
+namespace {
+// Asks, from its teardown, to keep an object that the same teardown reached first.
+struct LateKeeper : Component {
+  Ref<GameObject> keep;
+  void OnDestroy() override {
+    if (keep) keep->KeepAcrossLoads();
+  }
+};
+}  // namespace
+
+TEST_F(ComponentLayer, AnObjectKeptFromATeardownThatAlreadyReachedItStillGoes) {
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  Ref<GameObject> first = &engine.CreateObject("first");
+  GameObject& root = engine.CreateObject("root");
+  engine.CreateObject("kid", &root.transform());
+  engine.CreateObject("late", &root.transform()).AddComponent<LateKeeper>().keep = engine.Find("kid");
+  engine.CreateObject("last").AddComponent<LateKeeper>().keep = first;
+  engine.Frame(0.016f);
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(engine.objects().empty());
+  EXPECT_EQ(engine.Find("kid"), nullptr);
+}
+
 TEST_F(ComponentLayer, AnEngineGoingAwayEndsEveryObjectSurvivorsToo) {
   Engine::RegisterScene("Blank", [](Engine&) {});
   {
