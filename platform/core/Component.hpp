@@ -81,6 +81,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
   enum : uint8_t { kIdlePhysicsStep = 1, kIdleUpdate = 2, kIdleAfterUpdate = 4 };
   uint8_t idle_ = 0;  // per-step callbacks found not overridden
+  bool tornDown_ = false;  // its object's teardown reached it: Compact drops it
   // A teardown's chain of this component's running sequences: the first
   // position in the engine's list, valid only for the teardown numbered
   // teardownId_ (so a survivor's stale chain needs no clearing).

@@ -25,6 +25,11 @@ struct Engine::Teardown {
   // not move until the sequences are next run, and sequences started
   // meanwhile are added lazily. No map: a hash map's nodes cost a teardown
   // of 20k objects a cache miss each, twice.
+  //
+  // It must die before Compact frees the objects: the allocator answers the
+  // release of a block of 64 KiB or more, after many small frees, by merging
+  // every small block freed so far, a pass over all of them that misses the
+  // cache (at 20k objects it made a teardown 1.6x dearer per object).
   uint32_t id = NextTeardownId();
   std::vector<int32_t> next;
   size_t indexed = 0;
@@ -58,10 +63,7 @@ void Sequence::promise_type::unhandled_exception() {
 Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
 
 Engine::~Engine() {
-  Teardown t;
-  for (GameObject* r : Roots())
-    if (r->sceneId_ != -1) DestroyNow(*r, t);
-  Compact();
+  DestroyRoots(0);
   for (auto& r : sequences_)
     if (r.h) r.h.destroy();
   sequences_.clear();
@@ -215,10 +217,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     return false;
   }
   for (EngineService* s : serviceOrder_) s->OnSceneUnload();
-  Teardown t;
-  for (GameObject* r : Roots())
-    if (r->sceneId_ > 0) DestroyNow(*r, t);  // 0: kept across loads, -1: already gone
-  Compact();
+  DestroyRoots(1);  // 0: kept across loads
   ++sceneId_;
   sceneName_ = name;
   SceneBuilder builder = it->second;  // a builder may register scenes
@@ -507,32 +506,44 @@ void Engine::DestroyNow(GameObject& o, Teardown& t) {
     for (size_t i = 0; i < g->components_.size(); ++i) Deactivate(*g->components_[i]);
   }
   // Callbacks may add components to a dying object: indexes, not iterators.
-  for (GameObject* g : subtree)
+  // Each object is marked for Compact while its lines are in the cache: a
+  // separate pass over a big subtree misses on every object again.
+  for (GameObject* g : subtree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component& c = *g->components_[i];
       StopSequencesOf(c, t);
       if (c.created_) c.OnDestroy();
+      c.tornDown_ = true;
     }
+    g->sceneId_ = -1;  // marks it, and components added to it later, for Compact
+  }
   if (Transform* p = o.transform().parent()) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &o.transform()), ch.end());
     o.transform().parent_ = nullptr;
   }
-  for (GameObject* g : subtree) {
-    g->engine_ = this;
-    g->sceneId_ = -1;  // marks it, and its components, for Compact
+}
+
+void Engine::DestroyRoots(int firstScene) {
+  {
+    Teardown t;
+    for (GameObject* r : Roots())
+      if (r->sceneId_ >= firstScene) DestroyNow(*r, t);  // -1: already gone
   }
+  Compact();
 }
 
 void Engine::DestroyPending() {
   if (pendingDestroyComponents_.empty() && pendingDestroyObjects_.empty()) return;  // nothing to compact
   if (!pendingDestroyComponents_.empty()) DestroyPendingComponents();
-  Teardown t;
-  while (!pendingDestroyObjects_.empty()) {
-    auto list = std::move(pendingDestroyObjects_);
-    pendingDestroyObjects_.clear();
-    for (GameObject* g : list)
-      if (g->sceneId_ != -1) DestroyNow(*g, t);
+  {
+    Teardown t;
+    while (!pendingDestroyObjects_.empty()) {
+      auto list = std::move(pendingDestroyObjects_);
+      pendingDestroyObjects_.clear();
+      for (GameObject* g : list)
+        if (g->sceneId_ != -1) DestroyNow(*g, t);
+    }
   }
   Compact();
 }
@@ -573,7 +584,8 @@ void Engine::DestroyPendingComponents() {
 
 void Engine::Compact() {
   hooksDirty_ = true;
-  auto dead = [](const Component* c) { return !c || c->owner_->sceneId_ == -1; };
+  // The component's own mark first: its owner is one more cache miss.
+  auto dead = [](const Component* c) { return !c || c->tornDown_ || c->owner_->sceneId_ == -1; };
   std::erase_if(components_, dead);
   for (Component*& c : pendingCreate_)
     if (c && dead(c)) c = nullptr;

@@ -170,6 +170,9 @@ class Engine {
   // One end-of-frame destroy or one scene load: the running sequences of
   // each dying component, found in one pass instead of once per component.
   struct Teardown;
+  // Destroys now, and frees, every root of scene `firstScene` or later (0
+  // includes the objects kept across loads).
+  void DestroyRoots(int firstScene);
   void DestroyPending();
   void DestroyPendingComponents();
   void DestroyNow(GameObject& o, Teardown& t);

@@ -49,6 +49,7 @@ void GameObject::SetLayerRecursive(int l) {
 }
 
 void GameObject::KeepAcrossLoads() {
+  if (sceneId_ == -1) return;  // torn down already (asked from a teardown's callback): it goes
   if (transform_->parent()) transform_->SetParent(nullptr, true);
   sceneId_ = 0;
 }

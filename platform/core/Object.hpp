@@ -9,16 +9,22 @@ namespace bw {
 
 class Object {
  public:
-  Object() : token_(std::make_shared<char>(0)) {}
+  Object() = default;
   virtual ~Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  // Shared with every handle; released when the object dies.
-  const std::shared_ptr<char>& LifeToken() const { return token_; }
+  // Shared with every handle; released when the object dies. Made on the
+  // first request (on the main thread, as every object is used): most
+  // objects never get a handle, and one allocation fewer each makes a
+  // scene's build and teardown cheaper.
+  const std::shared_ptr<char>& LifeToken() const {
+    if (!token_) token_ = std::make_shared<char>(0);
+    return token_;
+  }
 
  private:
-  std::shared_ptr<char> token_;
+  mutable std::shared_ptr<char> token_;
 };
 
 template <class T>

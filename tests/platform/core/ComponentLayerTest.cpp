@@ -413,6 +413,54 @@ TEST_F(ComponentLayer, SceneLoadsDestroyTheOldSceneButKeepSurvivors) {
   EXPECT_EQ(engine.ActiveSceneName(), "Two");
 }
 
+namespace {
+// Asks, from its teardown, to keep an object that the same teardown reached first.
+struct LateKeeper : Component {
+  Ref<GameObject> keep;
+  void OnDestroy() override {
+    if (keep) keep->KeepAcrossLoads();
+  }
+};
+}  // namespace
+
+TEST_F(ComponentLayer, AnObjectKeptFromATeardownThatAlreadyReachedItStillGoes) {
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  Ref<GameObject> first = &engine.CreateObject("first");
+  GameObject& root = engine.CreateObject("root");
+  engine.CreateObject("kid", &root.transform());
+  engine.CreateObject("late", &root.transform()).AddComponent<LateKeeper>().keep = engine.Find("kid");
+  engine.CreateObject("last").AddComponent<LateKeeper>().keep = first;
+  engine.Frame(0.016f);
+  ASSERT_TRUE(engine.LoadSceneNow("Blank"));
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(engine.objects().empty());
+  EXPECT_EQ(engine.Find("kid"), nullptr);
+}
+
+TEST_F(ComponentLayer, AnEngineGoingAwayEndsEveryObjectSurvivorsToo) {
+  Engine::RegisterScene("Blank", [](Engine&) {});
+  {
+    Engine own;
+    ASSERT_TRUE(own.LoadSceneNow("Blank"));
+    auto make = [&](const std::string& tag, Transform* parent) -> Recorder& {
+      GameObject& o = own.CreateObject(tag, parent);
+      Engine::ConstructionScope scope(own);
+      auto& r = o.AddComponent<Recorder>();
+      r.tag = tag;
+      return r;
+    };
+    Recorder& keeper = make("keeper", nullptr);
+    keeper.gameObject().KeepAcrossLoads();
+    make("kid", &keeper.transform());
+    make("scene", nullptr);
+    own.Frame(0.016f);
+    Drain();
+  }
+  EXPECT_EQ(Drain(), (std::vector<std::string>{"keeper:disable", "kid:disable", "keeper:destroy", "kid:destroy",
+                                               "scene:disable", "scene:destroy"}));
+}
+
 TEST_F(ComponentLayer, TemplateCopiesReferToThemselvesAndAreCreatedWhole) {
   struct Link : Component {
     Ref<Transform> partner;
