@@ -213,30 +213,10 @@ def Game(*args):
     return DrivenGame(game_bin, *args)
 
 
-def first_picture_ms(start, class_name):
-    """From the spawn to the first picture the program puts in its window, as
-    the X server sees it (the same watch for the game and its peer)."""
-    t0 = time.monotonic()
-    p = start()
-    win = None
-    while win is None and time.monotonic() - t0 < 30:
-        win = xwatch.top_window(class_name, "1280x720")
-        if win is None:
-            time.sleep(0.005)
-    shown = None
-    if win is not None:
-        pictures = xwatch.PictureCounter(win)
-        while pictures.count == 0 and time.monotonic() - t0 < 30:
-            time.sleep(0.001)
-        shown = (time.monotonic() - t0) * 1000 if pictures.count else None
-        pictures.close()
-    return p, shown
-
-
 def game_first_frame():
     # The first start of a player: the splash, as the game starts by default.
-    p, shown = first_picture_ms(lambda: subprocess.Popen([game_bin, "--data-dir", fresh_dir()], stderr=subprocess.PIPE,
-                                                         text=True), "brindlewisp")
+    p, shown = xwatch.first_picture_ms(lambda: subprocess.Popen([game_bin, "--data-dir", fresh_dir()],
+                                                                stderr=subprocess.PIPE, text=True), 1280, 720)
     logged = None
     deadline = time.monotonic() + 30
     for l in p.stderr:
@@ -416,7 +396,7 @@ def xmoto_prepare():
 
 
 def xmoto_menu(tag, seconds=WINDOW_S):
-    p, first = first_picture_ms(xmoto, "xmoto")
+    p, first = xwatch.first_picture_ms(xmoto, 1280, 720)
     time.sleep(3)
     c0, t1 = cpu_seconds(p.pid), time.monotonic()
     time.sleep(seconds)

@@ -25,6 +25,9 @@ _x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x11.XDefaultRootWindow.restype = ctypes.c_ulong
+_x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
 _damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
 _damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
 _damage.XDamageCreate.restype = ctypes.c_ulong
@@ -92,6 +95,59 @@ def top_window(class_name, size=None):
         if "IsViewable" in state:
             return wid
     return None
+
+
+_SUBSTRUCTURE_NOTIFY = 1 << 19
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+_x11.XSetErrorHandler.restype = ctypes.c_void_p
+# A window can be gone before its creation is read (programs make and drop
+# small probe windows): watching it is then an X error, which Xlib's own
+# handler answers by ending the process.
+_ignore_errors = _ERROR_HANDLER(lambda display, error: 0)
+_CREATE_NOTIFY, _CONFIGURE_NOTIFY = 16, 22
+
+
+def first_picture_ms(start, width, height, timeout=30.0):
+    """Starts a program (`start()` returns its process) and times, from just
+    before the start, the first picture on a top window of that size. The
+    damage watch is set on each top window as the X server creates it, before
+    it is mapped or sized (some programs make it small and size it after), so
+    no early picture is missed. Returns (process, ms or None)."""
+    dpy = _x11.XOpenDisplay(None)
+    ev, err = ctypes.c_int(), ctypes.c_int()
+    if not dpy or not _damage.XDamageQueryExtension(dpy, ctypes.byref(ev), ctypes.byref(err)):
+        raise RuntimeError("no X Damage extension")
+    _x11.XSelectInput(dpy, _x11.XDefaultRootWindow(dpy), _SUBSTRUCTURE_NOTIFY)
+    _x11.XSync(dpy, 0)
+    before = _x11.XSetErrorHandler(ctypes.cast(_ignore_errors, ctypes.c_void_p))
+    event = ctypes.create_string_buffer(192)  # sizeof(XEvent)
+    t0 = time.monotonic()
+    p = start()
+    shown, size = None, {}
+    while shown is None and time.monotonic() - t0 < timeout:
+        if _x11.XPending(dpy) == 0:
+            time.sleep(0.0002)
+            continue
+        _x11.XNextEvent(dpy, event)
+        kind = struct.unpack_from("i", event.raw, 0)[0]
+        if kind in (_CREATE_NOTIFY, _CONFIGURE_NOTIFY):
+            # Both events: the window at 40; width and height at 56 and 60.
+            window = struct.unpack_from("Q", event.raw, 40)[0]
+            if window not in size:
+                _damage.XDamageCreate(dpy, window, _REPORT_NON_EMPTY)
+                _x11.XFlush(dpy)
+            size[window] = struct.unpack_from("ii", event.raw, 56)
+        elif kind == ev.value:
+            # XDamageNotifyEvent: the drawable at 32.
+            if size.get(struct.unpack_from("Q", event.raw, 32)[0]) == (width, height):
+                shown = (time.monotonic() - t0) * 1000
+    # Closing the connection frees the watches (those on windows already gone
+    # went with them, and destroying those would be an X error).
+    _x11.XSync(dpy, 0)
+    _x11.XSetErrorHandler(before)
+    _x11.XCloseDisplay(dpy)
+    return p, shown
 
 
 def wait_for_window(class_name, size, timeout=30.0, poll=0.01):
