@@ -33,8 +33,10 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
   order_.clear();
   // Pages parked off the screen (slid away, waiting to slide in) draw nothing.
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  // Nor does anything whose alpha rounds to nothing (a faded group), though
+  // every pixel under it would still be blended.
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].color.a > 0.f && items[i].rect.w > 0 && items[i].rect.h > 0 && !OffScreen(items[i], fonts, w, h))
+    if (Byte(items[i].color.a) > 0 && items[i].rect.w > 0 && items[i].rect.h > 0 && !OffScreen(items[i], fonts, w, h))
       order_.emplace_back(items[i].sortOrder, static_cast<int>(i));
   // (sortOrder, index) pairs are unique, so a plain sort is stable here.
   std::sort(order_.begin(), order_.end());
@@ -133,8 +135,30 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   // coverage everywhere, so the plain program draws it exactly.
   float radius = std::min(base.radius, std::min(base.halfW, base.halfH));
   bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
+  if (!cutting_) {
+    EmitPiece(base, edge, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
   if (radius <= 0.f && grow <= 0.f && whole) {
     EmitPiece(base, plain, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
+  // Rounded corners on a whole-pixel rect without blur: along the straight
+  // sides every pixel centre lies half a pixel or more inside, which the
+  // edge test covers fully, so only the corner squares need it (a pixel of
+  // margin kept). The middle column and the two side strips go plain.
+  const float c = radius + 1.f;
+  if (whole && grow <= 0.f && r.w - 2 * c >= 8.f && r.h - 2 * c >= 8.f) {
+    // Clamped into the geometry, which a linear fill may have cut.
+    const float cx0 = std::clamp(r.x + c, x0, x1), cx1 = std::clamp(r.x + r.w - c, x0, x1);
+    const float cy0 = std::clamp(r.y + c, y0, y1), cy1 = std::clamp(r.y + r.h - c, y0, y1);
+    EmitPiece(base, plain, d.texture, cx0, y0, cx1, y1, centre, g, guv);
+    EmitPiece(base, plain, d.texture, x0, cy0, cx0, cy1, centre, g, guv);
+    EmitPiece(base, plain, d.texture, cx1, cy0, x1, cy1, centre, g, guv);
+    EmitPiece(base, edge, d.texture, x0, y0, cx0, cy0, centre, g, guv);
+    EmitPiece(base, edge, d.texture, cx1, y0, x1, cy0, centre, g, guv);
+    EmitPiece(base, edge, d.texture, x0, cy1, cx0, y1, centre, g, guv);
+    EmitPiece(base, edge, d.texture, cx1, cy1, x1, y1, centre, g, guv);
     return;
   }
   // Inside the band the edge test gives full coverage (distance below

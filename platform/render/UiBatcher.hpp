@@ -3,9 +3,10 @@
 // sortOrder (then given order), quads and text in one vertex stream, a new
 // batch only where a picture texture or the fragment program changes. Each
 // piece goes to the cheapest program that draws it exactly: a rounded or
-// soft quad is cut into its inside (plain) and the band along its edge, so
-// large panels pay the outline maths only near the edge, and only glyphs
-// and pictures read a texture.
+// soft quad is cut into its inside (plain) and the band along its edge (on
+// whole pixels without blur only its corners), so large panels pay the
+// outline maths only where it changes a pixel, and only glyphs and pictures
+// read a texture. Nothing is drawn that would not show.
 // CPU only; buffers are reused, so a steady UI allocates nothing.
 #include <cstdint>
 #include <string>
@@ -57,6 +58,9 @@ class UiBatcher {
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
+  // Off: every shaped quad is one piece through the edge program, the
+  // picture the cut pieces must match.
+  void SetCutting(bool on) { cutting_ = on; }
   // True when nothing of `d` can reach a width x height screen (Build
   // leaves it out): its rect, soft edge and the text it lays out all lie
   // outside. False for a screen of no size.
@@ -71,6 +75,7 @@ class UiBatcher {
   void EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1, float y1,
                  Vec2 centre, const Rect& g, const Rect& guv);
 
+  bool cutting_ = true;
   std::vector<std::pair<int, int>> order_;  // (sortOrder, index)
   // The n-th text drawn last time and its glyphs: a HUD's texts mostly stay
   // as they were, and laying one out (kerning each pair) costs more than

@@ -222,10 +222,13 @@ TEST(UiBatcher, QuadsAreCutIntoPiecesForTheCheapestPrograms) {
   const Case cases[] = {
       {"square whole-pixel quad", {10, 10, 200, 100}, 0, 0, 0, FillMethod::None, {S::Solid}},
       {"square picture", {10, 10, 200, 100}, 0, 0, 3, FillMethod::None, {S::Picture}},
-      {"rounded panel", {10, 10, 200, 100}, 18, 0, 0, FillMethod::None, {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"rounded panel: only its corners take the edge test", {10, 10, 200, 100}, 18, 0, 0, FillMethod::None,
+       {S::Solid, S::Solid, S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
       {"rounded picture", {10, 10, 200, 100}, 18, 0, 3, FillMethod::None,
-       {S::Picture, S::PictureEdge, S::PictureEdge, S::PictureEdge, S::PictureEdge}},
-      {"small rounded button: no inside worth cutting", {10, 10, 40, 40}, 12, 0, 0, FillMethod::None, {S::Edge}},
+       {S::Picture, S::Picture, S::Picture, S::PictureEdge, S::PictureEdge, S::PictureEdge, S::PictureEdge}},
+      {"soft panel: the band all round", {10, 10, 200, 100}, 18, 4, 0, FillMethod::None,
+       {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"small rounded button: no inside worth cutting", {10, 10, 30, 30}, 12, 0, 0, FillMethod::None, {S::Edge}},
       {"half-pixel edges need the edge test", {10.5f, 10, 200, 100}, 0, 0, 0, FillMethod::None,
        {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
       {"radial fill", {10, 10, 100, 100}, 50, 0, 0, FillMethod::Radial360, {S::Radial}},
@@ -249,7 +252,7 @@ TEST(UiBatcher, QuadsAreCutIntoPiecesForTheCheapestPrograms) {
         area += (v2.x - v0.x) * (v2.y - v0.y);
       }
     EXPECT_EQ(got, c.want);
-    EXPECT_FLOAT_EQ(area, c.rect.w * c.rect.h) << "the pieces tile the quad";
+    EXPECT_FLOAT_EQ(area, (c.rect.w + 2 * c.softness) * (c.rect.h + 2 * c.softness)) << "the pieces tile the quad";
     for (const UiBatch& batch : b.batches())
       EXPECT_EQ(UsesTexture(batch.shader), c.texture != 0) << "only pictures read a texture";
   }
@@ -295,8 +298,10 @@ TEST(UiBatcher, LinearFillsCutTheQuad) {
 }
 
 // Pages parked off the screen draw nothing; anything that can still reach
-// it (a soft edge, text overflowing its rect) is kept.
-TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
+// it (a soft edge, text overflowing its rect) is kept. Nor is anything drawn
+// whose alpha rounds to nothing (a group faded out), yet the faintest that
+// shows is.
+TEST(UiBatcher, LeavesOutWhatCannotShow) {
   struct Case {
     const char* name;
     UiDraw draw;
@@ -313,6 +318,10 @@ TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
   };
   UiDraw soft = Quad({-40, 100, 36, 36}, 0);
   soft.softness = 12;
+  auto faded = [](UiDraw d, float alpha) {
+    d.color.a = alpha;
+    return d;
+  };
   const Case cases[] = {
       {"a page slid far up", Quad({0, -3084, 1280, 720}, 0), false},
       {"a page slid far left", Quad({-3290, 3290, 1280, 720}, 0), false},
@@ -323,6 +332,9 @@ TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
        text({-120, 100, 100, 40}, "a line far longer than its narrow rect", false), true},
       {"wrapped lines running down onto the screen",
        text({10, -200, 120, 40}, "many words that wrap onto a great many lines down the screen", true), true},
+      {"a button faded to nothing", faded(Quad({30, 530, 160, 160}, 0), 0.001f), false},
+      {"its caption faded to nothing", faded(text({38, 568, 144, 56}, "BACK", false), 0.0015f), false},
+      {"the faintest button that shows", faded(Quad({30, 530, 160, 160}, 0), 0.003f), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
