@@ -48,15 +48,49 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
     else
       AddQuad(d);
   }
+  for (size_t j = 0; j < batches_.size(); ++j) {
+    batches_[j].firstIndex = static_cast<uint32_t>(indices_.size());
+    for (const Piece& p : open_[j].pieces)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(p.base + k);
+    batches_[j].indexCount = static_cast<uint32_t>(indices_.size()) - batches_[j].firstIndex;
+  }
 }
 
 void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4]) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().shader != shader)
-    batches_.push_back({texture, shader, static_cast<uint32_t>(indices_.size()), 0});
-  auto base = static_cast<uint32_t>(vertices_.size());
+  Piece piece{c[0].x, c[0].y, c[0].x, c[0].y, static_cast<uint32_t>(vertices_.size())};
+  for (const UiVertex& v : c) {
+    piece.x0 = std::min(piece.x0, v.x), piece.x1 = std::max(piece.x1, v.x);
+    piece.y0 = std::min(piece.y0, v.y), piece.y1 = std::max(piece.y1, v.y);
+  }
+  // Shared edges share no pixel centre, so only a strict overlap counts.
+  auto overlaps = [&](float x0, float y0, float x1, float y1) {
+    return piece.x0 < x1 && x0 < piece.x1 && piece.y0 < y1 && y0 < piece.y1;
+  };
+  // Back through the batches drawn since the latest one of this program: it
+  // joins that one unless it overlaps one of their pieces.
+  size_t at = batches_.size();
+  for (size_t j = batches_.size(); j-- > 0;) {
+    if (batches_[j].texture == texture && batches_[j].shader == shader) {
+      at = j;
+      break;
+    }
+    const Open& o = open_[j];
+    if (!cutting_) break;
+    if (overlaps(o.x0, o.y0, o.x1, o.y1) &&
+        std::any_of(o.pieces.begin(), o.pieces.end(), [&](const Piece& p) { return overlaps(p.x0, p.y0, p.x1, p.y1); }))
+      break;
+  }
+  if (at == batches_.size()) {
+    batches_.push_back({texture, shader, 0, 0});
+    if (open_.size() < batches_.size()) open_.emplace_back();
+    open_[at].pieces.clear();
+    open_[at].x0 = piece.x0, open_[at].y0 = piece.y0, open_[at].x1 = piece.x1, open_[at].y1 = piece.y1;
+  }
+  Open& o = open_[at];
+  o.x0 = std::min(o.x0, piece.x0), o.y0 = std::min(o.y0, piece.y0);
+  o.x1 = std::max(o.x1, piece.x1), o.y1 = std::max(o.y1, piece.y1);
+  o.pieces.push_back(piece);
   vertices_.insert(vertices_.end(), c, c + 4);
-  for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
-  batches_.back().indexCount += 6;
 }
 
 void UiBatcher::EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1,
@@ -197,6 +231,7 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts, size_t slot) {
   base.fillAmount = 1.f;
   // halfW = 0 turns the rounded-rect test off for glyphs.
   for (const GlyphQuad& q : t.glyphs) {
+    if (q.x1 <= q.x0 || q.y1 <= q.y0) continue;  // a blank glyph covers no pixel
     UiVertex c[4] = {base, base, base, base};
     c[0].x = q.x0; c[0].y = q.y0; c[0].u = q.s0; c[0].v = q.t0;
     c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;

@@ -417,9 +417,11 @@ TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
 
 // Shaped UI quads cut into pieces for cheaper programs (plain insides,
 // the edge test only at corners or along a blurred or half-pixel outline)
-// look exactly as drawn whole through the edge test, over a backdrop that
-// varies so a wrong blend shows. Translucent and shaded, as HUD buttons are.
-TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPieces) {
+// and pieces merged into earlier batches of their program look exactly as
+// each quad drawn whole through the edge test in the given order, over a
+// backdrop that varies so a wrong blend shows. Translucent and shaded, as
+// HUD buttons are, with captions on them and panels over the captions.
+TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPiecesAndMerged) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   auto window = Window::Open();
   ASSERT_NE(window, nullptr);
@@ -466,6 +468,20 @@ TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPieces) {
       d.fill = s.fill;
       d.fillAmount = s.amount;
       d.fillFromEnd = s.fromEnd;
+    }
+    for (const Shape& s : shapes) {
+      UiDraw& t = frame.ui.emplace_back();
+      t.kind = UiKind::Text;
+      t.rect = s.rect;
+      t.text = "BRAKE";
+      t.fontSize = 30;
+      t.bold = true;
+      t.color = Color(1, 1, 1, 0.9f);
+      t.sortOrder = 2;
+      // Over the caption's right half: must be drawn after it.
+      UiDraw& over = frame.AddQuad({s.rect.x + s.rect.w * 0.5f, s.rect.y, s.rect.w * 0.5f, s.rect.h * 0.6f},
+                                   Color(0.1f, 0.2f, 0.9f, 0.5f), 3);
+      over.cornerRadius = 8;
     }
     r.Render(frame, window->pixelWidth(), window->pixelHeight());
     int w = 0, h = 0;

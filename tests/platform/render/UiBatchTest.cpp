@@ -136,29 +136,40 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   items.push_back(text);
   items.push_back(Quad({40, 0, 10, 10}, 1));
   b.Build(items, FontAtlas::Default());
-  // Plain quads need no texture and text does: a batch wherever the program
-  // changes, and the plain quads after the text share one.
-  ASSERT_EQ(b.batches().size(), 3u);
+  // Plain quads need no texture and text does; the plain quads after the
+  // text touch none of its glyphs, so they join the plain batch before it.
+  ASSERT_EQ(b.batches().size(), 2u);
   EXPECT_EQ(b.batches()[0].shader, UiShader::Solid);
+  EXPECT_EQ(b.batches()[0].indexCount, 18u);
   EXPECT_EQ(b.batches()[1].shader, UiShader::Glyph);
-  EXPECT_EQ(b.batches()[2].shader, UiShader::Solid);
   ASSERT_EQ(b.vertices().size(), 4u * 5);
   EXPECT_EQ(b.vertices()[0].x, 20.f) << "sort 1 before sort 5";
   EXPECT_EQ(b.vertices()[12].x, 40.f) << "same sort keeps the given order (after the text)";
   EXPECT_EQ(b.vertices()[16].x, 0.f) << "sort 5 last";
+  auto firstVertexOf = [&](size_t batch, size_t piece) {
+    return b.vertices()[b.indices()[b.batches()[batch].firstIndex + 6 * piece]];
+  };
+  EXPECT_EQ(firstVertexOf(0, 1).x, 40.f) << "within a batch the order is kept";
+  EXPECT_EQ(firstVertexOf(0, 2).x, 0.f);
 
-  // A picture in the middle splits the run; invisible items draw nothing.
+  // A picture splits nothing it does not overlap; a quad over the text is
+  // drawn after it, and so is one over that quad; invisible items draw nothing.
   items.push_back(Quad({60, 0, 10, 10}, 2, 7));
   items.push_back(Quad({80, 0, 10, 10}, 3));
   UiDraw hidden = Quad({0, 0, 10, 10}, 2);
   hidden.color.a = 0;
   items.push_back(hidden);
+  items.push_back(Quad({85, 15, 20, 10}, 6));  // over the text's glyphs only
+  items.push_back(Quad({0, 18, 300, 4}, 7, 7));  // a picture over that quad
   b.Build(items, FontAtlas::Default());
   ASSERT_EQ(b.batches().size(), 5u);
-  EXPECT_EQ(b.batches()[3].texture, 7u);
-  EXPECT_EQ(b.batches()[3].shader, UiShader::Picture);
-  EXPECT_EQ(b.batches()[3].indexCount, 6u);
-  EXPECT_EQ(b.batches()[4].indexCount, 12u) << "the quads of sorts 3 and 5 in one batch";
+  EXPECT_EQ(b.batches()[0].indexCount, 24u) << "sorts 1, 3 and 5 in one batch";
+  EXPECT_EQ(b.batches()[2].texture, 7u);
+  EXPECT_EQ(b.batches()[2].shader, UiShader::Picture);
+  EXPECT_EQ(b.batches()[2].indexCount, 6u);
+  EXPECT_EQ(b.batches()[3].shader, UiShader::Solid) << "the quad over the text comes after it";
+  EXPECT_EQ(b.batches()[4].shader, UiShader::Picture) << "the picture over that quad comes after it";
+  EXPECT_EQ(b.indices().size(), 6u * 7 + b.batches()[1].indexCount);
 }
 
 // Texts laid out in an earlier frame are reused; whatever changes the
