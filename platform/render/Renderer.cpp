@@ -205,6 +205,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   if (ready_) return true;
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   planner_.SetCutHidden(settings.cutHidden);
+  ui_.SetCutting(settings.cutUiPieces);
   // Every program is built when a frame first needs it, so a first frame
   // of UI alone (a splash) waits for none of the world's, and Init for none.
   programs_ = new Programs();

@@ -38,6 +38,9 @@ struct RendererSettings {
   // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
   // into it) are left out of its draw; the picture is the same either way.
   bool cutHidden = true;
+  // UI quads cut into pieces for the cheapest program each (see UiBatcher);
+  // the picture is the same either way.
+  bool cutUiPieces = true;
   // On a software rasteriser, which pays for a clear like for a pass over
   // every pixel: no clear where the frame's draws cover every pixel anyway,
   // the depth included (frames take turns with the two halves of the depth

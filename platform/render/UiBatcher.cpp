@@ -33,8 +33,10 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
   order_.clear();
   // Pages parked off the screen (slid away, waiting to slide in) draw nothing.
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  // Nor does anything whose alpha rounds to nothing (a faded group), though
+  // every pixel under it would still be blended.
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].color.a > 0.f && items[i].rect.w > 0 && items[i].rect.h > 0 && !OffScreen(items[i], fonts, w, h))
+    if (Byte(items[i].color.a) > 0 && items[i].rect.w > 0 && items[i].rect.h > 0 && !OffScreen(items[i], fonts, w, h))
       order_.emplace_back(items[i].sortOrder, static_cast<int>(i));
   // (sortOrder, index) pairs are unique, so a plain sort is stable here.
   std::sort(order_.begin(), order_.end());
@@ -46,15 +48,49 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
     else
       AddQuad(d);
   }
+  for (size_t j = 0; j < batches_.size(); ++j) {
+    batches_[j].firstIndex = static_cast<uint32_t>(indices_.size());
+    for (const Piece& p : open_[j].pieces)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(p.base + k);
+    batches_[j].indexCount = static_cast<uint32_t>(indices_.size()) - batches_[j].firstIndex;
+  }
 }
 
 void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4]) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().shader != shader)
-    batches_.push_back({texture, shader, static_cast<uint32_t>(indices_.size()), 0});
-  auto base = static_cast<uint32_t>(vertices_.size());
+  Piece piece{c[0].x, c[0].y, c[0].x, c[0].y, static_cast<uint32_t>(vertices_.size())};
+  for (const UiVertex& v : c) {
+    piece.x0 = std::min(piece.x0, v.x), piece.x1 = std::max(piece.x1, v.x);
+    piece.y0 = std::min(piece.y0, v.y), piece.y1 = std::max(piece.y1, v.y);
+  }
+  // Shared edges share no pixel centre, so only a strict overlap counts.
+  auto overlaps = [&](float x0, float y0, float x1, float y1) {
+    return piece.x0 < x1 && x0 < piece.x1 && piece.y0 < y1 && y0 < piece.y1;
+  };
+  // Back through the batches drawn since the latest one of this program: it
+  // joins that one unless it overlaps one of their pieces.
+  size_t at = batches_.size();
+  for (size_t j = batches_.size(); j-- > 0;) {
+    if (batches_[j].texture == texture && batches_[j].shader == shader) {
+      at = j;
+      break;
+    }
+    const Open& o = open_[j];
+    if (!cutting_) break;
+    if (overlaps(o.x0, o.y0, o.x1, o.y1) &&
+        std::any_of(o.pieces.begin(), o.pieces.end(), [&](const Piece& p) { return overlaps(p.x0, p.y0, p.x1, p.y1); }))
+      break;
+  }
+  if (at == batches_.size()) {
+    batches_.push_back({texture, shader, 0, 0});
+    if (open_.size() < batches_.size()) open_.emplace_back();
+    open_[at].pieces.clear();
+    open_[at].x0 = piece.x0, open_[at].y0 = piece.y0, open_[at].x1 = piece.x1, open_[at].y1 = piece.y1;
+  }
+  Open& o = open_[at];
+  o.x0 = std::min(o.x0, piece.x0), o.y0 = std::min(o.y0, piece.y0);
+  o.x1 = std::max(o.x1, piece.x1), o.y1 = std::max(o.y1, piece.y1);
+  o.pieces.push_back(piece);
   vertices_.insert(vertices_.end(), c, c + 4);
-  for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
-  batches_.back().indexCount += 6;
 }
 
 void UiBatcher::EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1,
@@ -133,8 +169,30 @@ void UiBatcher::AddQuad(const UiDraw& d) {
   // coverage everywhere, so the plain program draws it exactly.
   float radius = std::min(base.radius, std::min(base.halfW, base.halfH));
   bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
+  if (!cutting_) {
+    EmitPiece(base, edge, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
   if (radius <= 0.f && grow <= 0.f && whole) {
     EmitPiece(base, plain, d.texture, x0, y0, x1, y1, centre, g, guv);
+    return;
+  }
+  // Rounded corners on a whole-pixel rect without blur: along the straight
+  // sides every pixel centre lies half a pixel or more inside, which the
+  // edge test covers fully, so only the corner squares need it (a pixel of
+  // margin kept). The middle column and the two side strips go plain.
+  const float c = radius + 1.f;
+  if (whole && grow <= 0.f && r.w - 2 * c >= 8.f && r.h - 2 * c >= 8.f) {
+    // Clamped into the geometry, which a linear fill may have cut.
+    const float cx0 = std::clamp(r.x + c, x0, x1), cx1 = std::clamp(r.x + r.w - c, x0, x1);
+    const float cy0 = std::clamp(r.y + c, y0, y1), cy1 = std::clamp(r.y + r.h - c, y0, y1);
+    EmitPiece(base, plain, d.texture, cx0, y0, cx1, y1, centre, g, guv);
+    EmitPiece(base, plain, d.texture, x0, cy0, cx0, cy1, centre, g, guv);
+    EmitPiece(base, plain, d.texture, cx1, cy0, x1, cy1, centre, g, guv);
+    EmitPiece(base, edge, d.texture, x0, y0, cx0, cy0, centre, g, guv);
+    EmitPiece(base, edge, d.texture, cx1, y0, x1, cy0, centre, g, guv);
+    EmitPiece(base, edge, d.texture, x0, cy1, cx0, y1, centre, g, guv);
+    EmitPiece(base, edge, d.texture, cx1, cy1, x1, y1, centre, g, guv);
     return;
   }
   // Inside the band the edge test gives full coverage (distance below
@@ -173,6 +231,7 @@ void UiBatcher::AddText(const UiDraw& d, FontAtlas& fonts, size_t slot) {
   base.fillAmount = 1.f;
   // halfW = 0 turns the rounded-rect test off for glyphs.
   for (const GlyphQuad& q : t.glyphs) {
+    if (q.x1 <= q.x0 || q.y1 <= q.y0) continue;  // a blank glyph covers no pixel
     UiVertex c[4] = {base, base, base, base};
     c[0].x = q.x0; c[0].y = q.y0; c[0].u = q.s0; c[0].v = q.t0;
     c[1].x = q.x1; c[1].y = q.y0; c[1].u = q.s1; c[1].v = q.t0;

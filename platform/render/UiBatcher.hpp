@@ -3,9 +3,13 @@
 // sortOrder (then given order), quads and text in one vertex stream, a new
 // batch only where a picture texture or the fragment program changes. Each
 // piece goes to the cheapest program that draws it exactly: a rounded or
-// soft quad is cut into its inside (plain) and the band along its edge, so
-// large panels pay the outline maths only near the edge, and only glyphs
-// and pictures read a texture.
+// soft quad is cut into its inside (plain) and the band along its edge (on
+// whole pixels without blur only its corners), so large panels pay the
+// outline maths only where it changes a pixel, and only glyphs and pictures
+// read a texture. Nothing is drawn that would not show. A piece joins an
+// earlier batch of its program when it overlaps nothing drawn in between
+// (blending order matters only where pieces overlap), so a HUD's buttons,
+// texts and panels take a few draws, not one per change of program.
 // CPU only; buffers are reused, so a steady UI allocates nothing.
 #include <cstdint>
 #include <string>
@@ -57,6 +61,10 @@ class UiBatcher {
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
+  // Off: every shaped quad is one piece through the edge program and every
+  // piece is drawn in the given order, the picture the cut and merged
+  // batches must match.
+  void SetCutting(bool on) { cutting_ = on; }
   // True when nothing of `d` can reach a width x height screen (Build
   // leaves it out): its rect, soft edge and the text it lays out all lie
   // outside. False for a screen of no size.
@@ -71,6 +79,18 @@ class UiBatcher {
   void EmitPiece(const UiVertex& base, UiShader shader, TextureId texture, float x0, float y0, float x1, float y1,
                  Vec2 centre, const Rect& g, const Rect& guv);
 
+  bool cutting_ = true;
+  // The pieces of each batch (screen box and first vertex), put in index
+  // order once all are placed; kept between frames, so they allocate nothing.
+  struct Piece {
+    float x0, y0, x1, y1;
+    uint32_t base;
+  };
+  struct Open {
+    float x0, y0, x1, y1;  // around all its pieces
+    std::vector<Piece> pieces;
+  };
+  std::vector<Open> open_;
   std::vector<std::pair<int, int>> order_;  // (sortOrder, index)
   // The n-th text drawn last time and its glyphs: a HUD's texts mostly stay
   // as they were, and laying one out (kerning each pair) costs more than

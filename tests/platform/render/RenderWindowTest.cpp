@@ -1,6 +1,7 @@
 // Real frames through SDL and Mesa: offscreen, and one under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -412,6 +413,93 @@ TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
     for (size_t k = 0; k < pictures[0].size(); ++k) differ += pictures[0][k] != pictures[1][k];
     EXPECT_EQ(differ, 0u) << "the cut changed the picture";
   }
+}
+
+// Shaped UI quads cut into pieces for cheaper programs (plain insides,
+// the edge test only at corners or along a blurred or half-pixel outline)
+// and pieces merged into earlier batches of their program look exactly as
+// each quad drawn whole through the edge test in the given order, over a
+// backdrop that varies so a wrong blend shows. Translucent and shaded, as
+// HUD buttons are, with captions on them and panels over the captions.
+TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPiecesAndMerged) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = Window::Open();
+  ASSERT_NE(window, nullptr);
+  Renderer cut, whole;
+  RendererSettings off;
+  off.cutUiPieces = false;
+  ASSERT_TRUE(cut.Init());
+  ASSERT_TRUE(whole.Init(off));
+  struct Shape {
+    Rect rect;
+    float radius, softness, shade, alpha;
+    FillMethod fill = FillMethod::None;
+    float amount = 1;
+    bool fromEnd = false;
+  };
+  const Shape shapes[] = {
+      {{30, 530, 160, 160}, 18, 0, 0.35f, 0.85f},                            // a riding button
+      {{1090, 530, 160, 160}, 18, 0, -0.35f, 0.85f},                         // pressed
+      {{410, 650, 460, 52}, 6, 0, 0, 0.30f},                                 // the track strip
+      {{1182, 8, 84, 64}, 18, 0, 0.35f, 1},                                  // the pause button
+      {{370, 100, 540, 54}, 27, 0, 0, 0.72f},                                // a pill: no inside column
+      {{100, 200, 200, 120}, 24, 0, 0.2f, 0.9f, FillMethod::Horizontal, 0.1f},  // a fill ending in a corner
+      {{400, 200, 200, 120}, 24, 0, 0.2f, 0.9f, FillMethod::Horizontal, 0.6f, true},
+      {{700, 200, 120, 200}, 24, 0, 0, 0.9f, FillMethod::Vertical, 0.95f},
+      {{900, 220, 200, 100}, 16, 6, 0, 0.6f},                                // a soft shadow
+      {{100.5f, 400, 200, 90.25f}, 12, 0, 0.3f, 0.8f},                       // off whole pixels
+      {{400, 400, 200, 100}, 0, 0, 0.4f, 0.7f},                               // square
+  };
+  std::vector<uint8_t> pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    Renderer& r = i ? whole : cut;
+    RenderFrame frame;
+    frame.drawWorld = false;
+    frame.sky.horizon = Color::FromBytes(40, 40, 40);
+    for (int band = 0; band < 8; ++band) {
+      UiDraw& b = frame.AddQuad({0, band * 90.f, 1280, 90}, Color(0.1f * band, 0.9f - 0.1f * band, 0.5f), 0);
+      b.shade = 1;
+    }
+    for (const Shape& s : shapes) {
+      UiDraw& d = frame.AddQuad(s.rect, Color(0.82f, 0.24f, 0.22f, s.alpha), 1);
+      d.cornerRadius = s.radius;
+      d.softness = s.softness;
+      d.shade = s.shade;
+      d.fill = s.fill;
+      d.fillAmount = s.amount;
+      d.fillFromEnd = s.fromEnd;
+    }
+    for (const Shape& s : shapes) {
+      UiDraw& t = frame.ui.emplace_back();
+      t.kind = UiKind::Text;
+      t.rect = s.rect;
+      t.text = "BRAKE";
+      t.fontSize = 30;
+      t.bold = true;
+      t.color = Color(1, 1, 1, 0.9f);
+      t.sortOrder = 2;
+      // Over the caption's right half: must be drawn after it.
+      UiDraw& over = frame.AddQuad({s.rect.x + s.rect.w * 0.5f, s.rect.y, s.rect.w * 0.5f, s.rect.h * 0.6f},
+                                   Color(0.1f, 0.2f, 0.9f, 0.5f), 3);
+      over.cornerRadius = 8;
+    }
+    r.Render(frame, window->pixelWidth(), window->pixelHeight());
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->ReadPixels(pictures[i], w, h));
+  }
+  ASSERT_EQ(pictures[0].size(), pictures[1].size());
+  // Pieces interpolate the outline from other corners, which may round an
+  // antialiased pixel one level apart; a piece on the wrong program or in
+  // the wrong place is off by tens.
+  int wrong = 0, worst = 0;
+  std::string where;
+  for (size_t k = 0; k < pictures[0].size(); ++k) {
+    int diff = std::abs(pictures[0][k] - pictures[1][k]);
+    if (diff > 1 && ++wrong <= 8)
+      where += " " + std::to_string(k / 4 % 1280) + "," + std::to_string(k / 4 / 1280) + ":" + std::to_string(diff);
+    worst = std::max(worst, diff);
+  }
+  EXPECT_LE(worst, 1) << wrong << " channels off, at" << where;
 }
 
 // A software rasteriser draws a level without clearing the window (the

@@ -136,29 +136,40 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   items.push_back(text);
   items.push_back(Quad({40, 0, 10, 10}, 1));
   b.Build(items, FontAtlas::Default());
-  // Plain quads need no texture and text does: a batch wherever the program
-  // changes, and the plain quads after the text share one.
-  ASSERT_EQ(b.batches().size(), 3u);
+  // Plain quads need no texture and text does; the plain quads after the
+  // text touch none of its glyphs, so they join the plain batch before it.
+  ASSERT_EQ(b.batches().size(), 2u);
   EXPECT_EQ(b.batches()[0].shader, UiShader::Solid);
+  EXPECT_EQ(b.batches()[0].indexCount, 18u);
   EXPECT_EQ(b.batches()[1].shader, UiShader::Glyph);
-  EXPECT_EQ(b.batches()[2].shader, UiShader::Solid);
   ASSERT_EQ(b.vertices().size(), 4u * 5);
   EXPECT_EQ(b.vertices()[0].x, 20.f) << "sort 1 before sort 5";
   EXPECT_EQ(b.vertices()[12].x, 40.f) << "same sort keeps the given order (after the text)";
   EXPECT_EQ(b.vertices()[16].x, 0.f) << "sort 5 last";
+  auto firstVertexOf = [&](size_t batch, size_t piece) {
+    return b.vertices()[b.indices()[b.batches()[batch].firstIndex + 6 * piece]];
+  };
+  EXPECT_EQ(firstVertexOf(0, 1).x, 40.f) << "within a batch the order is kept";
+  EXPECT_EQ(firstVertexOf(0, 2).x, 0.f);
 
-  // A picture in the middle splits the run; invisible items draw nothing.
+  // A picture splits nothing it does not overlap; a quad over the text is
+  // drawn after it, and so is one over that quad; invisible items draw nothing.
   items.push_back(Quad({60, 0, 10, 10}, 2, 7));
   items.push_back(Quad({80, 0, 10, 10}, 3));
   UiDraw hidden = Quad({0, 0, 10, 10}, 2);
   hidden.color.a = 0;
   items.push_back(hidden);
+  items.push_back(Quad({85, 15, 20, 10}, 6));  // over the text's glyphs only
+  items.push_back(Quad({0, 18, 300, 4}, 7, 7));  // a picture over that quad
   b.Build(items, FontAtlas::Default());
   ASSERT_EQ(b.batches().size(), 5u);
-  EXPECT_EQ(b.batches()[3].texture, 7u);
-  EXPECT_EQ(b.batches()[3].shader, UiShader::Picture);
-  EXPECT_EQ(b.batches()[3].indexCount, 6u);
-  EXPECT_EQ(b.batches()[4].indexCount, 12u) << "the quads of sorts 3 and 5 in one batch";
+  EXPECT_EQ(b.batches()[0].indexCount, 24u) << "sorts 1, 3 and 5 in one batch";
+  EXPECT_EQ(b.batches()[2].texture, 7u);
+  EXPECT_EQ(b.batches()[2].shader, UiShader::Picture);
+  EXPECT_EQ(b.batches()[2].indexCount, 6u);
+  EXPECT_EQ(b.batches()[3].shader, UiShader::Solid) << "the quad over the text comes after it";
+  EXPECT_EQ(b.batches()[4].shader, UiShader::Picture) << "the picture over that quad comes after it";
+  EXPECT_EQ(b.indices().size(), 6u * 7 + b.batches()[1].indexCount);
 }
 
 // Texts laid out in an earlier frame are reused; whatever changes the
@@ -222,10 +233,13 @@ TEST(UiBatcher, QuadsAreCutIntoPiecesForTheCheapestPrograms) {
   const Case cases[] = {
       {"square whole-pixel quad", {10, 10, 200, 100}, 0, 0, 0, FillMethod::None, {S::Solid}},
       {"square picture", {10, 10, 200, 100}, 0, 0, 3, FillMethod::None, {S::Picture}},
-      {"rounded panel", {10, 10, 200, 100}, 18, 0, 0, FillMethod::None, {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"rounded panel: only its corners take the edge test", {10, 10, 200, 100}, 18, 0, 0, FillMethod::None,
+       {S::Solid, S::Solid, S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
       {"rounded picture", {10, 10, 200, 100}, 18, 0, 3, FillMethod::None,
-       {S::Picture, S::PictureEdge, S::PictureEdge, S::PictureEdge, S::PictureEdge}},
-      {"small rounded button: no inside worth cutting", {10, 10, 40, 40}, 12, 0, 0, FillMethod::None, {S::Edge}},
+       {S::Picture, S::Picture, S::Picture, S::PictureEdge, S::PictureEdge, S::PictureEdge, S::PictureEdge}},
+      {"soft panel: the band all round", {10, 10, 200, 100}, 18, 4, 0, FillMethod::None,
+       {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
+      {"small rounded button: no inside worth cutting", {10, 10, 30, 30}, 12, 0, 0, FillMethod::None, {S::Edge}},
       {"half-pixel edges need the edge test", {10.5f, 10, 200, 100}, 0, 0, 0, FillMethod::None,
        {S::Solid, S::Edge, S::Edge, S::Edge, S::Edge}},
       {"radial fill", {10, 10, 100, 100}, 50, 0, 0, FillMethod::Radial360, {S::Radial}},
@@ -249,7 +263,7 @@ TEST(UiBatcher, QuadsAreCutIntoPiecesForTheCheapestPrograms) {
         area += (v2.x - v0.x) * (v2.y - v0.y);
       }
     EXPECT_EQ(got, c.want);
-    EXPECT_FLOAT_EQ(area, c.rect.w * c.rect.h) << "the pieces tile the quad";
+    EXPECT_FLOAT_EQ(area, (c.rect.w + 2 * c.softness) * (c.rect.h + 2 * c.softness)) << "the pieces tile the quad";
     for (const UiBatch& batch : b.batches())
       EXPECT_EQ(UsesTexture(batch.shader), c.texture != 0) << "only pictures read a texture";
   }
@@ -295,8 +309,10 @@ TEST(UiBatcher, LinearFillsCutTheQuad) {
 }
 
 // Pages parked off the screen draw nothing; anything that can still reach
-// it (a soft edge, text overflowing its rect) is kept.
-TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
+// it (a soft edge, text overflowing its rect) is kept. Nor is anything drawn
+// whose alpha rounds to nothing (a group faded out), yet the faintest that
+// shows is.
+TEST(UiBatcher, LeavesOutWhatCannotShow) {
   struct Case {
     const char* name;
     UiDraw draw;
@@ -313,6 +329,10 @@ TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
   };
   UiDraw soft = Quad({-40, 100, 36, 36}, 0);
   soft.softness = 12;
+  auto faded = [](UiDraw d, float alpha) {
+    d.color.a = alpha;
+    return d;
+  };
   const Case cases[] = {
       {"a page slid far up", Quad({0, -3084, 1280, 720}, 0), false},
       {"a page slid far left", Quad({-3290, 3290, 1280, 720}, 0), false},
@@ -323,6 +343,9 @@ TEST(UiBatcher, LeavesOutWhatLiesOffTheScreen) {
        text({-120, 100, 100, 40}, "a line far longer than its narrow rect", false), true},
       {"wrapped lines running down onto the screen",
        text({10, -200, 120, 40}, "many words that wrap onto a great many lines down the screen", true), true},
+      {"a button faded to nothing", faded(Quad({30, 530, 160, 160}, 0), 0.001f), false},
+      {"its caption faded to nothing", faded(text({38, 568, 144, 56}, "BACK", false), 0.0015f), false},
+      {"the faintest button that shows", faded(Quad({30, 530, 160, 160}, 0), 0.003f), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
