@@ -43,12 +43,44 @@ uint32_t SmoothFollow::SolidWorld() const {
   return mask;
 }
 
-bool SmoothFollow::PredictLanding(Vec3 from, Vec3 velocity, Vec3* landing, float* seconds) const {
+bool SmoothFollow::OnLastPath(Vec3 from, Vec3 velocity, Vec3 g, float* elapsed) const {
+  const Prediction& p = prediction_;
+  if (!p.valid) return false;
+  if (from == p.from && velocity == p.velocity) {
+    *elapsed = 0;
+    return true;  // no physics step since
+  }
+  // Free flight keeps to the path: the time along it from the vertical
+  // speed, then where the target would be by now. The step's integration
+  // drifts a few millimetres a step from the exact path, which the
+  // tolerance takes until it adds up.
+  if (!p.hit || g.y >= 0) return false;
+  const float t = (velocity.y - p.velocity.y) / g.y;
+  if (!(t > 0 && t < p.seconds)) return false;
+  constexpr float kOffPath = 0.15f, kOffSpeed = 0.3f;  // metres, metres a second
+  const Vec3 at = p.from + p.velocity * t + g * (0.5f * t * t);
+  const Vec3 v = p.velocity + g * t;
+  if ((from - at).Length() > kOffPath || (velocity - v).Length() > kOffSpeed) return false;
+  *elapsed = t;
+  return true;
+}
+
+bool SmoothFollow::PredictLanding(Vec3 from, Vec3 velocity, Vec3* landing, float* seconds) {
   PhysicsWorld& world = PhysicsService::Of(gameObject().engine()).world();
   const Vec3 g = world.gravity();
-  constexpr float kStep = 0.05f;  // seconds a segment
+  if (float elapsed = 0; OnLastPath(from, velocity, g, &elapsed)) {
+    if (!prediction_.hit) return false;
+    *landing = prediction_.landing;
+    *seconds = prediction_.seconds - elapsed;
+    return true;
+  }
+  prediction_ = {true, false, from, velocity, {}, 0.f};
+  // Seconds a segment: its chord passes at most g t^2 / 8 (12 mm) below the path.
+  constexpr float kStep = 0.1f;
+  constexpr int kSegments = 30;  // three seconds
   Vec3 at = from;
-  for (float t = kStep; t <= 3.f; t += kStep) {
+  for (int i = 1; i <= kSegments; ++i) {
+    const float t = static_cast<float>(i) * kStep;
     const Vec3 next = from + velocity * t + g * (0.5f * t * t);
     const Vec3 d = next - at;
     const float length = d.Length();
@@ -59,6 +91,9 @@ bool SmoothFollow::PredictLanding(Vec3 from, Vec3 velocity, Vec3* landing, float
       if (!c || !c->attachedRigidBody()) {
         *landing = hit.point;
         *seconds = t - kStep + kStep * (hit.distance / length);
+        prediction_.hit = true;
+        prediction_.landing = *landing;
+        prediction_.seconds = *seconds;
         return true;
       }
     }

@@ -74,9 +74,21 @@ class SmoothFollow : public bw::Component {
   std::array<float, kMaxHazards> hazards_{};
   int hazardCount_ = 0;
 
+  // The last cast path: where from, at what velocity, and where it came down.
+  struct Prediction {
+    bool valid = false;
+    bool hit = false;
+    bw::Vec3 from{}, velocity{}, landing{};
+    float seconds = 0.f;
+  };
+  Prediction prediction_;
+
   // Where a path from `from` at `velocity` meets the static world, within
-  // three seconds; false when it does not.
-  bool PredictLanding(bw::Vec3 from, bw::Vec3 velocity, bw::Vec3* landing, float* seconds) const;
+  // three seconds; false when it does not. Casting is most of the camera's
+  // cost, so a target still on the last cast path (a frame without a
+  // physics step, a free flight) gets that path's landing again.
+  bool PredictLanding(bw::Vec3 from, bw::Vec3 velocity, bw::Vec3* landing, float* seconds);
+  bool OnLastPath(bw::Vec3 from, bw::Vec3 velocity, bw::Vec3 gravity, float* elapsed) const;
   // Looks over the track up to `reach` metres ahead of `at`.
   void ScanAhead(bw::Vec3 at, float reach);
   // Whether a deadly piece hangs over the track at x of `at` (looked for

@@ -68,12 +68,14 @@ bool AudioDevice::ProbeDefaultDevice() {
     }
     _exit(ok ? 0 : 1);
   }
-  for (int waited = 0; waited < kProbeTimeoutMs; waited += 10) {
+  // Looked at every millisecond: the first sound (the menu's music) waits
+  // for the answer, some 30 ms when there is no device.
+  for (int waited = 0; waited < kProbeTimeoutMs; ++waited) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (done < 0) return false;
-    timespec pause{0, 10'000'000};
+    timespec pause{0, 1'000'000};
     nanosleep(&pause, nullptr);
   }
   kill(pid, SIGKILL);
