@@ -442,6 +442,11 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
   Vec3 pts[8];
   Corners(b.lo, b.hi, {}, pts);
+  auto allBeyond = [&](Vec3 n, float d) {
+    for (const Vec3& p : pts)
+      if (n.Dot(p) < d) return false;
+    return true;
+  };
   float nearest = 1e30f;
   for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
   // Whether the box wins the depth test wherever its faces and the mesh
@@ -458,8 +463,15 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
       return true;
     };
     if (insideFronts(sc, sr)) return true;
+    // A long, flat mesh's sphere reaches far past it: its world box's corners
+    // say more (the box is convex, so all corners past a plane means all of it).
+    bool cornersInside = true;
+    for (int f = 0; f < 6 && cornersInside; ++f)
+      if (o.facing[f]) cornersInside = allBeyond(-o.n[f], -o.d[f]);
+    if (cornersInside) return true;
     for (int f = 0; f < 6; ++f) {
       if (o.facing[f]) continue;
+      if (allBeyond(o.n[f], o.d[f])) return true;
       float dist = o.n[f].Dot(sc) - o.d[f];
       if (dist >= sr) return true;
       // The cap of the mesh's bounding sphere on the box's side of that face.

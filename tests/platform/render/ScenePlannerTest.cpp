@@ -142,6 +142,38 @@ TEST_F(ScenePlannerTest, SeeThroughAndTurnedBoxesHideNothing) {
   EXPECT_EQ(Seen(tall)->cutY, 0) << "a sheared wall";
 }
 
+TEST_F(ScenePlannerTest, AWideFlatBoxUnderTheGrassIsLeftOutOnlyWhereTheGrassHidesIt) {
+  // A deep floor far wider than the view: its bounding sphere reaches past
+  // the grass, but every point of it lies under the grass's bottom face.
+  struct Case {
+    const char* what;
+    Vec3 grassSize;
+    float floorY;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"deep under wide grass", {200, 1, 60}, -30, true},
+      {"the grass too narrow to hide it", {4, 1, 60}, -30, false},
+      {"it reaches up through the grass", {200, 1, 60}, -1.2f, false},
+  };
+  for (const Case& c : cases) {
+    RidingView();
+    frame.meshes[0].world = Mat4::TRS({0, -1.5f, -5}, Quat(), c.grassSize);
+    size_t floor = Add(kBox, {0, c.floorY, 0}, {800, 1, 60});
+    Plan();
+    ASSERT_NE(Seen(floor), nullptr) << c.what;
+    // Its far top edge is its highest row on screen; the grass's far edge the
+    // highest it hides.
+    const int cut = Seen(floor)->cutY;
+    if (c.hidden) {
+      EXPECT_GT(cut, Row({0, c.floorY + 0.5f, -30})) << c.what;
+      EXPECT_LE(cut, Row({0, -1, -35})) << c.what;
+    } else {
+      EXPECT_EQ(cut, 0) << c.what;
+    }
+  }
+}
+
 TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   frame.light.shadows = true;
   frame.light.direction = {0, -1, -0.2f};  // a high sun
