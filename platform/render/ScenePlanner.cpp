@@ -3,6 +3,7 @@
 #include "platform/render/ScenePlanner.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +45,53 @@ float MaxScale(const Mat4& m) {
   return s;
 }
 
+// The faces of a mesh's bounds that two of its triangles fill, wound
+// outwards: corners of the face that share its diagonal.
+uint8_t FilledFaces(const MeshData& data) {
+  const Vec3 lo = data.boundsMin, hi = data.boundsMax;
+  auto at = [](Vec3 p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
+  uint8_t faces = 0;
+  for (int f = 0; f < 6; ++f) {
+    const int k = f / 2, a = (k + 1) % 3, b = (k + 2) % 3;
+    const bool negative = f % 2 != 0;
+    const float plane = at(negative ? lo : hi, k);
+    if (at(hi, a) <= at(lo, a) || at(hi, b) <= at(lo, b)) continue;
+    std::vector<unsigned> tris;  // each a mask of the face's four corners it uses
+    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+      unsigned mask = 0;
+      Vec3 p[3];
+      bool onFace = true;
+      for (int i = 0; i < 3 && onFace; ++i) {
+        uint32_t index = data.indices[t + i];
+        if (index >= data.vertices.size()) onFace = false;
+        else p[i] = data.vertices[index].position;
+        if (!onFace || at(p[i], k) != plane) {
+          onFace = false;
+          break;
+        }
+        float u = at(p[i], a), w = at(p[i], b);
+        bool uLo = u == at(lo, a), uHi = u == at(hi, a), wLo = w == at(lo, b), wHi = w == at(hi, b);
+        if (!(uLo || uHi) || !(wLo || wHi)) onFace = false;
+        else mask |= 1u << ((uHi ? 1 : 0) + (wHi ? 2 : 0));
+      }
+      if (!onFace || std::popcount(mask) != 3) continue;
+      float out = at((p[1] - p[0]).Cross(p[2] - p[0]), k) * (negative ? -1.f : 1.f);
+      if (out > 0) tris.push_back(mask);
+    }
+    // Two triangles that share the diagonal (corners 0 and 3, or 1 and 2)
+    // and together use all four corners tile the face.
+    for (size_t i = 0; i < tris.size() && !(faces >> f & 1); ++i)
+      for (size_t j = i + 1; j < tris.size(); ++j) {
+        unsigned shared = tris[i] & tris[j];
+        if ((tris[i] | tris[j]) == 0xF && (shared == 0x9 || shared == 0x6)) {
+          faces = static_cast<uint8_t>(faces | 1u << f);
+          break;
+        }
+      }
+  }
+  return faces;
+}
+
 }  // namespace
 
 MeshExtent MeshExtent::Of(const MeshData& data) {
@@ -53,6 +101,7 @@ MeshExtent MeshExtent::Of(const MeshData& data) {
   s.boundsMax = data.boundsMax;
   s.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (const MeshVertex& v : data.vertices) s.reach = std::max(s.reach, (v.position - s.centre).Length());
+  s.faces = FilledFaces(data);
   return s;
 }
 
@@ -76,7 +125,7 @@ const MeshExtent* ScenePlanner::Extent(MeshId id) const {
 }
 
 void ScenePlanner::SetSolidBox(MeshId id) {
-  if (id != 0 && id <= extents_.size()) extents_[id - 1].solidBox = true;
+  if (id != 0 && id <= extents_.size()) extents_[id - 1].solidBox = true, extents_[id - 1].faces = 0x3f;
 }
 
 int ScenePlanner::RowsCoveredFromBottom(int width) const {
@@ -331,7 +380,7 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
   for (const Visible& v : visible_) {
     const MeshDraw& md = frame.meshes[v.index];
     const MeshExtent* m = Extent(md.mesh);
-    if (!m->solidBox || md.color.a < 1.f) continue;
+    if (!m->faces || md.color.a < 1.f) continue;
     // Its axes in the world; a sheared box has no simple faces.
     Vec3 c = md.world.TransformPoint(m->centre), axes[3];
     Vec3 half = (m->boundsMax - m->boundsMin) * 0.5f;
@@ -362,7 +411,9 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
         o.n[f] = n;
         o.d[f] = n.Dot(c) + l[k] * h[k];
         o.facing[f] = n.Dot(eye) > o.d[f];
-        if (!o.facing[f]) continue;
+        // A face the mesh leaves out hides nothing, but its plane still
+        // bounds the box (the faces drawn are where a ray enters it).
+        if (!o.facing[f] || !(m->faces >> f & 1)) continue;
         // The face's corners in order round it, clipped where w < near.
         Vec3 u = axes[(k + 1) % 3] * h[(k + 1) % 3], w = axes[(k + 2) % 3] * h[(k + 2) % 3];
         Vec3 mid = c + n * (l[k] * h[k]);

@@ -20,6 +20,9 @@ struct MeshExtent {
   float radius = 0;       // half the bounds' diagonal
   float reach = 0;        // farthest vertex from `centre`: a bounding sphere
   bool solidBox = false;  // fills its bounds: can hide what lies behind it
+  // The faces of its bounds it draws whole (bit k * 2 for +axis k, k * 2 + 1
+  // for -axis k, as MeshBuilder's box faces): each hides what lies behind it.
+  uint8_t faces = 0;
   static MeshExtent Of(const MeshData& data);
 };
 

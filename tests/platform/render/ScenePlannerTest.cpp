@@ -174,6 +174,41 @@ TEST_F(ScenePlannerTest, AWideFlatBoxUnderTheGrassIsLeftOutOnlyWhereTheGrassHide
   }
 }
 
+TEST_F(ScenePlannerTest, AMeshHidesWhatLiesBehindOnlyThroughTheBoundsFacesItDrawsWhole) {
+  using B = MeshBuilder;
+  MeshData halfFront = B::Box({1, 1, 1});  // the +z quad comes first: drop its second triangle
+  halfFront.indices.erase(halfFront.indices.begin() + 3, halfFront.indices.begin() + 6);
+  MeshData inward = B::Box({1, 1, 1});
+  for (size_t t = 0; t + 2 < inward.indices.size(); t += 3) std::swap(inward.indices[t + 1], inward.indices[t + 2]);
+  struct Case {
+    const char* what;
+    MeshData mesh;
+    unsigned faces;
+  };
+  const Case cases[] = {
+      {"a box", B::Box({2, 1, 3}), B::kBoxAllFaces},
+      {"a box without its top", B::Box({2, 1, 3}, B::kBoxAllFaces & ~B::kBoxPosY), B::kBoxAllFaces & ~B::kBoxPosY},
+      {"half a front face", halfFront, B::kBoxAllFaces & ~B::kBoxPosZ},
+      {"wound inwards", inward, 0},
+      {"a ball", B::Sphere(0.5f, 12), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MeshExtent::Of(c.mesh).faces, c.faces) << c.what;
+
+  // Grass without its top hides nothing from above; without its bottom it
+  // still hides the deep floor under it.
+  constexpr MeshId kOpen = 3;
+  for (unsigned left : {B::kBoxPosY, B::kBoxNegY}) {
+    planner.SetExtent(kOpen, MeshExtent::Of(B::Box({1, 1, 1}, B::kBoxAllFaces & ~left)));
+    RidingView();
+    frame.meshes[0].mesh = kOpen;
+    size_t floor = Add(kBox, {0, -30, 0}, {800, 1, 60});
+    Plan();
+    ASSERT_NE(Seen(floor), nullptr);
+    if (left == B::kBoxPosY) EXPECT_EQ(Seen(floor)->cutY, 0) << "no top";
+    else EXPECT_GT(Seen(floor)->cutY, Row({0, -29.5f, -30})) << "no bottom";
+  }
+}
+
 TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   frame.light.shadows = true;
   frame.light.direction = {0, -1, -0.2f};  // a high sun
