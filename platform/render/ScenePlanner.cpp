@@ -3,6 +3,7 @@
 #include "platform/render/ScenePlanner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,47 @@ uint8_t FilledFaces(const MeshData& data) {
   return faces;
 }
 
+// The ball about `centre` a closed convex mesh holds: the nearest of its
+// faces' planes. 0 for a mesh that is open or not convex (or too big to check).
+float InnerRadius(const MeshData& data, Vec3 centre) {
+  const size_t count = data.indices.size() / 3;
+  if (count < 4 || count > 4096) return 0;
+  for (uint32_t i : data.indices)
+    if (i >= data.vertices.size()) return 0;
+  const float size = (data.boundsMax - data.boundsMin).Length();
+  if (size <= 0) return 0;
+  const float grid = size * 1e-4f, slack = size * 1e-4f;
+  // Edges by position (seams and poles repeat vertices): a closed mesh meets
+  // each one once either way.
+  using Key = std::array<int64_t, 6>;
+  auto key = [&](Vec3 a, Vec3 b) {
+    auto q = [&](float v) { return static_cast<int64_t>(std::llround(v / grid)); };
+    return Key{q(a.x), q(a.y), q(a.z), q(b.x), q(b.y), q(b.z)};
+  };
+  std::vector<Key> edges;
+  float inner = 1e30f;
+  for (size_t t = 0; t < count; ++t) {
+    const Vec3 p[3] = {data.vertices[data.indices[t * 3]].position, data.vertices[data.indices[t * 3 + 1]].position,
+                       data.vertices[data.indices[t * 3 + 2]].position};
+    Vec3 n = (p[1] - p[0]).Cross(p[2] - p[0]);
+    const float len = n.Length();
+    if (len <= grid * grid) continue;  // a sliver at a pole
+    n = n * (1.f / len);
+    const float d = n.Dot(p[0]);
+    for (const MeshVertex& v : data.vertices)
+      if (n.Dot(v.position) > d + slack) return 0;
+    inner = std::min(inner, d - n.Dot(centre));
+    for (int i = 0; i < 3; ++i) {
+      Key k = key(p[i], p[(i + 1) % 3]);
+      if (k[0] != k[3] || k[1] != k[4] || k[2] != k[5]) edges.push_back(k);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  for (const Key& k : edges)
+    if (!std::binary_search(edges.begin(), edges.end(), Key{k[3], k[4], k[5], k[0], k[1], k[2]})) return 0;
+  return inner > 0 && inner < 1e30f ? inner : 0;
+}
+
 }  // namespace
 
 MeshExtent MeshExtent::Of(const MeshData& data) {
@@ -102,6 +144,7 @@ MeshExtent MeshExtent::Of(const MeshData& data) {
   s.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (const MeshVertex& v : data.vertices) s.reach = std::max(s.reach, (v.position - s.centre).Length());
   s.faces = FilledFaces(data);
+  s.innerRadius = InnerRadius(data, s.centre);
   return s;
 }
 
@@ -131,7 +174,66 @@ void ScenePlanner::SetSolidBox(MeshId id) {
 int ScenePlanner::RowsCoveredFromBottom(int width) const {
   if (!cutHidden_ || occluderFaces_.empty()) return 0;
   float top = CoveredUpTo(0, static_cast<float>(width), 0, [](const Occluder&) { return true; });
-  return std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+  int rows = std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+  // Above the boxes, rows the hills close across the width, together with
+  // what the boxes' faces cover of them; stopping at the first open row.
+  if (!balls_.empty())
+    while (rows > 0 && rows < height_ && RowCovered(static_cast<float>(rows) + 0.5f, width)) ++rows;
+  return rows;
+}
+
+// Whether every pixel centre on the row through y is inside a box face in
+// view or on a ray that meets one of the balls, with a pixel of margin.
+bool ScenePlanner::RowCovered(float y, int width) const {
+  struct Span {
+    float lo, hi;
+  };
+  std::vector<Span> spans;
+  spans.reserve(occluderFaces_.size() + balls_.size());
+  for (const OccluderFace& face : occluderFaces_) {
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < face.count; ++i) {
+      Vec2 a = face.outline[i], b = face.outline[(i + 1) % face.count];
+      if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y) || a.y == b.y) continue;
+      float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    if (hi > lo) spans.push_back({lo + 1, hi - 1});
+  }
+  // The plane through the eye that holds this row's rays.
+  const Mat4& m = viewProj_;
+  const float ny = y / static_cast<float>(height_) * 2.f - 1.f;
+  Vec3 n{m.at(1, 0) - ny * m.at(3, 0), m.at(1, 1) - ny * m.at(3, 1), m.at(1, 2) - ny * m.at(3, 2)};
+  const float nl = n.Length();
+  if (nl <= 0) return false;
+  n = n * (1.f / nl);
+  for (const Ball& b : balls_) {
+    const float s = n.Dot(b.c - eye_);
+    if (std::fabs(s) >= b.r) continue;
+    // The ball's slice in that plane, and the two rays from the eye that touch it.
+    const Vec3 v = b.c - n * s - eye_;
+    const float L = v.Length(), rho = std::sqrt(b.r * b.r - s * s);
+    if (L <= rho) continue;
+    const Vec3 u = v * (1.f / L), t = n.Cross(u);
+    const float sinA = rho / L, cosA = std::sqrt(1.f - sinA * sinA);
+    float x[2];
+    bool inFront = true;
+    for (int k = 0; k < 2; ++k) {
+      Vec3 d = u * cosA + t * (k ? sinA : -sinA);
+      float cx = m.at(0, 0) * d.x + m.at(0, 1) * d.y + m.at(0, 2) * d.z;
+      float cw = m.at(3, 0) * d.x + m.at(3, 1) * d.y + m.at(3, 2) * d.z;
+      if (cw <= 1e-6f) inFront = false;
+      else x[k] = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
+    }
+    if (inFront) spans.push_back({std::min(x[0], x[1]) + 1, std::max(x[0], x[1]) - 1});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& c) { return a.lo < c.lo; });
+  float reach = 0;
+  for (const Span& sp : spans) {
+    if (sp.lo > reach) break;
+    reach = std::max(reach, sp.hi);
+  }
+  return reach >= static_cast<float>(width);
 }
 
 Mat4 ScenePlanner::ViewProjection(const CameraView& c, float aspect) {
@@ -374,13 +476,30 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
   const Mat4& viewProj = viewProj_;
   occluders_.clear();
   occluderFaces_.clear();
+  balls_.clear();
   const float nearZ = frame.camera.nearZ * 1.01f, farZ = frame.camera.farZ * 0.99f;
   const Vec3 eye = frame.camera.position;
+  eye_ = eye;
+  height_ = height;
   const float screenArea = static_cast<float>(width) * static_cast<float>(height);
   for (const Visible& v : visible_) {
     const MeshDraw& md = frame.meshes[v.index];
     const MeshExtent* m = Extent(md.mesh);
-    if (!m->faces || md.color.a < 1.f) continue;
+    if (md.color.a < 1.f) continue;
+    if (m->innerRadius > 0) {
+      // Scaled alike on every axis (and not sheared), the ball stays a ball.
+      float l[3];
+      for (int k = 0; k < 3; ++k) l[k] = Vec3{md.world.at(0, k), md.world.at(1, k), md.world.at(2, k)}.Length();
+      Vec3 a0{md.world.at(0, 0), md.world.at(1, 0), md.world.at(2, 0)}, a1{md.world.at(0, 1), md.world.at(1, 1), md.world.at(2, 1)},
+          a2{md.world.at(0, 2), md.world.at(1, 2), md.world.at(2, 2)};
+      bool round = std::fabs(l[0] - l[1]) < 1e-4f * l[0] && std::fabs(l[0] - l[2]) < 1e-4f * l[0] &&
+                   std::fabs(a0.Dot(a1)) < 1e-4f * l[0] * l[0] && std::fabs(a0.Dot(a2)) < 1e-4f * l[0] * l[0] &&
+                   std::fabs(a1.Dot(a2)) < 1e-4f * l[0] * l[0];
+      Ball b{md.world.TransformPoint(m->centre), m->innerRadius * l[0] * 0.99f};
+      float depth = ViewDepth(viewProj, b.c);
+      if (round && b.r > 0 && depth - b.r > nearZ && depth + b.r < farZ) balls_.push_back(b);
+    }
+    if (!m->faces) continue;
     // Its axes in the world; a sheared box has no simple faces.
     Vec3 c = md.world.TransformPoint(m->centre), axes[3];
     Vec3 half = (m->boundsMax - m->boundsMin) * 0.5f;
