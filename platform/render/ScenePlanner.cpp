@@ -185,11 +185,8 @@ int ScenePlanner::RowsCoveredFromBottom(int width) const {
 // Whether every pixel centre on the row through y is inside a box face in
 // view or on a ray that meets one of the balls, with a pixel of margin.
 bool ScenePlanner::RowCovered(float y, int width) const {
-  struct Span {
-    float lo, hi;
-  };
-  std::vector<Span> spans;
-  spans.reserve(occluderFaces_.size() + balls_.size());
+  std::vector<Span>& spans = rowSpans_;
+  spans.clear();
   for (const OccluderFace& face : occluderFaces_) {
     float lo = 1e30f, hi = -1e30f;
     for (int i = 0; i < face.count; ++i) {

@@ -146,6 +146,10 @@ class ScenePlanner {
   };
   std::vector<Ball> balls_;
   bool RowCovered(float y, int width) const;
+  struct Span {
+    float lo, hi;
+  };
+  mutable std::vector<Span> rowSpans_;  // RowCovered's, kept so a frame allocates nothing
   Vec3 eye_;
   int height_ = 0;
   std::vector<ScreenRect> shadowRects_;
