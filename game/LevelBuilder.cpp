@@ -6,6 +6,9 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Hinge.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/render/MeshBuilder.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ScenePlanner.hpp"
 #include "platform/render/ShapeVisual.hpp"
 
 namespace {
@@ -77,12 +80,36 @@ void BuildGate(bw::Engine& e, GameObject& gate, const LevelPiece& p) {
   if (p.tag == "Checkpoint") gate.AddComponent<Checkpoint>().objectToChangeColor = &look;
 }
 
+bw::MeshRenderer& AddBox(GameObject& o, Vec3 size, Color color, Vec3 offset = {}) {
+  auto& m = o.AddComponent<bw::MeshRenderer>();
+  m.shape = bw::MeshShape::Box;
+  m.size = size;
+  m.color = color;
+  m.offset = offset;
+  return m;
+}
+
 void AddGroundLook(GameObject& o, const LevelPiece& p) {
   const float tread = std::min(kTread, p.size.y / 2);
-  AddVisual(o, bw::VisualShape::Box, p.size, Shade(p.color, kBodyShade));
-  AddVisual(o, bw::VisualShape::Box, {p.size.x, tread, p.size.z + 0.02f}, p.color, {0, (p.size.y - tread) / 2 + 0.005f, 0});
-  AddVisual(o, bw::VisualShape::Box, {p.size.x, kLip, kLip}, Towards(p.color, {1, 1, 1, 1}, kLipWhite),
-            {0, p.size.y / 2 - kLip / 2 + 0.01f, p.size.z / 2 + 0.01f});
+  const Color bodyColor = Shade(p.color, kBodyShade);
+  // A piece that casts a shadow keeps its body whole: the light's map is
+  // drawn from the body's faces too.
+  if (std::max({p.size.x, p.size.y, p.size.z}) <= bw::ScenePlanner::kShadowCasterSize) {
+    AddBox(o, p.size, bodyColor);
+  } else {
+    // The tread closes the body's top from every side, so the body has none:
+    // that face lost the depth test under the tread over much of the screen.
+    bw::MeshData body = bw::MeshBuilder::Box(p.size, bw::MeshBuilder::kBoxAllFaces & ~bw::MeshBuilder::kBoxPosY);
+    std::vector<Vec3> corners;
+    corners.reserve(body.vertices.size());
+    for (const bw::MeshVertex& v : body.vertices) corners.push_back(v.position);
+    auto& look = o.AddComponent<bw::MeshRenderer>();
+    look.SetTriangles(std::move(corners), std::move(body.indices));
+    look.color = bodyColor;
+  }
+  AddBox(o, {p.size.x, tread, p.size.z + 0.02f}, p.color, {0, (p.size.y - tread) / 2 + 0.005f, 0});
+  AddBox(o, {p.size.x, kLip, kLip}, Towards(p.color, {1, 1, 1, 1}, kLipWhite),
+         {0, p.size.y / 2 - kLip / 2 + 0.01f, p.size.z / 2 + 0.01f});
 }
 
 // A plank on a hinge at its centre, held to the world; it turns `swing`

@@ -24,7 +24,11 @@ struct MeshData {
 
 class MeshBuilder {
  public:
-  static MeshData Box(Vec3 size);
+  // A box's faces, by outward normal. A box may leave out faces that
+  // something else always covers (they would only lose the depth test).
+  static constexpr unsigned kBoxPosX = 1, kBoxNegX = 2, kBoxPosY = 4, kBoxNegY = 8, kBoxPosZ = 16, kBoxNegZ = 32,
+                            kBoxAllFaces = 63;
+  static MeshData Box(Vec3 size, unsigned faces = kBoxAllFaces);
   static MeshData Cylinder(float radius, float height, int segments = 24);
   static MeshData Sphere(float radius, int segments = 24);
   // `height` is the whole length, caps included (at least 2 * radius).

@@ -3,6 +3,8 @@
 #include "platform/render/ScenePlanner.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +46,94 @@ float MaxScale(const Mat4& m) {
   return s;
 }
 
+// The faces of a mesh's bounds that two of its triangles fill, wound
+// outwards: corners of the face that share its diagonal.
+uint8_t FilledFaces(const MeshData& data) {
+  const Vec3 lo = data.boundsMin, hi = data.boundsMax;
+  auto at = [](Vec3 p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
+  uint8_t faces = 0;
+  for (int f = 0; f < 6; ++f) {
+    const int k = f / 2, a = (k + 1) % 3, b = (k + 2) % 3;
+    const bool negative = f % 2 != 0;
+    const float plane = at(negative ? lo : hi, k);
+    if (at(hi, a) <= at(lo, a) || at(hi, b) <= at(lo, b)) continue;
+    std::vector<unsigned> tris;  // each a mask of the face's four corners it uses
+    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+      unsigned mask = 0;
+      Vec3 p[3];
+      bool onFace = true;
+      for (int i = 0; i < 3 && onFace; ++i) {
+        uint32_t index = data.indices[t + i];
+        if (index >= data.vertices.size()) onFace = false;
+        else p[i] = data.vertices[index].position;
+        if (!onFace || at(p[i], k) != plane) {
+          onFace = false;
+          break;
+        }
+        float u = at(p[i], a), w = at(p[i], b);
+        bool uLo = u == at(lo, a), uHi = u == at(hi, a), wLo = w == at(lo, b), wHi = w == at(hi, b);
+        if (!(uLo || uHi) || !(wLo || wHi)) onFace = false;
+        else mask |= 1u << ((uHi ? 1 : 0) + (wHi ? 2 : 0));
+      }
+      if (!onFace || std::popcount(mask) != 3) continue;
+      float out = at((p[1] - p[0]).Cross(p[2] - p[0]), k) * (negative ? -1.f : 1.f);
+      if (out > 0) tris.push_back(mask);
+    }
+    // Two triangles that share the diagonal (corners 0 and 3, or 1 and 2)
+    // and together use all four corners tile the face.
+    for (size_t i = 0; i < tris.size() && !(faces >> f & 1); ++i)
+      for (size_t j = i + 1; j < tris.size(); ++j) {
+        unsigned shared = tris[i] & tris[j];
+        if ((tris[i] | tris[j]) == 0xF && (shared == 0x9 || shared == 0x6)) {
+          faces = static_cast<uint8_t>(faces | 1u << f);
+          break;
+        }
+      }
+  }
+  return faces;
+}
+
+// The ball about `centre` a closed convex mesh holds: the nearest of its
+// faces' planes. 0 for a mesh that is open or not convex (or too big to check).
+float InnerRadius(const MeshData& data, Vec3 centre) {
+  const size_t count = data.indices.size() / 3;
+  if (count < 4 || count > 4096) return 0;
+  for (uint32_t i : data.indices)
+    if (i >= data.vertices.size()) return 0;
+  const float size = (data.boundsMax - data.boundsMin).Length();
+  if (size <= 0) return 0;
+  const float grid = size * 1e-4f, slack = size * 1e-4f;
+  // Edges by position (seams and poles repeat vertices): a closed mesh meets
+  // each one once either way.
+  using Key = std::array<int64_t, 6>;
+  auto key = [&](Vec3 a, Vec3 b) {
+    auto q = [&](float v) { return static_cast<int64_t>(std::llround(v / grid)); };
+    return Key{q(a.x), q(a.y), q(a.z), q(b.x), q(b.y), q(b.z)};
+  };
+  std::vector<Key> edges;
+  float inner = 1e30f;
+  for (size_t t = 0; t < count; ++t) {
+    const Vec3 p[3] = {data.vertices[data.indices[t * 3]].position, data.vertices[data.indices[t * 3 + 1]].position,
+                       data.vertices[data.indices[t * 3 + 2]].position};
+    Vec3 n = (p[1] - p[0]).Cross(p[2] - p[0]);
+    const float len = n.Length();
+    if (len <= grid * grid) continue;  // a sliver at a pole
+    n = n * (1.f / len);
+    const float d = n.Dot(p[0]);
+    for (const MeshVertex& v : data.vertices)
+      if (n.Dot(v.position) > d + slack) return 0;
+    inner = std::min(inner, d - n.Dot(centre));
+    for (int i = 0; i < 3; ++i) {
+      Key k = key(p[i], p[(i + 1) % 3]);
+      if (k[0] != k[3] || k[1] != k[4] || k[2] != k[5]) edges.push_back(k);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  for (const Key& k : edges)
+    if (!std::binary_search(edges.begin(), edges.end(), Key{k[3], k[4], k[5], k[0], k[1], k[2]})) return 0;
+  return inner > 0 && inner < 1e30f ? inner : 0;
+}
+
 }  // namespace
 
 MeshExtent MeshExtent::Of(const MeshData& data) {
@@ -53,6 +143,8 @@ MeshExtent MeshExtent::Of(const MeshData& data) {
   s.boundsMax = data.boundsMax;
   s.radius = (data.boundsMax - data.boundsMin).Length() * 0.5f;
   for (const MeshVertex& v : data.vertices) s.reach = std::max(s.reach, (v.position - s.centre).Length());
+  s.faces = FilledFaces(data);
+  s.innerRadius = InnerRadius(data, s.centre);
   return s;
 }
 
@@ -76,13 +168,69 @@ const MeshExtent* ScenePlanner::Extent(MeshId id) const {
 }
 
 void ScenePlanner::SetSolidBox(MeshId id) {
-  if (id != 0 && id <= extents_.size()) extents_[id - 1].solidBox = true;
+  if (id != 0 && id <= extents_.size()) extents_[id - 1].solidBox = true, extents_[id - 1].faces = 0x3f;
 }
 
 int ScenePlanner::RowsCoveredFromBottom(int width) const {
   if (!cutHidden_ || occluderFaces_.empty()) return 0;
   float top = CoveredUpTo(0, static_cast<float>(width), 0, [](const Occluder&) { return true; });
-  return std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+  int rows = std::max(static_cast<int>(std::floor(top - 1.f)), 0);
+  // Above the boxes, rows the hills close across the width, together with
+  // what the boxes' faces cover of them; stopping at the first open row.
+  if (!balls_.empty())
+    while (rows > 0 && rows < height_ && RowCovered(static_cast<float>(rows) + 0.5f, width)) ++rows;
+  return rows;
+}
+
+// Whether every pixel centre on the row through y is inside a box face in
+// view or on a ray that meets one of the balls, with a pixel of margin.
+bool ScenePlanner::RowCovered(float y, int width) const {
+  std::vector<Span>& spans = rowSpans_;
+  spans.clear();
+  for (const OccluderFace& face : occluderFaces_) {
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < face.count; ++i) {
+      Vec2 a = face.outline[i], b = face.outline[(i + 1) % face.count];
+      if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y) || a.y == b.y) continue;
+      float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    if (hi > lo) spans.push_back({lo + 1, hi - 1});
+  }
+  // The plane through the eye that holds this row's rays.
+  const Mat4& m = viewProj_;
+  const float ny = y / static_cast<float>(height_) * 2.f - 1.f;
+  Vec3 n{m.at(1, 0) - ny * m.at(3, 0), m.at(1, 1) - ny * m.at(3, 1), m.at(1, 2) - ny * m.at(3, 2)};
+  const float nl = n.Length();
+  if (nl <= 0) return false;
+  n = n * (1.f / nl);
+  for (const Ball& b : balls_) {
+    const float s = n.Dot(b.c - eye_);
+    if (std::fabs(s) >= b.r) continue;
+    // The ball's slice in that plane, and the two rays from the eye that touch it.
+    const Vec3 v = b.c - n * s - eye_;
+    const float L = v.Length(), rho = std::sqrt(b.r * b.r - s * s);
+    if (L <= rho) continue;
+    const Vec3 u = v * (1.f / L), t = n.Cross(u);
+    const float sinA = rho / L, cosA = std::sqrt(1.f - sinA * sinA);
+    float x[2];
+    bool inFront = true;
+    for (int k = 0; k < 2; ++k) {
+      Vec3 d = u * cosA + t * (k ? sinA : -sinA);
+      float cx = m.at(0, 0) * d.x + m.at(0, 1) * d.y + m.at(0, 2) * d.z;
+      float cw = m.at(3, 0) * d.x + m.at(3, 1) * d.y + m.at(3, 2) * d.z;
+      if (cw <= 1e-6f) inFront = false;
+      else x[k] = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
+    }
+    if (inFront) spans.push_back({std::min(x[0], x[1]) + 1, std::max(x[0], x[1]) - 1});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& c) { return a.lo < c.lo; });
+  float reach = 0;
+  for (const Span& sp : spans) {
+    if (sp.lo > reach) break;
+    reach = std::max(reach, sp.hi);
+  }
+  return reach >= static_cast<float>(width);
 }
 
 Mat4 ScenePlanner::ViewProjection(const CameraView& c, float aspect) {
@@ -325,13 +473,30 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
   const Mat4& viewProj = viewProj_;
   occluders_.clear();
   occluderFaces_.clear();
+  balls_.clear();
   const float nearZ = frame.camera.nearZ * 1.01f, farZ = frame.camera.farZ * 0.99f;
   const Vec3 eye = frame.camera.position;
+  eye_ = eye;
+  height_ = height;
   const float screenArea = static_cast<float>(width) * static_cast<float>(height);
   for (const Visible& v : visible_) {
     const MeshDraw& md = frame.meshes[v.index];
     const MeshExtent* m = Extent(md.mesh);
-    if (!m->solidBox || md.color.a < 1.f) continue;
+    if (md.color.a < 1.f) continue;
+    if (m->innerRadius > 0) {
+      // Scaled alike on every axis (and not sheared), the ball stays a ball.
+      float l[3];
+      for (int k = 0; k < 3; ++k) l[k] = Vec3{md.world.at(0, k), md.world.at(1, k), md.world.at(2, k)}.Length();
+      Vec3 a0{md.world.at(0, 0), md.world.at(1, 0), md.world.at(2, 0)}, a1{md.world.at(0, 1), md.world.at(1, 1), md.world.at(2, 1)},
+          a2{md.world.at(0, 2), md.world.at(1, 2), md.world.at(2, 2)};
+      bool round = std::fabs(l[0] - l[1]) < 1e-4f * l[0] && std::fabs(l[0] - l[2]) < 1e-4f * l[0] &&
+                   std::fabs(a0.Dot(a1)) < 1e-4f * l[0] * l[0] && std::fabs(a0.Dot(a2)) < 1e-4f * l[0] * l[0] &&
+                   std::fabs(a1.Dot(a2)) < 1e-4f * l[0] * l[0];
+      Ball b{md.world.TransformPoint(m->centre), m->innerRadius * l[0] * 0.99f};
+      float depth = ViewDepth(viewProj, b.c);
+      if (round && b.r > 0 && depth - b.r > nearZ && depth + b.r < farZ) balls_.push_back(b);
+    }
+    if (!m->faces) continue;
     // Its axes in the world; a sheared box has no simple faces.
     Vec3 c = md.world.TransformPoint(m->centre), axes[3];
     Vec3 half = (m->boundsMax - m->boundsMin) * 0.5f;
@@ -362,7 +527,9 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
         o.n[f] = n;
         o.d[f] = n.Dot(c) + l[k] * h[k];
         o.facing[f] = n.Dot(eye) > o.d[f];
-        if (!o.facing[f]) continue;
+        // A face the mesh leaves out hides nothing, but its plane still
+        // bounds the box (the faces drawn are where a ray enters it).
+        if (!o.facing[f] || !(m->faces >> f & 1)) continue;
         // The face's corners in order round it, clipped where w < near.
         Vec3 u = axes[(k + 1) % 3] * h[(k + 1) % 3], w = axes[(k + 2) % 3] * h[(k + 2) % 3];
         Vec3 mid = c + n * (l[k] * h[k]);
@@ -442,6 +609,11 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
   Vec3 pts[8];
   Corners(b.lo, b.hi, {}, pts);
+  auto allBeyond = [&](Vec3 n, float d) {
+    for (const Vec3& p : pts)
+      if (n.Dot(p) < d) return false;
+    return true;
+  };
   float nearest = 1e30f;
   for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
   // Whether the box wins the depth test wherever its faces and the mesh
@@ -458,8 +630,15 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
       return true;
     };
     if (insideFronts(sc, sr)) return true;
+    // A long, flat mesh's sphere reaches far past it: its world box's corners
+    // say more (the box is convex, so all corners past a plane means all of it).
+    bool cornersInside = true;
+    for (int f = 0; f < 6 && cornersInside; ++f)
+      if (o.facing[f]) cornersInside = allBeyond(-o.n[f], -o.d[f]);
+    if (cornersInside) return true;
     for (int f = 0; f < 6; ++f) {
       if (o.facing[f]) continue;
+      if (allBeyond(o.n[f], o.d[f])) return true;
       float dist = o.n[f].Dot(sc) - o.d[f];
       if (dist >= sr) return true;
       // The cap of the mesh's bounding sphere on the box's side of that face.

@@ -20,6 +20,12 @@ struct MeshExtent {
   float radius = 0;       // half the bounds' diagonal
   float reach = 0;        // farthest vertex from `centre`: a bounding sphere
   bool solidBox = false;  // fills its bounds: can hide what lies behind it
+  // The faces of its bounds it draws whole (bit k * 2 for +axis k, k * 2 + 1
+  // for -axis k, as MeshBuilder's box faces): each hides what lies behind it.
+  uint8_t faces = 0;
+  // A closed convex mesh holds a ball this big about `centre` (else 0): its
+  // triangles cover every pixel whose ray meets that ball.
+  float innerRadius = 0;
   static MeshExtent Of(const MeshData& data);
 };
 
@@ -78,8 +84,9 @@ class ScenePlanner {
   // Apart from each other; only inside them is a mesh drawn with the shadow map.
   const std::vector<ScreenRect>& shadowRects() const { return shadowRects_; }
   const std::vector<Receiver>& receivers() const { return receivers_; }
-  // The rows from the screen's bottom up that boxes in view cover across its
-  // whole width (every box is nearer than the far plane, so no sky shows there).
+  // The rows from the screen's bottom up that boxes and balls (the hills) in
+  // view cover across its whole width (each is nearer than the far plane, so
+  // no sky shows there).
   int RowsCoveredFromBottom(int width) const;
 
   // The camera's view-projection for a target of this aspect (width / height).
@@ -132,6 +139,19 @@ class ScenePlanner {
   std::vector<Visible> visible_;
   std::vector<Occluder> occluders_;
   std::vector<OccluderFace> occluderFaces_;
+  // Opaque closed convex meshes in view, as the balls they hold (world).
+  struct Ball {
+    Vec3 c;
+    float r;
+  };
+  std::vector<Ball> balls_;
+  bool RowCovered(float y, int width) const;
+  struct Span {
+    float lo, hi;
+  };
+  mutable std::vector<Span> rowSpans_;  // RowCovered's, kept so a frame allocates nothing
+  Vec3 eye_;
+  int height_ = 0;
   std::vector<ScreenRect> shadowRects_;
   std::vector<Receiver> receivers_;
   // A mesh that may cast: its bounds across the light (light-view x, y,

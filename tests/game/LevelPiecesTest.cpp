@@ -8,6 +8,7 @@
 #include "game/Motorcycle_Controller.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 namespace {
 
@@ -73,4 +74,54 @@ TEST(LevelPieces, AGateCountsABikePassingFarAboveItsPosts) {
     s.engine.Step(2);
     EXPECT_EQ(s.bike->run().lastPoint.get() == &s.Named("Checkpoint 1")->transform(), c.counts) << c.height << " m";
   }
+}
+
+// A long ground piece's body leaves out the top the tread closes; every other
+// face of it is drawn whole. A piece short enough to cast a shadow keeps its
+// body whole (the light's map is drawn from it).
+TEST(LevelPieces, AGroundBodyLeavesOutOnlyTheTopItsTreadCovers) {
+  PieceScene s(R"({"tag": "Ground", "surface": [[-20, 0], [100, 0]], "thickness": 2, "depth": 6},
+      {"tag": "Ground", "surface": [[100, 0], [105, 1]], "thickness": 1, "depth": 6})",
+               {0, 2, 0});
+  int longPieces = 0, shortPieces = 0;
+  for (const auto& o : s.engine.objects()) {
+    if (!o->CompareTag("Ground")) continue;
+    auto looks = o->GetComponents<bw::MeshRenderer>();
+    ASSERT_EQ(looks.size(), 3u) << "body, tread and lip";
+    const bw::MeshRenderer& body = *looks[0];
+    const bw::MeshRenderer& tread = *looks[1];
+    if (body.shape == bw::MeshShape::Box) {
+      ++shortPieces;
+      continue;
+    }
+    ++longPieces;
+    ASSERT_EQ(body.shape, bw::MeshShape::Triangles);
+    bw::Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (bw::Vec3 p : body.vertices()) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const bw::Vec3 size = hi - lo;
+    // Area drawn facing each way: +x -x +y -y +z -z.
+    float area[6] = {};
+    const auto& v = body.vertices();
+    const auto& idx = body.indices();
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+      bw::Vec3 n = (v[idx[t + 1]] - v[idx[t]]).Cross(v[idx[t + 2]] - v[idx[t]]);
+      float a = n.Length() / 2;
+      if (std::fabs(n.x) > 0) area[n.x > 0 ? 0 : 1] += a;
+      else if (std::fabs(n.y) > 0) area[n.y > 0 ? 2 : 3] += a;
+      else area[n.z > 0 ? 4 : 5] += a;
+    }
+    const float whole[6] = {size.y * size.z, size.y * size.z, size.x * size.z,
+                            size.x * size.z, size.x * size.y, size.x * size.y};
+    for (int f = 0; f < 6; ++f) EXPECT_NEAR(area[f], f == 2 ? 0.f : whole[f], 1e-3f * whole[f]) << "face " << f;
+    // The tread closes the opening: as wide and deep, and across its plane.
+    EXPECT_GE(tread.size.x, size.x);
+    EXPECT_GT(tread.size.z, size.z);
+    EXPECT_GT(tread.offset.y + tread.size.y / 2, hi.y);
+    EXPECT_LT(tread.offset.y - tread.size.y / 2, hi.y);
+  }
+  EXPECT_EQ(longPieces, 1);
+  EXPECT_EQ(shortPieces, 1);
 }

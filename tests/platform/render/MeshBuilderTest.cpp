@@ -31,6 +31,7 @@ TEST(MeshBuilder, ShapesHaveTheirSizeAndFaceOutwards) {
   const Vec2 ramp[] = {{0, 0}, {4, 0}, {4, 1.5f}, {3, 1.4f}, {2, 1.f}, {1, 0.4f}};
   Case cases[] = {
       {"box", MeshBuilder::Box({2, 1, 3}), {2, 1, 3}},
+      {"box without its top", MeshBuilder::Box({2, 1, 3}, MeshBuilder::kBoxAllFaces & ~MeshBuilder::kBoxPosY), {2, 1, 3}},
       {"cylinder", MeshBuilder::Cylinder(0.5f, 2, 16), {1, 2, 1}},
       {"sphere", MeshBuilder::Sphere(1.5f, 16), {3, 3, 3}},
       {"capsule", MeshBuilder::Capsule(0.25f, 2, 16), {0.5f, 2, 0.5f}},

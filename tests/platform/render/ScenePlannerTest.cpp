@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bw {
 namespace {
@@ -140,6 +141,73 @@ TEST_F(ScenePlannerTest, SeeThroughAndTurnedBoxesHideNothing) {
   frame.meshes[wall].world = shear;
   Plan();
   EXPECT_EQ(Seen(tall)->cutY, 0) << "a sheared wall";
+}
+
+TEST_F(ScenePlannerTest, AWideFlatBoxUnderTheGrassIsLeftOutOnlyWhereTheGrassHidesIt) {
+  // A deep floor far wider than the view: its bounding sphere reaches past
+  // the grass, but every point of it lies under the grass's bottom face.
+  struct Case {
+    const char* what;
+    Vec3 grassSize;
+    float floorY;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"deep under wide grass", {200, 1, 60}, -30, true},
+      {"the grass too narrow to hide it", {4, 1, 60}, -30, false},
+      {"it reaches up through the grass", {200, 1, 60}, -1.2f, false},
+  };
+  for (const Case& c : cases) {
+    RidingView();
+    frame.meshes[0].world = Mat4::TRS({0, -1.5f, -5}, Quat(), c.grassSize);
+    size_t floor = Add(kBox, {0, c.floorY, 0}, {800, 1, 60});
+    Plan();
+    ASSERT_NE(Seen(floor), nullptr) << c.what;
+    // Its far top edge is its highest row on screen; the grass's far edge the
+    // highest it hides.
+    const int cut = Seen(floor)->cutY;
+    if (c.hidden) {
+      EXPECT_GT(cut, Row({0, c.floorY + 0.5f, -30})) << c.what;
+      EXPECT_LE(cut, Row({0, -1, -35})) << c.what;
+    } else {
+      EXPECT_EQ(cut, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(ScenePlannerTest, AMeshHidesWhatLiesBehindOnlyThroughTheBoundsFacesItDrawsWhole) {
+  using B = MeshBuilder;
+  MeshData halfFront = B::Box({1, 1, 1});  // the +z quad comes first: drop its second triangle
+  halfFront.indices.erase(halfFront.indices.begin() + 3, halfFront.indices.begin() + 6);
+  MeshData inward = B::Box({1, 1, 1});
+  for (size_t t = 0; t + 2 < inward.indices.size(); t += 3) std::swap(inward.indices[t + 1], inward.indices[t + 2]);
+  struct Case {
+    const char* what;
+    MeshData mesh;
+    unsigned faces;
+  };
+  const Case cases[] = {
+      {"a box", B::Box({2, 1, 3}), B::kBoxAllFaces},
+      {"a box without its top", B::Box({2, 1, 3}, B::kBoxAllFaces & ~B::kBoxPosY), B::kBoxAllFaces & ~B::kBoxPosY},
+      {"half a front face", halfFront, B::kBoxAllFaces & ~B::kBoxPosZ},
+      {"wound inwards", inward, 0},
+      {"a ball", B::Sphere(0.5f, 12), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MeshExtent::Of(c.mesh).faces, c.faces) << c.what;
+
+  // Grass without its top hides nothing from above; without its bottom it
+  // still hides the deep floor under it.
+  constexpr MeshId kOpen = 3;
+  for (unsigned left : {B::kBoxPosY, B::kBoxNegY}) {
+    planner.SetExtent(kOpen, MeshExtent::Of(B::Box({1, 1, 1}, B::kBoxAllFaces & ~left)));
+    RidingView();
+    frame.meshes[0].mesh = kOpen;
+    size_t floor = Add(kBox, {0, -30, 0}, {800, 1, 60});
+    Plan();
+    ASSERT_NE(Seen(floor), nullptr);
+    if (left == B::kBoxPosY) EXPECT_EQ(Seen(floor)->cutY, 0) << "no top";
+    else EXPECT_GT(Seen(floor)->cutY, Row({0, -29.5f, -30})) << "no bottom";
+  }
 }
 
 TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
@@ -317,4 +385,84 @@ TEST_F(ScenePlannerTest, TheLightsMapHoldsEveryShadowInViewWholeOrLeavesItOut) {
 }
 
 }  // namespace
+TEST_F(ScenePlannerTest, ClosedConvexMeshesHoldTheBallTheirNearestFaceAllows) {
+  MeshData open = MeshBuilder::Box({1, 1, 1}, MeshBuilder::kBoxAllFaces & ~MeshBuilder::kBoxPosY);
+  MeshData inward = MeshBuilder::Sphere(0.5f, 24);
+  for (size_t t = 0; t + 2 < inward.indices.size(); t += 3) std::swap(inward.indices[t + 1], inward.indices[t + 2]);
+  const Vec2 ramp[] = {{0, 0}, {4, 0}, {4, 1.5f}, {3, 1.4f}, {2, 1.f}, {1, 0.4f}};  // concave
+  struct Case {
+    const char* what;
+    MeshData mesh;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {"a ball", MeshBuilder::Sphere(0.5f, 24), 0.48f, 0.5f},
+      {"a box", MeshBuilder::Box({2, 1, 3}), 0.5f, 0.5f},
+      {"an open box", open, 0, 0},
+      {"wound inwards", inward, 0, 0},
+      {"a concave ramp", MeshBuilder::Extrusion(ramp, 2), 0, 0},
+  };
+  for (const Case& c : cases) {
+    float r = MeshExtent::Of(c.mesh).innerRadius;
+    EXPECT_GE(r, c.lo - 1e-4f) << c.what;
+    EXPECT_LE(r, c.hi + 1e-4f) << c.what;
+  }
+}
+
+TEST_F(ScenePlannerTest, TheSkyIsLeftOutOnlyWhereBoxesAndHillsCloseEveryPixelOfTheRow) {
+  width = 640, height = 360;
+  planner.SetExtent(kBall, MeshExtent::Of(MeshBuilder::Sphere(0.5f, 24)));
+  const float inner = planner.Extent(kBall)->innerRadius;
+  // Every pixel centre on the rows left out meets a box or a hill's ball.
+  auto closed = [&](int rows) {
+    const Mat4 inv = planner.viewProj().Inverse();
+    std::vector<size_t> boxes;
+    for (size_t i = 0; i < frame.meshes.size(); ++i)
+      if (frame.meshes[i].mesh == kBox) boxes.push_back(i);
+    for (int y = 0; y < rows; y += 3)
+      for (int x = 0; x < width; x += 7) {
+        float nx = (x + 0.5f) / width * 2 - 1, ny = (y + 0.5f) / height * 2 - 1;
+        Vec3 from = inv.TransformPoint({nx, ny, -1}), to = inv.TransformPoint({nx, ny, 1});
+        Vec3 along = (to - from).Normalized(), hit;
+        if (FirstHit(frame, boxes, SIZE_MAX, from, along, hit)) continue;
+        bool ball = false;
+        for (const MeshDraw& d : frame.meshes) {
+          if (d.mesh != kBall) continue;
+          Vec3 c = d.world.TransformPoint({}), oc = c - from;
+          float scale = 1e30f;
+          for (int k = 0; k < 3; ++k)
+            scale = std::min(scale, Vec3{d.world.at(0, k), d.world.at(1, k), d.world.at(2, k)}.Length());
+          float r = inner * scale, t = oc.Dot(along);
+          ball = ball || (t > 0 && (oc - along * t).SqrLength() < r * r);
+        }
+        if (!ball) return ::testing::AssertionFailure() << "pixel " << x << "," << y << " sees the sky";
+      }
+    return ::testing::AssertionSuccess();
+  };
+  struct Case {
+    const char* what;
+    float spacing, scaleY, z;
+    bool more;  // many rows above the boxes' own
+  };
+  const Case cases[] = {
+      {"overlapping hills", 38, 1, -95, true},
+      {"hills with gaps between them", 90, 1, -95, false},
+      {"squashed hills (no longer balls)", 38, 0.8f, -95, false},
+      {"hills past the far plane", 38, 1, -2000, false},
+  };
+  for (const Case& c : cases) {
+    RidingView();
+    frame.camera.farZ = 1000;
+    Plan();
+    const int boxesOnly = planner.RowsCoveredFromBottom(width);
+    for (int i = -8; i <= 8; ++i) Add(kBall, {i * c.spacing, -8, c.z}, {60, 60 * c.scaleY, 60});
+    Plan();
+    const int rows = planner.RowsCoveredFromBottom(width);
+    EXPECT_GT(boxesOnly, 0) << c.what;
+    if (c.more) EXPECT_GT(rows, boxesOnly + 20) << c.what;
+    else EXPECT_LE(rows, boxesOnly + 2) << c.what;  // the boxes' own row of margin, at most
+    EXPECT_TRUE(closed(rows)) << c.what;
+  }
+}
+
 }  // namespace bw
