@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DrivenGameTest.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/PlayerSteps.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class CoinBar : public ::testing::Test {
+class CoinBar : public DrivenGameTest {
  protected:
   void SetUp() override {
     const std::string data = MakeTempDir("coinbar") + "/data";
@@ -34,16 +35,6 @@ class CoinBar : public ::testing::Test {
     Step(1);
     player::PutPopUpsAway(*game_);
   }
-  void TearDown() override {
-    if (game_) game_->Send({{"cmd", "quit"}});
-  }
-
-  Json Ok(const Json& cmd) {
-    Json a = game_->Send(cmd);
-    EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(double seconds) { Ok({{"cmd", "step"}, {"seconds", seconds}}); }
   void Tap(const std::string& binding) {
     player::PutPopUpsAway(*game_);
     Json a = player::Tap(*game_, binding);
@@ -62,7 +53,6 @@ class CoinBar : public ::testing::Test {
     return Ok({{"cmd", "get"}, {"path", path}})["text"].get<std::string>();
   }
 
-  std::unique_ptr<DriverProcess> game_;
 };
 
 TEST_F(CoinBar, ShowsTheStoredBalanceAfterEveryChangeWhateverPaidIt) {

@@ -8,13 +8,14 @@
 #include <fstream>
 
 #include "support/PlayerSteps.hpp"
+#include "support/DrivenGameTest.hpp"
 #include "support/DriverProcess.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class GameLoop : public ::testing::Test {
+class GameLoop : public DrivenGameTest {
  protected:
   void SetUp() override {
     const std::string dir = MakeTempDir("loop");
@@ -25,17 +26,8 @@ class GameLoop : public ::testing::Test {
     game_ = std::make_unique<DriverProcess>(std::vector<std::string>{
         "--data-dir", dir + "/data", "--settings", dir + "/settings.json", "--seed", "11"});
   }
-  void TearDown() override {
-    if (game_) Send({{"cmd", "quit"}});
-  }
   Json Send(const Json& cmd) { return game_->Send(cmd); }
-  Json Ok(const Json& cmd) {
-    Json a = Send(cmd);
-    EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
-    return a;
-  }
   std::string Scene() { return Send({{"cmd", "scene"}}).value("scene", ""); }
-  void Step(double seconds) { Ok({{"cmd", "step"}, {"seconds", seconds}}); }
   // Taps as a finger would (closing an ad in front first), then lets the page move.
   void Tap(const std::string& binding, double settle = 1) {
     Json a = player::Tap(*game_, binding);
@@ -52,7 +44,6 @@ class GameLoop : public ::testing::Test {
   int Coins() { return Pref("Coins").is_number() ? Pref("Coins").get<int>() : 0; }
   void PutPopUpsAway() { player::PutPopUpsAway(*game_); }
 
-  std::unique_ptr<DriverProcess> game_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the calendar goes on once the clock allows.
 #include <gtest/gtest.h>
 
+#include "support/DrivenGameTest.hpp"
 #include "support/DriverProcess.hpp"
 #include "support/PlayerSteps.hpp"
 
@@ -15,7 +16,7 @@ using Json = nlohmann::json;
 constexpr const char* kClaimedAt = "2026-03-01T12:00:00Z";
 constexpr double kYear = 24 * 365.25;
 
-class DailyClock : public ::testing::Test {
+class DailyClock : public DrivenGameTest {
  protected:
   void SetUp() override {
     // A player who has been through the consent and a first level.
@@ -38,16 +39,6 @@ class DailyClock : public ::testing::Test {
     ASSERT_EQ(Pref("Next_Reward_Index"), 1);
     ASSERT_EQ(Pref("claimedRewardTime"), kClaimedAt);
   }
-  void TearDown() override {
-    if (game_) game_->Send({{"cmd", "quit"}});
-  }
-
-  Json Ok(const Json& cmd) {
-    Json a = game_->Send(cmd);
-    EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(double seconds) { Ok({{"cmd", "step"}, {"seconds", seconds}}); }
   void Clock(Json fields) {
     fields["cmd"] = "clock";
     Ok(fields);
@@ -87,7 +78,6 @@ class DailyClock : public ::testing::Test {
     player::CloseAds(*game_);
   }
 
-  std::unique_ptr<DriverProcess> game_;
 };
 
 }  // namespace
