@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<GameWindow> window;
   if (opt.window) {
     bw::Window::StartVideo();
+    ChooseRasteriserThreads(opt);
     std::thread loader([&] {
       loaded = loadStart();
       // The fonts, and the glyphs of the first screen's texts, for its first frame.

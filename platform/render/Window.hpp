@@ -42,6 +42,8 @@ class Window {
   // any other running thread, so call it before starting threads that Open
   // is to overlap. False when video cannot start (Open then says why).
   static bool StartVideo();
+  // The first display's size in pixels (after StartVideo), or 0x0.
+  static void DesktopSize(int& width, int& height);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
