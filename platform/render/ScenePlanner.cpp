@@ -294,6 +294,9 @@ ScenePlanner::ScreenRect ScenePlanner::Project(const Mat4& viewProj, const Vec3*
 
 namespace {
 
+float& At(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float At(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
 void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
   for (int k = 0; k < 8; ++k)
     out[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} + shift;
@@ -384,60 +387,181 @@ float ScenePlanner::FloorUnder(uint32_t ci, Vec3 L) {
 }
 
 // A caster's shadow lies in the prism its box sweeps along the light, down
-// to its floor, and only on receivers: the rect holds each receiver's part
-// of that prism.
+// to its floor, and only on receivers. Each receiver gets its own rects, one
+// for each caster's piece of it, so that a shadow on one mesh does not have
+// every other mesh under that rect drawn with the shadow map too: the lookup
+// is the dearest thing a software rasteriser does per pixel. On a box square
+// to the axes a shadow falls only on the faces turned to the light and the
+// eye, each a flat piece that the projected caster bounds.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
   const Vec3 L = frame.light.direction.Normalized();
   const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
-  for (size_t k = 0; k < casters_.size(); ++k) {
-    const ShadowMesh& s = casterShadows_[k];
-    if (!s.inView) continue;
-    const Box& c = boxes_[casters_[k]];
-    ScreenRect r;
-    if (lowSun) {
-      r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    } else {
-      r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
-      Vec3 all0, all1;
-      Swept(c, L, s.floorY, c.hi.y, all0, all1);
-      for (const Receiver& rc : receivers_) {
-        const Box& b = boxes_[rc.index];
-        float y0 = std::max(b.lo.y, s.floorY), y1 = std::min(b.hi.y, c.hi.y);
-        if (y0 > y1 || b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
-        Vec3 lo, hi;
-        Swept(c, L, y0, y1, lo, hi);
-        lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
-        hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
-        if (lo.x > hi.x || lo.z > hi.z) continue;
-        Vec3 pts[8];
-        int n = 8;
-        if (y0 == y1) {  // a piece on a top is flat: four corners
-          pts[0] = lo, pts[1] = {hi.x, y0, lo.z}, pts[2] = {lo.x, y0, hi.z}, pts[3] = hi;
-          n = 4;
-        } else {
-          Corners(lo, hi, {}, pts);
-        }
-        ScreenRect p = Project(viewProj, pts, n, width, height);
-        r = {std::min(r.x0, p.x0), std::min(r.y0, p.y0), std::max(r.x1, p.x1), std::max(r.y1, p.y1)};
-      }
-    }
-    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
-    // Keep the rects apart: one that touches another merges with it.
-    for (size_t j = 0; j < shadowRects_.size();) {
-      const ScreenRect& o = shadowRects_[j];
-      if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
-        r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
-        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
-        j = 0;
-      } else {
-        ++j;
-      }
-    }
-    shadowRects_.push_back(r);
+  const Vec3 eye = frame.camera.position;
+  // The map blurs a shadow's edge over a texel past the caster's outline
+  // (across the light); the shadows' outlines grow by two texels so that
+  // the blur stays inside.
+  const float pad = 4.f * inner_ / static_cast<float>(std::max(lastMap_.mapSize, 1));
+  // Below this cosine between the light and a face, its shadows are taken
+  // as the prism's whole extent.
+  constexpr float kGrazing = 0.25f;
+  bool anyInView = false;
+  for (size_t k = 0; k < casters_.size() && !anyInView; ++k) anyInView = casterShadows_[k].inView;
+  // Opaque boxes in view, in their own frames: a piece inside one is hidden
+  // (a track's surface layer lies over the top of its base).
+  solids_.clear();
+  for (const Receiver& rc : receivers_) {
+    const MeshDraw& d = frame.meshes[rc.index];
+    const MeshExtent* m = Extent(d.mesh);
+    if (m && m->solidBox) solids_.push_back({rc.index, d.world.Inverse(), m->boundsMin, m->boundsMax,
+                                             1e-4f * (m->boundsMax - m->boundsMin).Length()});
   }
+  size_t kept = 0;
+  for (Receiver rc : receivers_) {
+    const Box& b = boxes_[rc.index];
+    const ScreenRect& screen = rc.screen;
+    const float rowFrom = std::max(screen.y0, static_cast<float>(rc.cutY));
+    rc.firstRect = static_cast<uint32_t>(shadowRects_.size());
+    auto add = [&](ScreenRect p) {
+      p = {std::max(p.x0, screen.x0), std::max(p.y0, rowFrom), std::min(p.x1, screen.x1), std::min(p.y1, screen.y1)};
+      if (p.x1 > p.x0 && p.y1 > p.y0) shadowRects_.push_back(p);
+    };
+    // A box (turned or not, but not sheared) takes its shadows on its faces,
+    // worked out in its own frame.
+    const MeshDraw& rd = frame.meshes[rc.index];
+    const MeshExtent* m = Extent(rd.mesh);
+    bool box = m && m->solidBox;
+    float scale[3];
+    for (int k = 0; k < 3; ++k) scale[k] = Vec3{rd.world.at(0, k), rd.world.at(1, k), rd.world.at(2, k)}.Length();
+    for (int i = 0; i < 3 && box; ++i) {
+      box = scale[i] > 1e-6f;
+      for (int j = i + 1; j < 3 && box; ++j)
+        box = std::fabs(rd.world.at(0, i) * rd.world.at(0, j) + rd.world.at(1, i) * rd.world.at(1, j) +
+                        rd.world.at(2, i) * rd.world.at(2, j)) < 1e-4f * scale[i] * scale[j];
+    }
+    Mat4 toLocal;
+    Vec3 eyeLocal, lightLocal;
+    if (box) {
+      toLocal = rd.world.Inverse();
+      eyeLocal = toLocal.TransformPoint(eye);
+      lightLocal = toLocal.TransformDir(L);
+    }
+    const bool whole = lowSun || !tightShadows_;
+    if (whole && anyInView) add(screen);
+    for (size_t k = 0; k < casters_.size() && !whole; ++k) {
+      // (Even one whose prism to the drop's end is out of view: without a
+      // floor its shadow may reach further down, into view.)
+      const ShadowMesh& s = casterShadows_[k];
+      if (!s.inView && s.floored) continue;
+      const Box& c0 = boxes_[casters_[k]];
+      // Without a floor found the map shades the whole way down.
+      const float floorY = s.floored ? s.floorY : -1e30f;
+      const Box c{c0.lo - Vec3{pad, pad, pad}, c0.hi + Vec3{pad, pad, pad}, true};
+      float y0 = std::max(b.lo.y, floorY), y1 = std::min(b.hi.y, c.hi.y);
+      if (y0 > y1) continue;
+      Vec3 all0, all1;
+      Swept(c, L, y0, y1, all0, all1);
+      if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+      Vec3 pts[8];
+      if (!box) {
+        Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), y1, std::min(all1.z, b.hi.z)};
+        if (lo.x > hi.x || lo.z > hi.z) continue;
+        Corners(lo, hi, {}, pts);
+        add(Project(viewProj, pts, 8, width, height));
+        continue;
+      }
+      // A box's faces are not in its own shadow. The caster as its bounds
+      // turned with it (its world box stands far out of a turned slab).
+      if (casters_[k] == rc.index) continue;
+      const MeshDraw& cd = frame.meshes[casters_[k]];
+      const MeshExtent* cm = Extent(cd.mesh);
+      Vec3 caster[8];
+      Corners(cm->boundsMin, cm->boundsMax, {}, caster);
+      for (Vec3& q : caster) q = toLocal.TransformPoint(cd.world.TransformPoint(q));
+      const float slack = 1e-4f * (m->boundsMax - m->boundsMin).Length();
+      // The faces the light and the eye both see (the bottom never): on each,
+      // the outline of the caster's part on the light's side, projected
+      // along the light onto its plane.
+      for (int f = 0; f < 6; ++f) {
+        const int axis = f / 2;
+        const float dir = f % 2 ? -1.f : 1.f, along = At(lightLocal, axis);
+        const float plane = At(dir > 0 ? m->boundsMax : m->boundsMin, axis);
+        // The light's cosine with the face, in the world.
+        const float facing = -dir * along * scale[axis];
+        if (facing < -1e-4f || dir * (At(eyeLocal, axis) - plane) <= 0) continue;  // dark as shaded, or culled
+        Vec3 lo = m->boundsMin, hi = m->boundsMax;
+        if (facing >= kGrazing) {
+          // The caster's part on the light's side of the plane: its corners
+          // there and where its edges cross it.
+          Vec3 p0{1e30f, 1e30f, 1e30f}, p1{-1e30f, -1e30f, -1e30f};
+          auto take = [&](Vec3 q) {
+            const Vec3 at = q + lightLocal * ((plane - At(q, axis)) / along);
+            p0 = {std::min(p0.x, at.x), std::min(p0.y, at.y), std::min(p0.z, at.z)};
+            p1 = {std::max(p1.x, at.x), std::max(p1.y, at.y), std::max(p1.z, at.z)};
+          };
+          for (int i = 0; i < 8; ++i) {
+            const float di = dir * (At(caster[i], axis) - plane) - slack;
+            if (di > 0) take(caster[i]);
+            for (int e = 1; e < 8; e <<= 1) {
+              if (i & e) continue;
+              const float dj = dir * (At(caster[i | e], axis) - plane) - slack;
+              if ((di > 0) != (dj > 0)) take(caster[i] + (caster[i | e] - caster[i]) * (di / (di - dj)));
+            }
+          }
+          if (p1.x < p0.x) continue;  // none: lying on it, or behind
+          // The map's blur, stretched where the light meets the plane aslant.
+          const float grow = pad / facing;
+          lo = {std::max(lo.x, p0.x - grow / scale[0]), std::max(lo.y, p0.y - grow / scale[1]), std::max(lo.z, p0.z - grow / scale[2])};
+          hi = {std::min(hi.x, p1.x + grow / scale[0]), std::min(hi.y, p1.y + grow / scale[1]), std::min(hi.z, p1.z + grow / scale[2])};
+        }
+        // (Grazing light draws long, faint shadows: then the whole face.)
+        At(lo, axis) = At(hi, axis) = plane;
+        if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) continue;
+        Corners(lo, hi, {}, pts);
+        bool aboveFloor = false;
+        for (Vec3& p : pts) {
+          p = rd.world.TransformPoint(p);
+          aboveFloor = aboveFloor || p.y >= floorY;
+        }
+        if (aboveFloor && !InsideASolid(pts, rc.index)) add(Project(viewProj, pts, 8, width, height));
+      }
+    }
+    // Pieces that overlap or lie close together are drawn as one where that
+    // is no dearer than apart (a draw's own cost counted as some pixels).
+    constexpr float kDrawPixels = 2000.f;
+    auto area = [](const ScreenRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = rc.firstRect; i < shadowRects_.size() && !merged; ++i)
+        for (size_t j = i + 1; j < shadowRects_.size() && !merged; ++j) {
+          const ScreenRect &a = shadowRects_[i], &o = shadowRects_[j];
+          ScreenRect u{std::min(a.x0, o.x0), std::min(a.y0, o.y0), std::max(a.x1, o.x1), std::max(a.y1, o.y1)};
+          if (area(u) > area(a) + area(o) + kDrawPixels) continue;
+          shadowRects_[i] = u;
+          shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
+          merged = true;
+        }
+    }
+    rc.rects = static_cast<uint32_t>(shadowRects_.size()) - rc.firstRect;
+    if (rc.rects) receivers_[kept++] = rc;
+  }
+  receivers_.resize(kept);
   for (const ScreenRect& r : shadowRects_) stats_->shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
+}
+
+bool ScenePlanner::InsideASolid(const Vec3* points, uint32_t except) const {
+  for (const Solid& s : solids_) {
+    if (s.index == except) continue;
+    bool inside = true;
+    for (int i = 0; i < 8 && inside; ++i) {
+      const Vec3 p = s.toLocal.TransformPoint(points[i]);
+      inside = p.x >= s.lo.x - s.slack && p.x <= s.hi.x + s.slack && p.y >= s.lo.y - s.slack && p.y <= s.hi.y + s.slack &&
+               p.z >= s.lo.z - s.slack && p.z <= s.hi.z + s.slack;
+    }
+    if (inside) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -706,6 +830,7 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
       s.inView = view.SeesBox(lo, hi);
       if (s.inView) {
         s.floorY = FloorUnder(static_cast<uint32_t>(i), L);
+        s.floored = s.floorY > b.lo.y - kShadowDrop;
         Swept(b, L, s.floorY, b.hi.y, lo, hi);
         s.inView = view.SeesBox(lo, hi);
       }

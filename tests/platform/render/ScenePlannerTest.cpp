@@ -224,15 +224,18 @@ TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   EXPECT_EQ(planner.casters(), std::vector<uint32_t>{static_cast<uint32_t>(bike)});
   EXPECT_EQ(stats.shadowCasters, 1);
   (void)ground, (void)ghost, (void)distant;
-  ASSERT_EQ(planner.shadowRects().size(), 1u);
-  const auto& r = planner.shadowRects()[0];
-  // The ground right under the bike is inside the rect where its shadow is looked for.
+  // The ground right under the bike is inside the ground's own rects, where its shadow is looked for.
+  const auto groundAt = std::find_if(planner.receivers().begin(), planner.receivers().end(),
+                                     [&](const auto& rc) { return rc.index == ground; });
+  ASSERT_NE(groundAt, planner.receivers().end()) << "the ground receives";
+  ASSERT_EQ(groundAt->rects, 1u);
+  const auto& r = planner.shadowRects()[groundAt->firstRect];
   const Vec2 under = Pixel({0, 0, 2});
   const float x = under.x, y = under.y;
   EXPECT_TRUE(x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) << x << "," << y;
-  bool groundReceives = std::any_of(planner.receivers().begin(), planner.receivers().end(),
-                                    [&](const auto& rc) { return rc.index == ground; });
-  EXPECT_TRUE(groundReceives);
+  // ... and the rect is about the shadow, not the ground's whole screen.
+  EXPECT_LT((r.x1 - r.x0) * (r.y1 - r.y0), width * height / 20.f);
+  for (const auto& rc : planner.receivers()) EXPECT_NE(rc.index, marker) << "no shadow reaches the marker";
   EXPECT_GT(planner.shadowBias(), 0.f);
 
   // The digest: the same frame, the same map; a caster moved, another.
