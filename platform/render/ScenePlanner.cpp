@@ -423,9 +423,9 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
     const ScreenRect& screen = rc.screen;
     const float rowFrom = std::max(screen.y0, static_cast<float>(rc.cutY));
     rc.firstRect = static_cast<uint32_t>(shadowRects_.size());
-    auto add = [&](ScreenRect p) {
+    auto add = [&](ScreenRect p, const Vec3* piece, int n) {
       p = {std::max(p.x0, screen.x0), std::max(p.y0, rowFrom), std::min(p.x1, screen.x1), std::min(p.y1, screen.y1)};
-      if (p.x1 > p.x0 && p.y1 > p.y0) shadowRects_.push_back(p);
+      if (p.x1 > p.x0 && p.y1 > p.y0) AddUnhidden(p, piece, n, rc.index);
     };
     // A box (turned or not, but not sheared) takes its shadows on its faces,
     // worked out in its own frame.
@@ -448,7 +448,7 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
       lightLocal = toLocal.TransformDir(L);
     }
     const bool whole = lowSun || !tightShadows_;
-    if (whole && anyInView) add(screen);
+    if (whole && anyInView) add(screen, nullptr, 0);
     for (size_t k = 0; k < casters_.size() && !whole; ++k) {
       // (Even one whose prism to the drop's end is out of view: without a
       // floor its shadow may reach further down, into view.)
@@ -468,7 +468,7 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
         Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), y1, std::min(all1.z, b.hi.z)};
         if (lo.x > hi.x || lo.z > hi.z) continue;
         Corners(lo, hi, {}, pts);
-        add(Project(viewProj, pts, 8, width, height));
+        add(Project(viewProj, pts, 8, width, height), pts, 8);
         continue;
       }
       // A box's faces are not in its own shadow. The caster as its bounds
@@ -524,7 +524,7 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
           p = rd.world.TransformPoint(p);
           aboveFloor = aboveFloor || p.y >= floorY;
         }
-        if (aboveFloor && !InsideASolid(pts, rc.index)) add(Project(viewProj, pts, 8, width, height));
+        if (aboveFloor && !InsideASolid(pts, rc.index)) add(Project(viewProj, pts, 8, width, height), pts, 8);
       }
     }
     // Pieces that overlap or lie close together are drawn as one where that
@@ -590,6 +590,54 @@ float ViewDepth(const Mat4& viewProj, Vec3 p) {
 }
 
 }  // namespace
+
+// Whether these points lie behind box o along every ray from the eye: beyond
+// a face the eye sees from inside (past it a ray never comes back to the
+// box), inside every face it sees from outside (the ray has entered the box
+// first), or all farther than the box's farthest corner.
+bool ScenePlanner::PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest) {
+  if (o.farDepth < nearest * 0.9999f) return true;
+  auto allBeyond = [&](Vec3 normal, float d) {
+    for (int i = 0; i < n; ++i)
+      if (normal.Dot(pts[i]) < d) return false;
+    return true;
+  };
+  bool inside = true;
+  for (int f = 0; f < 6 && inside; ++f)
+    if (o.facing[f]) inside = allBeyond(-o.n[f], -o.d[f]);
+  if (inside) return true;
+  for (int f = 0; f < 6; ++f)
+    if (!o.facing[f] && allBeyond(o.n[f], o.d[f])) return true;
+  return false;
+}
+
+// A piece's rect, less the rows from its bottom up that the faces of boxes
+// in front of it cover (the grass behind the track under the track's top),
+// cut where those faces end across it.
+void ScenePlanner::AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver) {
+  if (!pts || occluderFaces_.empty()) {
+    shadowRects_.push_back(r);
+    return;
+  }
+  float nearest = 1e30f;
+  for (int i = 0; i < n; ++i) nearest = std::min(nearest, ViewDepth(viewProj_, pts[i]));
+  auto behind = [&](const Occluder& o) { return o.index != receiver && PointsBehind(o, pts, n, nearest); };
+  cuts_.clear();
+  cuts_.push_back(r.x0);
+  cuts_.push_back(r.x1);
+  for (const OccluderFace& face : occluderFaces_) {
+    if (face.minX > r.x0 && face.minX < r.x1) cuts_.push_back(face.minX);
+    if (face.maxX > r.x0 && face.maxX < r.x1) cuts_.push_back(face.maxX);
+  }
+  std::sort(cuts_.begin(), cuts_.end());
+  for (size_t i = 0; i + 1 < cuts_.size(); ++i) {
+    if (cuts_[i + 1] <= cuts_[i]) continue;
+    // A row of margin, as for a mesh's own hidden rows.
+    const float top = CoveredUpTo(cuts_[i], cuts_[i + 1], r.y0, behind);
+    const float from = std::max(r.y0, std::floor(top - 1.f));
+    if (from < r.y1) shadowRects_.push_back({cuts_[i], from, cuts_[i + 1], r.y1});
+  }
+}
 
 // Opaque boxes in view and the faces of them the eye sees: on screen those
 // faces cover exactly their projected outlines, cut at the near plane.
@@ -733,11 +781,6 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
   Vec3 pts[8];
   Corners(b.lo, b.hi, {}, pts);
-  auto allBeyond = [&](Vec3 n, float d) {
-    for (const Vec3& p : pts)
-      if (n.Dot(p) < d) return false;
-    return true;
-  };
   float nearest = 1e30f;
   for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
   // Whether the box wins the depth test wherever its faces and the mesh
@@ -747,7 +790,6 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   // (the ray has entered the box before reaching it).
   auto behind = [&](const Occluder& o) {
     if (o.index == v.index) return false;
-    if (o.farDepth < nearest * 0.9999f) return true;  // wholly nearer
     auto insideFronts = [&](Vec3 c, float r) {
       for (int f = 0; f < 6; ++f)
         if (o.facing[f] && o.n[f].Dot(c) + r > o.d[f]) return false;
@@ -756,13 +798,9 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
     if (insideFronts(sc, sr)) return true;
     // A long, flat mesh's sphere reaches far past it: its world box's corners
     // say more (the box is convex, so all corners past a plane means all of it).
-    bool cornersInside = true;
-    for (int f = 0; f < 6 && cornersInside; ++f)
-      if (o.facing[f]) cornersInside = allBeyond(-o.n[f], -o.d[f]);
-    if (cornersInside) return true;
+    if (PointsBehind(o, pts, 8, nearest)) return true;
     for (int f = 0; f < 6; ++f) {
       if (o.facing[f]) continue;
-      if (allBeyond(o.n[f], o.d[f])) return true;
       float dist = o.n[f].Dot(sc) - o.d[f];
       if (dist >= sr) return true;
       // The cap of the mesh's bounding sphere on the box's side of that face.

@@ -171,6 +171,9 @@ class ScenePlanner {
   };
   std::vector<Solid> solids_;
   bool InsideASolid(const Vec3* points, uint32_t except) const;
+  static bool PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest);
+  void AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver);
+  std::vector<float> cuts_;  // AddUnhidden's, kept so a frame allocates nothing
   // A mesh that may cast: its bounds across the light (light-view x, y,
   // metres), the height its shadow stops at, and whether it may be in view.
   struct ShadowMesh {
