@@ -463,6 +463,9 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
       Vec3 all0, all1;
       Swept(c, L, y0, y1, all0, all1);
       if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+      // A closed convex mesh's lit side faces the light with nothing of
+      // itself in between (its dark side is as dark shaded or not).
+      if (casters_[k] == rc.index && m && m->innerRadius > 0) continue;
       Vec3 pts[8];
       if (!box) {
         Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), y1, std::min(all1.z, b.hi.z)};
