@@ -414,8 +414,7 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
   for (const Receiver& rc : receivers_) {
     const MeshDraw& d = frame.meshes[rc.index];
     const MeshExtent* m = Extent(d.mesh);
-    if (m && m->solidBox) solids_.push_back({rc.index, d.world.Inverse(), m->boundsMin, m->boundsMax,
-                                             1e-4f * (m->boundsMax - m->boundsMin).Length()});
+    if (m && m->solidBox) solids_.push_back({rc.index, &d.world, m->boundsMin, m->boundsMax});
   }
   size_t kept = 0;
   for (Receiver rc : receivers_) {
@@ -521,13 +520,16 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
         // (Grazing light draws long, faint shadows: then the whole face.)
         At(lo, axis) = At(hi, axis) = plane;
         if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) continue;
-        Corners(lo, hi, {}, pts);
-        bool aboveFloor = false;
-        for (Vec3& p : pts) {
-          p = rd.world.TransformPoint(p);
-          aboveFloor = aboveFloor || p.y >= floorY;
+        TrimBySolids(lo, hi, axis, rd.world, toLocal, rc.index);
+        for (const Box& t : trimmed_) {
+          Corners(t.lo, t.hi, {}, pts);
+          bool aboveFloor = false;
+          for (Vec3& p : pts) {
+            p = rd.world.TransformPoint(p);
+            aboveFloor = aboveFloor || p.y >= floorY;
+          }
+          if (aboveFloor) add(Project(viewProj, pts, 8, width, height), pts, 8);
         }
-        if (aboveFloor && !InsideASolid(pts, rc.index)) add(Project(viewProj, pts, 8, width, height), pts, 8);
       }
     }
     // Pieces that overlap or lie close together are drawn as one where that
@@ -553,18 +555,67 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
   for (const ScreenRect& r : shadowRects_) stats_->shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
-bool ScenePlanner::InsideASolid(const Vec3* points, uint32_t except) const {
-  for (const Solid& s : solids_) {
-    if (s.index == except) continue;
-    bool inside = true;
-    for (int i = 0; i < 8 && inside; ++i) {
-      const Vec3 p = s.toLocal.TransformPoint(points[i]);
-      inside = p.x >= s.lo.x - s.slack && p.x <= s.hi.x + s.slack && p.y >= s.lo.y - s.slack && p.y <= s.hi.y + s.slack &&
-               p.z >= s.lo.z - s.slack && p.z <= s.hi.z + s.slack;
-    }
-    if (inside) return true;
+// What is left of a piece [lo, hi] of a receiver's face (its own frame,
+// flat along `axis`) outside the opaque boxes lying square to it (a track's
+// surface layer over the top of its base, an edge strip along its side):
+// into trimmed_, as rects of the face.
+void ScenePlanner::TrimBySolids(Vec3 lo, Vec3 hi, int axis, const Mat4& world, const Mat4& toLocal, uint32_t receiver) {
+  trimmed_.clear();
+  trimmed_.push_back({lo, hi, true});
+  Vec3 w0{1e30f, 1e30f, 1e30f}, w1{-1e30f, -1e30f, -1e30f}, corner[8];
+  Corners(lo, hi, {}, corner);
+  for (const Vec3& q : corner) {
+    const Vec3 p = world.TransformPoint(q);
+    w0 = {std::min(w0.x, p.x), std::min(w0.y, p.y), std::min(w0.z, p.z)};
+    w1 = {std::max(w1.x, p.x), std::max(w1.y, p.y), std::max(w1.z, p.z)};
   }
-  return false;
+  const float slack = 1e-4f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-3f});
+  const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;  // the face's two directions
+  for (const Solid& s : solids_) {
+    const Box& sb = boxes_[s.index];
+    if (s.index == receiver || sb.hi.x < w0.x || sb.lo.x > w1.x || sb.hi.y < w0.y || sb.lo.y > w1.y ||
+        sb.hi.z < w0.z || sb.lo.z > w1.z)
+      continue;
+    // The box in the receiver's frame: square to it when each of its edges
+    // runs along one axis.
+    Corners(s.lo, s.hi, {}, corner);
+    for (Vec3& q : corner) q = toLocal.TransformPoint(s.world->TransformPoint(q));
+    bool square = true;
+    for (int e = 1; e < 8 && square; e <<= 1) {
+      const Vec3 d = corner[e] - corner[0];
+      const float len = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+      int along = 0;
+      for (int k = 0; k < 3; ++k) along += std::fabs(At(d, k)) > 1e-4f * len;
+      square = along <= 1;
+    }
+    if (!square) continue;
+    Vec3 q0 = corner[0], q1 = corner[0];
+    for (const Vec3& q : corner)
+      q0 = {std::min(q0.x, q.x), std::min(q0.y, q.y), std::min(q0.z, q.z)}, q1 = {std::max(q1.x, q.x), std::max(q1.y, q.y), std::max(q1.z, q.z)};
+    if (At(lo, axis) < At(q0, axis) - slack || At(lo, axis) > At(q1, axis) + slack) continue;
+    // Each rect less the box: up to four rects round it.
+    const size_t count = trimmed_.size();
+    if (count > 12) break;  // enough pieces; what is left stays whole
+    for (size_t i = 0; i < count; ++i) {
+      const Box t = trimmed_[i];
+      const float a0 = std::max(At(t.lo, a), At(q0, a) - slack), a1 = std::min(At(t.hi, a), At(q1, a) + slack);
+      const float b0 = std::max(At(t.lo, b), At(q0, b) - slack), b1 = std::min(At(t.hi, b), At(q1, b) + slack);
+      if (a1 <= a0 || b1 <= b0) continue;
+      trimmed_[i].valid = false;
+      auto keep = [&](float x0, float x1, float y0, float y1) {
+        if (x1 - x0 <= slack || y1 - y0 <= slack) return;
+        Box r{t.lo, t.hi, true};
+        At(r.lo, a) = x0, At(r.hi, a) = x1, At(r.lo, b) = y0, At(r.hi, b) = y1;
+        trimmed_.push_back(r);
+      };
+      keep(At(t.lo, a), a0, At(t.lo, b), At(t.hi, b));
+      keep(a1, At(t.hi, a), At(t.lo, b), At(t.hi, b));
+      keep(a0, a1, At(t.lo, b), b0);
+      keep(a0, a1, b1, At(t.hi, b));
+    }
+    trimmed_.erase(std::remove_if(trimmed_.begin(), trimmed_.end(), [](const Box& t) { return !t.valid; }), trimmed_.end());
+    if (trimmed_.empty()) return;
+  }
 }
 
 namespace {

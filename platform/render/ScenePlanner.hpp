@@ -161,16 +161,16 @@ class ScenePlanner {
   int height_ = 0;
   std::vector<ScreenRect> shadowRects_;
   std::vector<Receiver> receivers_;
-  // Receivers that fill their bounds, and whether all 8 points lie in one
-  // of them (but `except`): a piece of shadow there cannot be seen.
+  // Receivers that fill their bounds: a piece of shadow inside one cannot
+  // be seen.
   struct Solid {
     uint32_t index;
-    Mat4 toLocal;
+    const Mat4* world;
     Vec3 lo, hi;
-    float slack;
   };
   std::vector<Solid> solids_;
-  bool InsideASolid(const Vec3* points, uint32_t except) const;
+  void TrimBySolids(Vec3 lo, Vec3 hi, int axis, const Mat4& world, const Mat4& toLocal, uint32_t receiver);
+  std::vector<Box> trimmed_;  // TrimBySolids', kept so a frame allocates nothing
   static bool PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest);
   void AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver);
   std::vector<float> cuts_;  // AddUnhidden's, kept so a frame allocates nothing
