@@ -400,9 +400,9 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
   const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
   const Vec3 eye = frame.camera.position;
   // The map blurs a shadow's edge over a texel past the caster's outline
-  // (across the light); the shadows' outlines grow by two texels so that
-  // the blur stays inside.
-  const float pad = 4.f * inner_ / static_cast<float>(std::max(lastMap_.mapSize, 1));
+  // each way across the light (up to 1.41 texels aslant); the shadows'
+  // outlines grow by one and a half so that the blur stays inside.
+  const float pad = 3.f * inner_ / static_cast<float>(std::max(lastMap_.mapSize, 1));
   // Below this cosine between the light and a face, its shadows are taken
   // as the prism's whole extent.
   constexpr float kGrazing = 0.25f;
@@ -467,7 +467,13 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
       if (casters_[k] == rc.index && m && m->innerRadius > 0) continue;
       Vec3 pts[8];
       if (!box) {
-        Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), y1, std::min(all1.z, b.hi.z)};
+        // The caster's own prism, without the blur's margin: grown, it
+        // reached into whatever the caster stands against, whose sliver of
+        // a box, seen aslant, took a wide rect.
+        float top = std::min(b.hi.y, c0.hi.y);
+        if (y0 > top) continue;
+        Swept(c0, L, y0, top, all0, all1);
+        Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), top, std::min(all1.z, b.hi.z)};
         if (lo.x > hi.x || lo.z > hi.z) continue;
         Corners(lo, hi, {}, pts);
         add(Project(viewProj, pts, 8, width, height), pts, 8);
@@ -522,13 +528,25 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
         if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) continue;
         TrimBySolids(lo, hi, axis, rd.world, toLocal, rc.index);
         for (const Box& t : trimmed_) {
-          Corners(t.lo, t.hi, {}, pts);
-          bool aboveFloor = false;
-          for (Vec3& p : pts) {
-            p = rd.world.TransformPoint(p);
-            aboveFloor = aboveFloor || p.y >= floorY;
+          // A long strip (an edge's shadow along a track) seen aslant lies
+          // across its bounding rect: drawn in lengths, each rect hugs it.
+          const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
+          const float la = (At(t.hi, a) - At(t.lo, a)) * scale[a], lb = (At(t.hi, b) - At(t.lo, b)) * scale[b];
+          const int along = la >= lb ? a : b;
+          const int lengths = std::clamp(static_cast<int>(std::max(la, lb) / std::max(std::min(la, lb), 0.25f) * 0.25f), 1, 6);
+          for (int i = 0; i < lengths; ++i) {
+            Vec3 lo0 = t.lo, hi0 = t.hi;
+            const float from = At(t.lo, along), step = (At(t.hi, along) - from) / static_cast<float>(lengths);
+            At(lo0, along) = from + step * static_cast<float>(i);
+            if (i + 1 < lengths) At(hi0, along) = from + step * static_cast<float>(i + 1);
+            Corners(lo0, hi0, {}, pts);
+            bool aboveFloor = false;
+            for (Vec3& p : pts) {
+              p = rd.world.TransformPoint(p);
+              aboveFloor = aboveFloor || p.y >= floorY;
+            }
+            if (aboveFloor) add(Project(viewProj, pts, 8, width, height), pts, 8);
           }
-          if (aboveFloor) add(Project(viewProj, pts, 8, width, height), pts, 8);
         }
       }
     }
