@@ -205,6 +205,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   if (ready_) return true;
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   planner_.SetCutHidden(settings.cutHidden);
+  planner_.SetTightShadows(settings.tightShadows);
   ui_.SetCutting(settings.cutUiPieces);
   // Every program is built when a frame first needs it, so a first frame
   // of UI alone (a splash) waits for none of the world's, and Init for none.
@@ -758,12 +759,13 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   if (shadowPass && !seeThrough) {
     glEnable(GL_SCISSOR_TEST);
     shadedWhole_.assign(frame.meshes.size(), 0);
-    for (const ScenePlanner::ScreenRect& r : planner_.shadowRects()) {
-      auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
-      auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));
-      for (const ScenePlanner::Receiver& rc : planner_.receivers()) {
-        const ScenePlanner::ScreenRect& s = rc.screen;
-        if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
+    const std::vector<ScenePlanner::ScreenRect>& rects = planner_.shadowRects();
+    for (const ScenePlanner::Receiver& rc : planner_.receivers()) {
+      const ScenePlanner::ScreenRect& s = rc.screen;
+      for (uint32_t k = rc.firstRect; k < rc.firstRect + rc.rects; ++k) {
+        const ScenePlanner::ScreenRect& r = rects[k];
+        auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
+        auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));
         GLint from = std::max(y0, rc.cutY);
         if (from >= y1) continue;
         // Wholly inside the rect: every pixel it shows is drawn here, and its

@@ -38,6 +38,9 @@ struct RendererSettings {
   // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
   // into it) are left out of its draw; the picture is the same either way.
   bool cutHidden = true;
+  // Meshes are drawn with the shadow map only where shadows fall on them,
+  // not wholly wherever a shadow may; the picture is the same either way.
+  bool tightShadows = true;
   // UI quads cut into pieces for the cheapest program each (see UiBatcher);
   // the picture is the same either way.
   bool cutUiPieces = true;
