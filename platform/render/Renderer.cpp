@@ -270,6 +270,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
   fontVersion_ = ~0u;
+  fontRows_ = 0;
 
   // Sky grid: kSkyColumns x kSkyRows cells over the screen in NDC.
   {
