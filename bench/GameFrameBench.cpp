@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/fixtures/LevelOnScreen.hpp"
 
@@ -21,7 +22,7 @@ double ProcessCpuMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows };
+enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows, kUiTexts, kUiQuads, kUiNone };
 
 void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   bw::LevelOnScreen level;
@@ -34,7 +35,11 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   bw::RenderFrame& f = level.frame;
   if (part == kNoShadows) f.light.shadows = false;
   if (part == kNoUi) f.ui.clear();
-  if (part == kUiOnly) f.drawWorld = false;
+  if (part == kUiOnly || part == kUiTexts || part == kUiQuads || part == kUiNone) f.drawWorld = false;
+  // The UI's kinds of piece apart: its texts, its quads, and neither (what
+  // the screen's clear costs alone, to take from the others).
+  if (part == kUiTexts || part == kUiQuads || part == kUiNone)
+    std::erase_if(f.ui, [&](const bw::UiDraw& d) { return part == kUiNone || (d.kind == bw::UiKind::Text) != (part == kUiTexts); });
   double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     if (part == kWhole) {
@@ -67,6 +72,9 @@ BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_draw, kDrawOnly, false)->Unit(benc
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_shadows, kNoShadows, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_ui, kNoUi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_only, kUiOnly, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_texts, kUiTexts, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_quads, kUiQuads, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_none, kUiNone, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_draw, kDrawOnly, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_no_ui, kNoUi, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_ui_only, kUiOnly, true)->Unit(benchmark::kMillisecond)->UseRealTime();
