@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "tools/fixtures/LevelOnScreen.hpp"
 
@@ -36,10 +35,9 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   if (part == kNoShadows) f.light.shadows = false;
   if (part == kNoUi) f.ui.clear();
   if (part == kUiOnly || part == kUiTexts || part == kUiQuads || part == kUiNone) f.drawWorld = false;
-  // The UI's kinds of piece apart: its texts, its quads, and neither (what
-  // the screen's clear costs alone, to take from the others).
-  if (part == kUiTexts || part == kUiQuads || part == kUiNone)
-    std::erase_if(f.ui, [&](const bw::UiDraw& d) { return part == kUiNone || (d.kind == bw::UiKind::Text) != (part == kUiTexts); });
+  if (part == kUiTexts) bw::KeepUiPieces(f, bw::UiPieces::Texts);
+  if (part == kUiQuads) bw::KeepUiPieces(f, bw::UiPieces::Quads);
+  if (part == kUiNone) bw::KeepUiPieces(f, bw::UiPieces::None);
   double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     if (part == kWhole) {
