@@ -957,12 +957,16 @@ void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   const UiProgram* current = nullptr;
+  int blend = -1;  // the darkening blend (1) or the usual one (0), as set
   for (const UiBatch& b : ui_.batches()) {
     UiProgram* p = UiProgramFor(b.shader);
     if (!p) continue;
+    if (blend != static_cast<int>(b.darken)) {
+      blend = b.darken;
+      glBlendFuncSeparate(b.darken ? GL_ZERO : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (p != current) {
       current = p;
       glUseProgram(p->id);

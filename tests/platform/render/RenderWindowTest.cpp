@@ -460,6 +460,9 @@ TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPiecesAndMerged) {
       UiDraw& b = frame.AddQuad({0, band * 90.f, 1280, 90}, Color(0.1f * band, 0.9f - 0.1f * band, 0.5f), 0);
       b.shade = 1;
     }
+    // Black shades over the bands (cut, they blend without their colour).
+    frame.AddQuad({0, 0, 1280, 80}, Color(0, 0, 0, 0.35f), 0);
+    frame.AddQuad({380, 640, 520, 60}, Color(0, 0, 0, 0.3f), 0).cornerRadius = 6;
     for (const Shape& s : shapes) {
       UiDraw& d = frame.AddQuad(s.rect, Color(0.82f, 0.24f, 0.22f, s.alpha), 1);
       d.cornerRadius = s.radius;
