@@ -390,9 +390,9 @@ float ScenePlanner::FloorUnder(uint32_t ci, Vec3 L) {
 // to its floor, and only on receivers. Each receiver gets its own rects, one
 // for each caster's piece of it, so that a shadow on one mesh does not have
 // every other mesh under that rect drawn with the shadow map too: the lookup
-// is the dearest thing a software rasteriser does per pixel. On a box square
-// to the axes a shadow falls only on the faces turned to the light and the
-// eye, each a flat piece that the projected caster bounds.
+// is the dearest thing a software rasteriser does per pixel. On a box a
+// shadow falls only on the faces turned to the light and the eye, each a
+// flat piece that the caster projected along the light bounds.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
@@ -415,6 +415,15 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
     const MeshDraw& d = frame.meshes[rc.index];
     const MeshExtent* m = Extent(d.mesh);
     if (m && m->solidBox) solids_.push_back({rc.index, &d.world, m->boundsMin, m->boundsMax});
+  }
+  // The casters as their bounds turned with them (a turned slab's world box
+  // stands far out of it).
+  casterCorners_.resize(casters_.size() * 8);
+  for (size_t k = 0; k < casters_.size(); ++k) {
+    const MeshDraw& cd = frame.meshes[casters_[k]];
+    const MeshExtent* cm = Extent(cd.mesh);
+    Corners(cm->boundsMin, cm->boundsMax, {}, &casterCorners_[k * 8]);
+    for (size_t i = k * 8; i < k * 8 + 8; ++i) casterCorners_[i] = cd.world.TransformPoint(casterCorners_[i]);
   }
   size_t kept = 0;
   for (Receiver rc : receivers_) {
@@ -479,14 +488,10 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
         add(Project(viewProj, pts, 8, width, height), pts, 8);
         continue;
       }
-      // A box's faces are not in its own shadow. The caster as its bounds
-      // turned with it (its world box stands far out of a turned slab).
+      // A box's faces are not in its own shadow.
       if (casters_[k] == rc.index) continue;
-      const MeshDraw& cd = frame.meshes[casters_[k]];
-      const MeshExtent* cm = Extent(cd.mesh);
       Vec3 caster[8];
-      Corners(cm->boundsMin, cm->boundsMax, {}, caster);
-      for (Vec3& q : caster) q = toLocal.TransformPoint(cd.world.TransformPoint(q));
+      for (int i = 0; i < 8; ++i) caster[i] = toLocal.TransformPoint(casterCorners_[k * 8 + static_cast<size_t>(i)]);
       const float slack = 1e-4f * (m->boundsMax - m->boundsMin).Length();
       // The faces the light and the eye both see (the bottom never): on each,
       // the outline of the caster's part on the light's side, projected
@@ -530,9 +535,9 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
         for (const Box& t : trimmed_) {
           // A long strip (an edge's shadow along a track) seen aslant lies
           // across its bounding rect: drawn in lengths, each rect hugs it.
-          const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
-          const float la = (At(t.hi, a) - At(t.lo, a)) * scale[a], lb = (At(t.hi, b) - At(t.lo, b)) * scale[b];
-          const int along = la >= lb ? a : b;
+          const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+          const float la = (At(t.hi, u) - At(t.lo, u)) * scale[u], lb = (At(t.hi, v) - At(t.lo, v)) * scale[v];
+          const int along = la >= lb ? u : v;
           const int lengths = std::clamp(static_cast<int>(std::max(la, lb) / std::max(std::min(la, lb), 0.25f) * 0.25f), 1, 6);
           for (int i = 0; i < lengths; ++i) {
             Vec3 lo0 = t.lo, hi0 = t.hi;
@@ -552,20 +557,21 @@ void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int heig
     }
     // Pieces that overlap or lie close together are drawn as one where that
     // is no dearer than apart (a draw's own cost counted as some pixels).
-    constexpr float kDrawPixels = 2000.f;
     auto area = [](const ScreenRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t i = rc.firstRect; i < shadowRects_.size() && !merged; ++i)
-        for (size_t j = i + 1; j < shadowRects_.size() && !merged; ++j) {
-          const ScreenRect &a = shadowRects_[i], &o = shadowRects_[j];
-          ScreenRect u{std::min(a.x0, o.x0), std::min(a.y0, o.y0), std::max(a.x1, o.x1), std::max(a.y1, o.y1)};
-          if (area(u) > area(a) + area(o) + kDrawPixels) continue;
-          shadowRects_[i] = u;
-          shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
-          merged = true;
+    for (size_t i = rc.firstRect; i < shadowRects_.size(); ++i)
+      for (size_t j = i + 1; j < shadowRects_.size();) {
+        const ScreenRect &a = shadowRects_[i], &o = shadowRects_[j];
+        ScreenRect u{std::min(a.x0, o.x0), std::min(a.y0, o.y0), std::max(a.x1, o.x1), std::max(a.y1, o.y1)};
+        if (area(u) > area(a) + area(o) + kDrawPixels) {
+          ++j;
+          continue;
         }
-    }
+        // Grown, it may take in ones already passed.
+        shadowRects_[i] = u;
+        shadowRects_[j] = shadowRects_.back();
+        shadowRects_.pop_back();
+        j = i + 1;
+      }
     rc.rects = static_cast<uint32_t>(shadowRects_.size()) - rc.firstRect;
     if (rc.rects) receivers_[kept++] = rc;
   }
@@ -687,7 +693,19 @@ bool ScenePlanner::PointsBehind(const Occluder& o, const Vec3* pts, int n, float
 // in front of it cover (the grass behind the track under the track's top),
 // cut where those faces end across it.
 void ScenePlanner::AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver) {
-  if (!pts || occluderFaces_.empty()) {
+  // A small rect is not worth the look-up.
+  if (!pts || occluderFaces_.empty() || (r.x1 - r.x0) * (r.y1 - r.y0) < kDrawPixels) {
+    shadowRects_.push_back(r);
+    return;
+  }
+  // Rows are covered from the bottom up only if some face reaches the
+  // rect's bottom row.
+  bool reaches = false;
+  for (size_t i = 0; i < occluderFaces_.size() && !reaches; ++i) {
+    const OccluderFace& face = occluderFaces_[i];
+    reaches = face.minY <= r.y0 && face.maxX > r.x0 && face.minX < r.x1;
+  }
+  if (!reaches) {
     shadowRects_.push_back(r);
     return;
   }
@@ -801,8 +819,11 @@ void ScenePlanner::FindOccluders(const RenderFrame& frame, int width, int height
         // Small faces hide little; they are not worth the look-up.
         if (std::fabs(area) * 0.5f <= 0.01f * screenArea) continue;
         face.minX = face.maxX = face.outline[0].x;
-        for (int i = 1; i < face.count; ++i)
+        face.minY = face.outline[0].y;
+        for (int i = 1; i < face.count; ++i) {
           face.minX = std::min(face.minX, face.outline[i].x), face.maxX = std::max(face.maxX, face.outline[i].x);
+          face.minY = std::min(face.minY, face.outline[i].y);
+        }
         occluderFaces_.push_back(face);
       }
     if (!occluderFaces_.empty() && occluderFaces_.back().box == box) occluders_.push_back(o);

@@ -87,7 +87,8 @@ class ScenePlanner {
   const std::vector<uint32_t>& casters() const { return casters_; }
   const std::vector<Visible>& visible() const { return visible_; }
   // By receiver; only inside its own rects is a mesh drawn with the shadow
-  // map (within one receiver's, they are apart from each other).
+  // map (one receiver's may overlap: the second draw there loses the depth
+  // test).
   const std::vector<ScreenRect>& shadowRects() const { return shadowRects_; }
   const std::vector<Receiver>& receivers() const { return receivers_; }
   // The rows from the screen's bottom up that boxes and balls (the hills) in
@@ -119,7 +120,7 @@ class ScenePlanner {
     Vec2 outline[8];
     int count = 0;
     int box = 0;  // in occluders_
-    float minX = 0, maxX = 0;  // of the outline
+    float minX = 0, maxX = 0, minY = 0;  // of the outline
   };
 
   static Box WorldBox(Vec3 lo, Vec3 hi, const Mat4& world);
@@ -174,6 +175,10 @@ class ScenePlanner {
   static bool PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest);
   void AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver);
   std::vector<float> cuts_;  // AddUnhidden's, kept so a frame allocates nothing
+  std::vector<Vec3> casterCorners_;  // FindShadowRects': 8 a caster, in the world
+  // A draw's own cost, in pixels drawn: rects are merged, or cut, only where
+  // that saves more.
+  static constexpr float kDrawPixels = 2000.f;
   // A mesh that may cast: its bounds across the light (light-view x, y,
   // metres), the height its shadow stops at, and whether it may be in view.
   struct ShadowMesh {

@@ -74,8 +74,10 @@ TEST_F(LevelRun, ShadowsDrawnOnlyWhereTheyFallLookAsDrawnOverWholeMeshes) {
             for (int dx = -1; dx <= 1 && all; ++dx) all = differs(x + dx, y + dy);
           (all ? areas : lines) += 1;
         }
-      // A few pixels of shadow are still missed where a receiver's shadow
-      // comes from far above it (a gap's floor); not a whole shadow.
+      // Drawn wholly with the map, a gap's floor 30 m below the track reads
+      // as shaded where it shows through the crack between the track and
+      // the grass (level 5), though no caster's shadow lands there: a few
+      // rows of pixels.
       EXPECT_LT(areas, 1280 * 720 / 2000) << "frame " << f << ": a shadow fell outside the planned rects (" << lines
                                           << " pixels of edges differ too)";
       EXPECT_LT(lines, 1280 * 720 / 500) << "frame " << f;
