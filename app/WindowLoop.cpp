@@ -1,6 +1,9 @@
 #include "app/WindowLoop.hpp"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,9 +32,10 @@ using Clock = std::chrono::steady_clock;
 // load and the window's creation, not only the loop.
 const Clock::time_point kProcessStart = Clock::now();
 
-int MsSinceStart() {
-  return static_cast<int>(std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count());
+int MsSince(Clock::time_point t) {
+  return static_cast<int>(std::chrono::duration<double, std::milli>(t - kProcessStart).count());
 }
+int MsSinceStart() { return MsSince(Clock::now()); }
 
 // Caps the loop at 60 frames a second. A swap interval alone does not pace
 // everywhere: Xvfb refuses one, the offscreen driver accepts one and returns
@@ -76,11 +80,15 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt) {
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background) {
   auto gw = std::make_unique<GameWindow>();
   gw->opening = Clock::now();
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
+  if (background) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    ws.background = std::array<uint8_t, 3>{byte(background->r), byte(background->g), byte(background->b)};
+  }
   // Mesa's software renderer compiles with libLLVM; its code need not stay
   // resident between compiles (about 45 MB of the window's memory), nor the
   // compiler's part of the driver (about 2 MB; the driver was swrast_dri
@@ -111,10 +119,15 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   // The first screen's background colour goes up at once, as a clear; its
   // programs are built after it (a software rasteriser spends some 30 ms
   // compiling them) and the whole first frame follows.
+  // Where the window appeared already filled with that colour, the clear
+  // puts the same pixels into the GL's buffers.
+  if (auto shown = window->backgroundShownAt())
+    bw::Log::Info("first picture (the window's background) up after " + std::to_string(MsSince(*shown)) + " ms");
   scene.Fill(engine, frame, window->pixelWidth(), window->pixelHeight());
   if (bw::ClearToScreenBackground(frame, window->pixelWidth(), window->pixelHeight())) {
     window->SwapBuffers();
-    bw::Log::Info("first picture (the screen's background) up after " + std::to_string(MsSinceStart()) + " ms");
+    if (!window->backgroundShownAt())
+      bw::Log::Info("first picture (the screen's background) up after " + std::to_string(MsSinceStart()) + " ms");
   }
   if (!renderer.CanBuildPrograms()) {
     bw::Log::Warning("the GL cannot build the game's programs; running headless");

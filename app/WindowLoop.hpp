@@ -7,6 +7,7 @@
 // start scene on another thread meanwhile and join it before RunWindow.
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/Options.hpp"
 #include "platform/render/Renderer.hpp"
@@ -25,8 +26,9 @@ struct GameWindow {
 
 // The window with its GL context and an initialised renderer; null, with a
 // log line, when either cannot be made (the caller then runs headless).
-// Call on the thread that will run the window.
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt);
+// Call on the thread that will run the window. `background`, the first
+// screen's colour, fills the window as it appears.
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background = std::nullopt);
 
 // Runs the game in `gw` until it quits; returns the exit code.
 int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* driver);

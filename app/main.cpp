@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
     ~SdkWorkers() { bw::PlatformSdk::Close(); }
   } sdkWorkers;
   bw::Engine engine;
+  const std::string scene = StartScene(opt);
   auto loadStart = [&] {
     bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
     bw::PlatformSdk::Open(dataDir);
-    std::string scene = StartScene(opt);
     if (!scene.empty() && engine.LoadSceneNow(scene)) return true;
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
     return false;
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
       // The fonts, and the glyphs of the first screen's texts, for its first frame.
       if (loaded) bw::SceneRenderer::BakeGlyphs(engine, bw::FontAtlas::Default());
     });
-    window = OpenGameWindow(opt);
+    // Shown as the window appears, before the scene or the GL is ready.
+    window = OpenGameWindow(opt, bw::Engine::SceneBackground(scene));
     loader.join();
   } else {
     loaded = loadStart();

@@ -8,6 +8,7 @@
 #include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/input/SdlInput.hpp"
+#include "platform/render/X11FilledWindow.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -58,20 +59,46 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   flags |= s.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
 
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                s.height, flags);
-  if (!w->window_ && s.msaaSamples > 0) {
-    // No multisampled config: a plain one still draws the game.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                  s.height, flags);
+  if (s.background && s.visible && !s.fullscreen) {
+    // The first screen's colour is up as the window maps; SDL takes the
+    // window over (loading the GL) only then.
+    x11::FilledWindow filled = x11::OpenFilled(s.title, s.width, s.height, s.resizable, s.background->data());
+    if (filled.window) {
+      const auto shown = std::chrono::steady_clock::now();
+      SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+      w->window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(filled.window));
+      SDL_ResetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+      if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+      if (w->context_) {
+        SDL_SetWindowResizable(w->window_, s.resizable ? SDL_TRUE : SDL_FALSE);
+        w->xDisplay_ = filled.display;
+        w->xWindow_ = filled.window;
+        w->backgroundShownAt_ = shown;
+      } else {
+        Log::Warning(std::string("Window: the GL cannot draw on a window made before it (") + SDL_GetError() +
+                     "); making another");
+        if (w->window_) SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        x11::Destroy(filled);
+      }
+    }
   }
   if (!w->window_) {
-    Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
-    return nullptr;
+    w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                  s.height, flags);
+    if (!w->window_ && s.msaaSamples > 0) {
+      // No multisampled config: a plain one still draws the game.
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                    s.height, flags);
+    }
+    if (!w->window_) {
+      Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+      return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     Log::Error(std::string("Window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     return nullptr;
@@ -93,6 +120,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  x11::FilledWindow made{xDisplay_, xWindow_};
+  x11::Destroy(made);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
