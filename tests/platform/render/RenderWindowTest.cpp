@@ -764,7 +764,7 @@ class ScreenPixels {
 
 // The first screen's colour is on the screen as the window appears, before
 // the GL is asked for anything; the GL then draws on that same window, which
-// takes keys, a resize and fullscreen as any other.
+// takes keys, fullscreen and the window manager's close as any other.
 TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   Xvfb x("1600x900x24");
   if (x.display().empty()) GTEST_SKIP() << "Xvfb not available";
@@ -811,6 +811,21 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   EXPECT_TRUE(input.IsHeld(Control::Accelerate));
 
   ExpectFullscreenAndBack(*window);
+
+  // The window manager's close button.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = shown;
+  close.xclient.message_type = XInternAtom(screen.display(), "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(screen.display(), "WM_DELETE_WINDOW", False));
+  XSendEvent(screen.display(), shown, False, NoEventMask, &close);
+  XSync(screen.display(), False);
+  for (int i = 0; i < 40 && !window->quitRequested(); ++i) {
+    window->PollEvents(&sdl);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(window->quitRequested());
   window.reset();
   EXPECT_EQ(screen.Find(1280, 720), 0u) << "the window outlived the game's";
   unsetenv("SDL_VIDEODRIVER");
