@@ -80,9 +80,7 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background) {
-  auto gw = std::make_unique<GameWindow>();
-  gw->opening = Clock::now();
+bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background) {
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
   if (background) {
@@ -94,6 +92,13 @@ std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw:
   // compiler's part of the driver (about 2 MB; the driver was swrast_dri
   // before Mesa 23, libgallium since).
   if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = {"libLLVM", "swrast_dri", "libgallium"};
+  return ws;
+}
+
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background) {
+  auto gw = std::make_unique<GameWindow>();
+  gw->opening = Clock::now();
+  bw::WindowSettings ws = GameWindowSettings(opt, background);
   gw->window = bw::Window::Open(ws);
   if (!gw->window || !gw->renderer.Init()) return nullptr;
   return gw;

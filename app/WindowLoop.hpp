@@ -26,8 +26,11 @@ struct GameWindow {
 
 // The window with its GL context and an initialised renderer; null, with a
 // log line, when either cannot be made (the caller then runs headless).
-// Call on the thread that will run the window. `background`, the first
+// The window's settings for these options; `background`, the first
 // screen's colour, fills the window as it appears.
+bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background);
+
+// Call on the thread that will run the window.
 std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background = std::nullopt);
 
 // Runs the game in `gw` until it quits; returns the exit code.

@@ -124,14 +124,17 @@ int main(int argc, char** argv) {
   bool loaded = false;
   std::unique_ptr<GameWindow> window;
   if (opt.window) {
-    bw::Window::StartVideo();
+    // The window, filled with the first screen's colour, shows first where
+    // it can; the scene and the GL follow.
+    const std::optional<bw::Color> background = bw::Engine::SceneBackground(scene);
+    const bw::WindowSettings settings = GameWindowSettings(opt, background);
+    bw::Window::StartVideo(&settings);
     std::thread loader([&] {
       loaded = loadStart();
       // The fonts, and the glyphs of the first screen's texts, for its first frame.
       if (loaded) bw::SceneRenderer::BakeGlyphs(engine, bw::FontAtlas::Default());
     });
-    // Shown as the window appears, before the scene or the GL is ready.
-    window = OpenGameWindow(opt, bw::Engine::SceneBackground(scene));
+    window = OpenGameWindow(opt, background);
     loader.join();
   } else {
     loaded = loadStart();

@@ -49,7 +49,10 @@ class Window {
   // the process locale for a moment (for the input method), which races with
   // any other running thread, so call it before starting threads that Open
   // is to overlap. False when video cannot start (Open then says why).
-  static bool StartVideo();
+  // Given the settings Open will get, under X11 the window filled with their
+  // background is shown first (SDL's video start takes some 15 ms); Open
+  // takes that window.
+  static bool StartVideo(const WindowSettings* show = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -111,7 +114,8 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  // The X window made here (SDL leaves windows it did not make in place).
+  // The X window made here and the connection that made it (SDL leaves
+  // windows it did not make in place).
   void* xDisplay_ = nullptr;
   unsigned long xWindow_ = 0;
   std::optional<std::chrono::steady_clock::time_point> backgroundShownAt_;

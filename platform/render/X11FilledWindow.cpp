@@ -19,10 +19,16 @@ namespace bw::x11 {
 #ifdef BW_HAVE_X11
 namespace {
 
+// The events SDL asks for on the windows it makes.
+constexpr long kSdlEvents = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                            PropertyChangeMask | StructureNotifyMask | KeymapStateMask;
+
 // SDL gives a window no handle to its X connection until one exists: a
 // small hidden window of its own (never mapped) lends it.
 Display* SdlDisplay() {
-  if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return nullptr;
   SDL_Window* lender = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (!lender) return nullptr;
   SDL_SysWMinfo info;
@@ -51,8 +57,9 @@ std::string ClassName() {
 }  // namespace
 
 FilledWindow OpenFilled(const std::string& title, int width, int height, bool resizable, const uint8_t rgb[3]) {
-  Display* d = SdlDisplay();
+  Display* d = XOpenDisplay(nullptr);
   if (!d) return {};
+  FilledWindow made{d, 0};
   const int screen = DefaultScreen(d);
   Visual* visual = DefaultVisual(d, screen);
   XVisualInfo want{};
@@ -64,21 +71,23 @@ FilledWindow OpenFilled(const std::string& title, int width, int height, bool re
   const unsigned long pixel = Channel(rgb[0], vi->red_mask) | Channel(rgb[1], vi->green_mask) |
                               Channel(rgb[2], vi->blue_mask);
   XFree(vi);
-  if (!direct) return {};
+  if (!direct) {
+    Destroy(made);
+    return {};
+  }
 
   XSetWindowAttributes a{};
   a.background_pixel = pixel;
   a.border_pixel = 0;
-  // The events SDL asks for on its own windows: it reads them off this
-  // connection as if it had made the window.
-  a.event_mask = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
-                 ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | PropertyChangeMask |
-                 StructureNotifyMask | KeymapStateMask;
   const int x = std::max(0, (DisplayWidth(d, screen) - width) / 2);
   const int y = std::max(0, (DisplayHeight(d, screen) - height) / 2);
   Window w = XCreateWindow(d, RootWindow(d, screen), x, y, width, height, 0, DefaultDepth(d, screen), InputOutput,
-                           visual, CWBackPixel | CWBorderPixel | CWEventMask, &a);
-  if (!w) return {};
+                           visual, CWBackPixel | CWBorderPixel, &a);
+  if (!w) {
+    Destroy(made);
+    return {};
+  }
+  made.window = w;
 
   XSizeHints* size = XAllocSizeHints();
   size->flags = USPosition;
@@ -110,14 +119,44 @@ FilledWindow OpenFilled(const std::string& title, int width, int height, bool re
   XMapWindow(d, w);
   // Once the server has it, the picture is up.
   XSync(d, False);
-  return {d, w};
+  return made;
+}
+
+bool HandOver(const FilledWindow& w) {
+  Display* sdl = SdlDisplay();
+  if (!sdl || !w.window) return false;
+  XSelectInput(sdl, w.window, kSdlEvents);
+  XSync(sdl, False);
+  return true;
+}
+
+bool CloseRequested(const FilledWindow& w) {
+  Display* d = static_cast<Display*>(w.display);
+  if (!d) return false;
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom close = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  bool closed = false;
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != ClientMessage || e.xclient.message_type != protocols) continue;
+    const Atom what = static_cast<Atom>(e.xclient.data.l[0]);
+    if (what == close) closed = true;
+    if (what == ping) {
+      // Answered to the root, as the protocol asks: the window is alive.
+      e.xclient.window = DefaultRootWindow(d);
+      XSendEvent(d, e.xclient.window, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      XFlush(d);
+    }
+  }
+  return closed;
 }
 
 void Destroy(FilledWindow& w) {
-  if (w.window) {
-    Display* d = static_cast<Display*>(w.display);
-    XDestroyWindow(d, w.window);
-    XFlush(d);
+  if (Display* d = static_cast<Display*>(w.display)) {
+    if (w.window) XDestroyWindow(d, w.window);
+    XCloseDisplay(d);
   }
   w = {};
 }
@@ -125,6 +164,8 @@ void Destroy(FilledWindow& w) {
 #else
 
 FilledWindow OpenFilled(const std::string&, int, int, bool, const uint8_t[3]) { return {}; }
+bool HandOver(const FilledWindow&) { return false; }
+bool CloseRequested(const FilledWindow&) { return false; }
 void Destroy(FilledWindow& w) { w = {}; }
 
 #endif

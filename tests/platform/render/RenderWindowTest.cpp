@@ -24,6 +24,7 @@
 #include "platform/render/ScreenBackground.hpp"
 #include "platform/render/Window.hpp"
 
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -772,14 +773,17 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   WindowSettings ws;
   ws.background = std::array<uint8_t, 3>{18, 22, 34};
-  auto window = Window::Open(ws);
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->backgroundShownAt().has_value());
+  // As the game starts: the window shows before SDL's video and the GL start.
+  ASSERT_TRUE(Window::StartVideo(&ws));
   ScreenPixels screen(x.display());
   ::Window shown = screen.Find(1280, 720);
   ASSERT_NE(shown, 0u);
   for (auto [px, py] : {std::pair{0, 0}, std::pair{1279, 719}, std::pair{640, 360}})
     EXPECT_EQ(screen.At(shown, px, py), 0x121622) << px << "," << py << ": not the colour given, before any GL";
+  auto window = Window::Open(ws);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->backgroundShownAt().has_value());
+  EXPECT_EQ(screen.Find(1280, 720), shown) << "SDL made a window of its own";
 
   Renderer r;
   ASSERT_TRUE(r.Init());
@@ -828,6 +832,7 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   EXPECT_TRUE(window->quitRequested());
   window.reset();
   EXPECT_EQ(screen.Find(1280, 720), 0u) << "the window outlived the game's";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // StartVideo's, before this X server goes
   unsetenv("SDL_VIDEODRIVER");
 }
 
