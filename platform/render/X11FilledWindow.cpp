@@ -116,6 +116,10 @@ FilledWindow OpenFilled(const std::string& title, int width, int height, bool re
   Atom normal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&normal), 1);
+  // As SDL asks by default: a compositor leaves a fullscreen game's frames alone.
+  const long bypass = 1;
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&bypass), 1);
   XMapWindow(d, w);
   // Once the server has it, the picture is up.
   XSync(d, False);
