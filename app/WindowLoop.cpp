@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "app/ControlRouter.hpp"
@@ -15,6 +16,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/Setting.hpp"
 #include "platform/input/SdlInput.hpp"
 #include "platform/render/PictureCache.hpp"
 #include "platform/render/Renderer.hpp"
@@ -37,21 +39,30 @@ int MsSince(Clock::time_point t) {
 }
 int MsSinceStart() { return MsSince(Clock::now()); }
 
-// Caps the loop at 60 frames a second. A swap interval alone does not pace
+const bw::Setting<int> frameRateCap(
+    "app", {.name = "frameRateCap",
+            .value = 60,
+            .min = 0,
+            .max = 1000,
+            .about = "the most frames a second the window draws; 0: as many as the machine can"});
+
+// Caps the loop at the frame-rate cap. A swap interval alone does not pace
 // everywhere: Xvfb refuses one, the offscreen driver accepts one and returns
 // at once, and an unpaced loop burns whole cores on a still screen. Where
 // the swap did wait for the display, the display sets the pace instead.
 class FramePacer {
  public:
+  explicit FramePacer(int cap) : period_(cap > 0 ? std::chrono::microseconds(1'000'000 / cap) : Clock::duration{}) {}
+
   void Wait(bool swapWaited) {
     auto now = Clock::now();
-    next_ += kPeriod;
+    next_ += period_;
     if (swapWaited || next_ < now) next_ = now;  // behind: start afresh rather than hurry
-    std::this_thread::sleep_until(next_);
+    if (next_ > now) std::this_thread::sleep_until(next_);
   }
 
  private:
-  static constexpr std::chrono::microseconds kPeriod{16667};
+  Clock::duration period_;
   Clock::time_point next_ = Clock::now();
 };
 
@@ -80,9 +91,30 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 
 }  // namespace
 
+void ChooseRasteriserThreads(const Options& opt) {
+  // The player's (or Mesa's own) choice stands; hardware drivers ignore it.
+  if (std::getenv("LP_NUM_THREADS")) return;
+  const int cap = frameRateCap.Get();
+  if (cap == 0) return;  // frames as fast as can be: every core draws
+  // Mesa's software rasteriser spends about 1.7 times the work of one thread
+  // when it spreads a frame over all cores (their hand-offs and shared
+  // caches). At 60 frames a second of 1280x720 one thread keeps up, with a
+  // quarter to spare on this class of machine, so each thread gets that
+  // share of the pixels a second and no more threads run than that needs.
+  bw::WindowSettings ws;
+  double pixels = double(ws.width) * ws.height;
+  int w = 0, h = 0;
+  if (opt.fullscreen) bw::Window::DesktopSize(w, h);
+  if (w > 0 && h > 0) pixels = double(w) * h;
+  const double perThread = 1280.0 * 720.0 * 60.0;
+  const int threads = std::max(1, static_cast<int>(std::ceil(pixels * cap / perThread - 1e-9)));
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background) {
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
+  ws.vsync = frameRateCap.Get() > 0;
   if (background) {
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     ws.background = std::array<uint8_t, 3>{byte(background->r), byte(background->g), byte(background->b)};
@@ -234,7 +266,8 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   // The picture drawn at the end of a frame is shown after the next frame's
   // update, so the rasteriser's threads draw it while the game runs (and
   // while the pacer sleeps) instead of the game waiting for them.
-  FramePacer pacer;
+  FramePacer pacer(frameRateCap.Get());
+  FramePacer idlePacer(60);  // a driver's wait for its next command
   auto last = Clock::now();
   auto liveFrame = [&] {
     auto now = Clock::now();
@@ -322,7 +355,7 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
       window->PollEvents(&sdlInput);
       draw(false);
       present();
-      pacer.Wait(swapWaited);
+      idlePacer.Wait(swapWaited);
     }
     reportRate();
     return 0;

@@ -24,6 +24,11 @@ struct GameWindow {
   bw::Renderer renderer;  // declared after the window: destroyed while its context lives
 };
 
+// Sets how many threads Mesa's software rasteriser starts with, for the
+// frame-rate cap and the window's size. Call after Window::StartVideo and
+// before any other thread starts (it sets the environment).
+void ChooseRasteriserThreads(const Options& opt);
+
 // The window with its GL context and an initialised renderer; null, with a
 // log line, when either cannot be made (the caller then runs headless).
 // The window's settings for these options; `background`, the first

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     const std::optional<bw::Color> background = bw::Engine::SceneBackground(scene);
     const bw::WindowSettings settings = GameWindowSettings(opt, background);
     bw::Window::StartVideo(&settings);
+    ChooseRasteriserThreads(opt);
     std::thread loader([&] {
       loaded = loadStart();
       // The fonts, and the glyphs of the first screen's texts, for its first frame.

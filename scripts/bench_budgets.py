@@ -260,9 +260,18 @@ def still_riding(g, shot):
 
 def game_ride(tag, unpaced, seconds=WINDOW_S):
     """Riding the first level with the throttle held, from a fresh start: at
-    the clock's pace (`play`), or with no frame cap (`step`, each frame drawn
-    and shown), for a window that ends before the level does."""
-    g = Game("--window", "--drive", "--scene", "InGame", "--data-dir", fresh_dir())
+    the clock's pace (`play`), or with no frame cap (`frameRateCap` 0, and
+    `step`, each frame drawn and shown), for a window that ends before the
+    level does."""
+    d = fresh_dir()
+    extra = []
+    if unpaced:
+        # No frame cap, as a player who wants every frame the machine can
+        # make sets it: the rasteriser then spreads over every core.
+        extra = ["--settings", os.path.join(d, "no-cap.json")]
+        with open(extra[1], "w") as f:
+            json.dump({"frameRateCap": 0}, f)
+    g = Game("--window", "--drive", "--scene", "InGame", "--data-dir", d, *extra)
     g.close_help()
     g.send(cmd="press", binding="GameManager.Accelerate")
     g.send(cmd="step", frames=30) if unpaced else g.send(cmd="play", seconds=1)

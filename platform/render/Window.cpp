@@ -70,6 +70,13 @@ bool Window::StartVideo(const WindowSettings* show) {
   return started;
 }
 
+void Window::DesktopSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+  width = known ? mode.w : 0;
+  height = known ? mode.h : 0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   // On X11 SDL makes the ES context through GLX, which presents to Xvfb
   // noticeably faster than EGL; phones and the offscreen driver use EGL.

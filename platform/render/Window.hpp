@@ -53,6 +53,8 @@ class Window {
   // background is shown first (SDL's video start takes some 15 ms); Open
   // takes that window.
   static bool StartVideo(const WindowSettings* show = nullptr);
+  // The first display's size in pixels (after StartVideo), or 0x0.
+  static void DesktopSize(int& width, int& height);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
