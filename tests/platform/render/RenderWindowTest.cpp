@@ -25,9 +25,9 @@
 #include "platform/render/Window.hpp"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include "support/XScreen.hpp"
 #undef None  // Xlib's, and a name of ours
 
 extern char** environ;
@@ -729,40 +729,6 @@ TEST(WindowUnderX11, OpensAndDrawsAFrame) {
   unsetenv("SDL_VIDEODRIVER");
 }
 
-// What the X server shows in the game's window (not the GL's buffers).
-class ScreenPixels {
- public:
-  explicit ScreenPixels(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
-  ~ScreenPixels() {
-    if (d_) XCloseDisplay(d_);
-  }
-  // The mapped top window of that size.
-  ::Window Find(int w, int h) {
-    ::Window root, parent, *kids = nullptr, found = 0;
-    unsigned n = 0;
-    if (!d_ || !XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &kids, &n)) return 0;
-    for (unsigned i = 0; i < n; ++i) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(d_, kids[i], &a) && a.map_state == IsViewable && a.width == w && a.height == h)
-        found = kids[i];
-    }
-    if (kids) XFree(kids);
-    return found;
-  }
-  // RGB as 0xRRGGBB.
-  long At(::Window w, int x, int y) {
-    XImage* im = XGetImage(d_, w, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!im) return -1;
-    long px = static_cast<long>(XGetPixel(im, 0, 0) & 0xFFFFFF);
-    XDestroyImage(im);
-    return px;
-  }
-  Display* display() { return d_; }
-
- private:
-  Display* d_;
-};
-
 // The first screen's colour is on the screen as the window appears, before
 // the GL is asked for anything; the GL then draws on that same window, which
 // takes keys, fullscreen and the window manager's close as any other.
@@ -775,15 +741,15 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   ws.background = std::array<uint8_t, 3>{18, 22, 34};
   // As the game starts: the window shows before SDL's video and the GL start.
   ASSERT_TRUE(Window::StartVideo(&ws));
-  ScreenPixels screen(x.display());
-  ::Window shown = screen.Find(1280, 720);
+  XScreen screen(x.display());
+  ::Window shown = screen.TopWindow(1280, 720);
   ASSERT_NE(shown, 0u);
   for (auto [px, py] : {std::pair{0, 0}, std::pair{1279, 719}, std::pair{640, 360}})
     EXPECT_EQ(screen.At(shown, px, py), 0x121622) << px << "," << py << ": not the colour given, before any GL";
   auto window = Window::Open(ws);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->backgroundShownAt().has_value());
-  EXPECT_EQ(screen.Find(1280, 720), shown) << "SDL made a window of its own";
+  EXPECT_EQ(screen.TopWindow(1280, 720), shown) << "SDL made a window of its own";
 
   Renderer r;
   ASSERT_TRUE(r.Init());
@@ -792,7 +758,7 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
   r.Render(frame, window->pixelWidth(), window->pixelHeight());
   window->SwapBuffers();
   XSync(screen.display(), False);
-  EXPECT_EQ(screen.Find(1280, 720), shown) << "the GL drew on another window";
+  EXPECT_EQ(screen.TopWindow(1280, 720), shown) << "the GL drew on another window";
   EXPECT_EQ(screen.At(shown, 50, 50), 0xFF0000);
   EXPECT_NE(screen.At(shown, 640, 700), 0x121622) << "the sky, drawn by the GL";
 
@@ -816,22 +782,14 @@ TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
 
   ExpectFullscreenAndBack(*window);
 
-  // The window manager's close button.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = shown;
-  close.xclient.message_type = XInternAtom(screen.display(), "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(screen.display(), "WM_DELETE_WINDOW", False));
-  XSendEvent(screen.display(), shown, False, NoEventMask, &close);
-  XSync(screen.display(), False);
+  screen.SendClose(shown);  // the window manager's close button
   for (int i = 0; i < 40 && !window->quitRequested(); ++i) {
     window->PollEvents(&sdl);
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   EXPECT_TRUE(window->quitRequested());
   window.reset();
-  EXPECT_EQ(screen.Find(1280, 720), 0u) << "the window outlived the game's";
+  EXPECT_TRUE(screen.TopWindows(1280, 720).empty()) << "the window outlived the game's";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // StartVideo's, before this X server goes
   unsetenv("SDL_VIDEODRIVER");
 }
