@@ -136,7 +136,7 @@ bool HandOver(const FilledWindow& w) {
 
 bool CloseRequested(const FilledWindow& w) {
   Display* d = static_cast<Display*>(w.display);
-  if (!d) return false;
+  if (!d || XPending(d) == 0) return false;  // asked every frame: mostly nothing came
   const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
   const Atom close = XInternAtom(d, "WM_DELETE_WINDOW", False);
   const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
