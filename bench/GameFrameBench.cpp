@@ -21,7 +21,7 @@ double ProcessCpuMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows };
+enum Part { kWhole, kDrawOnly, kNoShadows, kNoUi, kUiOnly, kWholeGlShadows, kUiTexts, kUiQuads, kUiNone };
 
 void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   bw::LevelOnScreen level;
@@ -34,7 +34,10 @@ void BM_LevelWindowFrame(benchmark::State& state, Part part, bool helpPage) {
   bw::RenderFrame& f = level.frame;
   if (part == kNoShadows) f.light.shadows = false;
   if (part == kNoUi) f.ui.clear();
-  if (part == kUiOnly) f.drawWorld = false;
+  if (part == kUiOnly || part == kUiTexts || part == kUiQuads || part == kUiNone) f.drawWorld = false;
+  if (part == kUiTexts) bw::KeepUiPieces(f, bw::UiPieces::Texts);
+  if (part == kUiQuads) bw::KeepUiPieces(f, bw::UiPieces::Quads);
+  if (part == kUiNone) bw::KeepUiPieces(f, bw::UiPieces::None);
   double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     if (part == kWhole) {
@@ -67,6 +70,9 @@ BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_draw, kDrawOnly, false)->Unit(benc
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_shadows, kNoShadows, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_no_ui, kNoUi, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_only, kUiOnly, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_texts, kUiTexts, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_quads, kUiQuads, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LevelWindowFrame, riding_ui_none, kUiNone, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_draw, kDrawOnly, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_no_ui, kNoUi, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelWindowFrame, help_ui_only, kUiOnly, true)->Unit(benchmark::kMillisecond)->UseRealTime();

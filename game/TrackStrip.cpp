@@ -68,10 +68,17 @@ bool TrackStrip::Build() {
   const float span = std::max(high - low, 4.f);
   const float w = size.x / columns;
   profile_.assign(columns, 0.f);
-  for (int i = 0; i < columns; ++i) {
-    if (std::isnan(top[i])) continue;  // a gap: nothing to ride
-    profile_[i] = 0.2f + 0.6f * (top[i] - low) / span;
-    Mark(e, *strip, "ground", i * w, w + 0.5f, profile_[i] * size.y, kGround);
+  for (int i = 0; i < columns; ++i)
+    if (!std::isnan(top[i])) profile_[i] = 0.2f + 0.6f * (top[i] - low) / span;  // NaN: a gap, nothing to ride
+  // One mark for each run of columns at one height, on whole units: marks
+  // that meet on a pixel edge neither overlap (a see-through colour blended
+  // twice shows a seam) nor leave a gap, and a flat stretch is one quad.
+  for (int i = 0; i < columns;) {
+    int j = i + 1;
+    while (j < columns && std::round(profile_[j] * size.y) == std::round(profile_[i] * size.y)) ++j;
+    const float left = std::round(i * w), right = std::round(j * w), height = std::round(profile_[i] * size.y);
+    if (profile_[i] > 0 && right > left) Mark(e, *strip, "ground", left, right - left, height, kGround);
+    i = j;
   }
   auto at = [&](float x) { return (x - x0_) / (x1_ - x0_) * size.x; };
   for (int n = 1;; ++n) {

@@ -1,8 +1,11 @@
 """Where the window's resident memory goes while riding: the run of the
 budget command's riding figure (help page closed, GameManager.Accelerate
 held, 1 + SECONDS s of play), with VmRSS read at the same moment and
-/proc/PID/smaps summed by what each mapping is. Medians of RUNS runs, the
-machine's load beside them; asserts nothing.
+/proc/PID/smaps summed by what each mapping is. And where the peak
+(VmHWM) comes from: VmRSS is watched from outside every few milliseconds
+from the start, and the same sums are taken each time it reaches a new
+high, so the table shows the mappings at the peak and when it came.
+Medians of RUNS runs, the machine's load beside them; asserts nothing.
 
     DISPLAY=... python3 scripts/memory-breakdown.py BUILD_DIR [RUNS] [SECONDS] [-- GAME_ARGS...]
 
@@ -17,6 +20,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drivengame import DrivenGame  # noqa: E402
@@ -129,10 +134,37 @@ def rss_kb(pid):
     return 0
 
 
+class PeakWatch:
+    """Reads VmRSS from outside (it changes nothing in the process) and sums
+    the mappings whenever it reaches a new high by more than 1 MB."""
+
+    def __init__(self, pid):
+        self.pid, self.start, self.stop = pid, time.monotonic(), False
+        self.top_kb, self.parts, self.at = 0, {}, 0.0
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+        self.thread.start()
+
+    def watch(self):
+        while not self.stop:
+            try:
+                kb = rss_kb(self.pid)
+                if kb > self.top_kb + 1024:
+                    self.parts = breakdown(self.pid)[0]
+                    self.top_kb, self.at = kb, time.monotonic() - self.start
+            except (OSError, ValueError):
+                pass
+            time.sleep(0.002)
+
+    def end(self):
+        self.stop = True
+        self.thread.join()
+
+
 def one_run(i):
     d = os.path.join(work, f"data{i}")
     os.makedirs(d)
     g = Game("--window", "--drive", "--scene", "InGame", "--data-dir", d, *extra)
+    peak = PeakWatch(g.p.pid)
     g.close_help()
     g.send(cmd="press", binding="GameManager.Accelerate")
     g.send(cmd="play", seconds=1)
@@ -141,9 +173,10 @@ def one_run(i):
     rss = rss_kb(pid)
     parts, threads, names = breakdown(pid)
     status = {l.split(":")[0]: l.split(":")[1].strip() for l in open(f"/proc/{pid}/status") if ":" in l}
+    peak.end()
     g.send(cmd="release", binding="GameManager.Accelerate")
     g.quit()
-    return rss, parts, threads, names, status
+    return rss, parts, threads, names, status, peak
 
 
 results = []
@@ -156,13 +189,18 @@ for i in range(runs):
           flush=True)
 
 rss = statistics.median(r[0] for r in results) / 1024
-cats = sorted({c for r in results for c in r[1]})
-rows = [(c, statistics.median(r[1].get(c, 0) for r in results) / 1024) for c in cats]
-rows.sort(key=lambda x: -x[1])
-print(f"\nVmRSS riding, median of {runs}: {rss:.1f} MB   [load {statistics.median(loads):.1f}]")
+cats = {c for r in results for c in r[1]}
+cats |= {c for r in results for c in r[5].parts}
+rows = [(c, statistics.median(r[1].get(c, 0) for r in results) / 1024,
+         statistics.median(r[5].parts.get(c, 0) for r in results) / 1024) for c in cats]
+rows.sort(key=lambda x: -max(x[1], x[2]))
+hwm = statistics.median(int(r[4]["VmHWM"].split()[0]) for r in results) / 1024
+print(f"\nVmRSS riding, median of {runs}: {rss:.1f} MB; VmHWM {hwm:.1f} MB, reached "
+      f"{statistics.median(r[5].at for r in results):.2f} s after the start   [load {statistics.median(loads):.1f}]")
 st = results[len(results) // 2][4]
 print(f"  RssAnon {st.get('RssAnon')}, RssFile {st.get('RssFile')}, RssShmem {st.get('RssShmem')}")
-for c, mb in rows:
-    if mb >= 0.05:
-        print(f"  {mb:7.1f} MB  {c}")
+print(f"  {'riding':>7s}  {'at peak':>7s}")
+for c, mb, at_peak in rows:
+    if max(mb, at_peak) >= 0.05:
+        print(f"  {mb:7.1f}  {at_peak:7.1f} MB  {c}")
 print("threads:", ", ".join(sorted(set(n for r in results for n in r[3].get("thread stacks", [])))))

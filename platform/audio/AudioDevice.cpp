@@ -105,7 +105,9 @@ bool AudioDevice::Open() {
   // 256 voices would keep filter state for two (some 0.7 MB). No output
   // limiter: the mix keeps its own headroom (kMixGain), and the limiter
   // works out a gain for every sample, a third of the mixer's time while
-  // only the menu music plays.
+  // only the menu music plays. No cap on sources: this driver makes its 256
+  // voices (some 7.6 MB) with every context whatever ALC_MONO_SOURCES or its
+  // own sources setting say, so a cap would only refuse players a source.
   ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0, 0, 0};
   if (s.device && alcIsExtensionPresent(s.device, "ALC_SOFT_output_limiter")) {
     attributes[2] = ALC_OUTPUT_LIMITER_SOFT;

@@ -198,6 +198,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
   for (int y = kAtlasSize - kReservedRows; y < kAtlasSize; ++y)
     for (int x = 0; x < kReservedRows; ++x) pixels_->data[static_cast<size_t>(y) * kAtlasSize + x] = 255;
   full_ = false;
+  usedRows_ = 0;
   ++version_;
   return true;
 }
@@ -240,6 +241,9 @@ FontAtlas::Bake* FontAtlas::BakeSize(int ladderIndex, bool bold) {
   b.lineHeight = (ascent - descent + gap) * px;
   b.kernScale = px;
   b.ok = true;
+  // The packer's padding of 2 around each glyph is read by filtering too.
+  for (const stbtt_packedchar& c : b.chars)
+    usedRows_ = std::max(usedRows_, std::min(c.y1 + 2, kAtlasSize - kReservedRows));
   ++version_;
   return &b;
 }

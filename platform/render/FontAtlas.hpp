@@ -58,6 +58,9 @@ class FontAtlas {
   }
   // Changes whenever new glyphs were baked.
   uint32_t version() const { return version_; }
+  // Rows from the top that hold baked glyphs (with their padding); the rows
+  // below them, down to the reserved ones, were never written.
+  int usedRows() const { return usedRows_; }
 
  private:
   struct Bake;
@@ -80,6 +83,7 @@ class FontAtlas {
   struct PackState;
   std::unique_ptr<PackState> pack_;
   uint32_t version_ = 0;
+  int usedRows_ = 0;
   bool full_ = false;
 };
 

@@ -210,6 +210,10 @@ layout(location = 3) in vec4 aLocalHalf;
 layout(location = 4) in vec4 aParams;   // radius, softness, unused, shade
 layout(location = 5) in vec3 aFill;     // radial, amount, reverse
 uniform vec2 uScreen;
+// Atlas rows, its first solid row, and the font texture's rows (0 for any
+// other texture): the texture keeps the glyph rows at its top and the
+// solid rows at its bottom.
+uniform vec3 uFontRows;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLocalHalf;
@@ -217,6 +221,10 @@ out vec2 vEdge;  // radius, softness
 out vec2 vFill;  // amount, reverse
 void main() {
   vUv = aUv;
+  if (uFontRows.z > 0.0) {
+    float row = aUv.y * uFontRows.x;
+    vUv.y = (row >= uFontRows.y ? row - (uFontRows.x - uFontRows.z) : row) / uFontRows.z;
+  }
   // The shade is linear in y, so it interpolates exactly from the corners.
   vColor = vec4(aColor.rgb * (1.0 - aParams.w * 0.25 * (aLocalHalf.y / max(aLocalHalf.w, 1.0))), aColor.a);
   vLocalHalf = aLocalHalf;

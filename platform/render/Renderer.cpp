@@ -84,7 +84,7 @@ struct MeshProgram {
 
 struct UiProgram {
   GLuint id = 0;
-  GLint screen = -1, tex = -1;
+  GLint screen = -1, tex = -1, fontRows = -1;
   uint64_t frame = 0;
 };
 
@@ -192,6 +192,7 @@ UiProgram* Renderer::UiProgramFor(UiShader shader) {
     if (u.id) {
       u.screen = glGetUniformLocation(u.id, "uScreen");
       u.tex = glGetUniformLocation(u.id, "uTex");
+      u.fontRows = glGetUniformLocation(u.id, "uFontRows");
     }
   }
   return u.id ? &u : nullptr;
@@ -205,6 +206,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   if (ready_) return true;
   fonts_ = settings.fonts ? settings.fonts : &FontAtlas::Default();
   planner_.SetCutHidden(settings.cutHidden);
+  planner_.SetTightShadows(settings.tightShadows);
   ui_.SetCutting(settings.cutUiPieces);
   // Every program is built when a frame first needs it, so a first frame
   // of UI alone (a splash) waits for none of the world's, and Init for none.
@@ -269,6 +271,7 @@ bool Renderer::Init(const RendererSettings& settings) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
   fontVersion_ = ~0u;
+  fontRows_ = 0;
 
   // Sky grid: kSkyColumns x kSkyRows cells over the screen in NDC.
   {
@@ -478,10 +481,25 @@ Vec2 Renderer::MeasureText(std::string_view text, float fontSize, bool bold, flo
 void Renderer::UploadFontAtlas() {
   if (fonts_->version() == fontVersion_ || !fonts_->loaded()) return;
   fontVersion_ = fonts_->version();
+  // The texture holds the atlas's rows with glyphs at its top and the solid
+  // rows at its bottom, as tall as they need (a power of two, so atlas
+  // coordinates map onto it exactly; the UI's vertex shader moves them).
+  // The driver zeroes every texel it makes: a full-size atlas was 4 MB,
+  // the few sizes a screen shows take a quarter of it.
+  constexpr int size = FontAtlas::kAtlasSize, solid = FontAtlas::kReservedRows;
+  int glyphRows = std::min(fonts_->usedRows(), size - solid);
+  int rows = 256;
+  while (rows < size && rows - solid < glyphRows) rows *= 2;
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               fonts_->pixels());
+  if (rows != fontRows_) {
+    fontRows_ = rows;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, rows, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  }
+  const uint8_t* pixels = fonts_->pixels();
+  if (glyphRows > 0) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, glyphRows, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows - solid, size, solid, GL_RED, GL_UNSIGNED_BYTE,
+                  pixels + static_cast<size_t>(size - solid) * size);
 }
 
 // ---------------------------------------------------------------- frame
@@ -758,12 +776,13 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
   if (shadowPass && !seeThrough) {
     glEnable(GL_SCISSOR_TEST);
     shadedWhole_.assign(frame.meshes.size(), 0);
-    for (const ScenePlanner::ScreenRect& r : planner_.shadowRects()) {
-      auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
-      auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));
-      for (const ScenePlanner::Receiver& rc : planner_.receivers()) {
-        const ScenePlanner::ScreenRect& s = rc.screen;
-        if (s.x1 < r.x0 || s.x0 > r.x1 || s.y1 < r.y0 || s.y0 > r.y1) continue;
+    const std::vector<ScenePlanner::ScreenRect>& rects = planner_.shadowRects();
+    for (const ScenePlanner::Receiver& rc : planner_.receivers()) {
+      const ScenePlanner::ScreenRect& s = rc.screen;
+      for (uint32_t k = rc.firstRect; k < rc.firstRect + rc.rects; ++k) {
+        const ScenePlanner::ScreenRect& r = rects[k];
+        auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));
+        auto x1 = static_cast<GLint>(std::ceil(r.x1)), y1 = static_cast<GLint>(std::ceil(r.y1));
         GLint from = std::max(y0, rc.cutY);
         if (from >= y1) continue;
         // Wholly inside the rect: every pixel it shows is drawn here, and its
@@ -938,12 +957,16 @@ void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   const UiProgram* current = nullptr;
+  int blend = -1;  // the darkening blend (1) or the usual one (0), as set
   for (const UiBatch& b : ui_.batches()) {
     UiProgram* p = UiProgramFor(b.shader);
     if (!p) continue;
+    if (blend != static_cast<int>(b.darken)) {
+      blend = b.darken;
+      glBlendFuncSeparate(b.darken ? GL_ZERO : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (p != current) {
       current = p;
       glUseProgram(p->id);
@@ -958,6 +981,9 @@ void Renderer::DrawUi(const RenderFrame& /*frame*/, int width, int height) {
       if (b.texture != 0)
         tex = b.texture <= textures_.size() && textures_[b.texture - 1] ? textures_[b.texture - 1] : whiteTexture_;
       glBindTexture(GL_TEXTURE_2D, tex);
+      int rows = tex == fontTexture_ ? fontRows_ : 0;
+      glUniform3f(p->fontRows, static_cast<float>(FontAtlas::kAtlasSize),
+                  static_cast<float>(FontAtlas::kAtlasSize - FontAtlas::kReservedRows), static_cast<float>(rows));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));

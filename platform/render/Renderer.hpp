@@ -38,6 +38,9 @@ struct RendererSettings {
   // Rows of a mesh that nearer boxes hide (the ground in front of hills sunk
   // into it) are left out of its draw; the picture is the same either way.
   bool cutHidden = true;
+  // Meshes are drawn with the shadow map only where shadows fall on them,
+  // not wholly wherever a shadow may; the picture is the same either way.
+  bool tightShadows = true;
   // UI quads cut into pieces for the cheapest program each (see UiBatcher);
   // the picture is the same either way.
   bool cutUiPieces = true;
@@ -148,6 +151,7 @@ class Renderer {
   std::vector<uint8_t> mipScratch_[2];  // two levels of a texture being made
   uint32_t whiteTexture_ = 0, fontTexture_ = 0;
   uint32_t fontVersion_ = 0;
+  int fontRows_ = 0;  // of the font texture; 0 while it is the 1x1 stand-in
   uint32_t shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
   std::unique_ptr<ShadowRaster> shadowRaster_;  // the map is drawn on the CPU

@@ -294,6 +294,9 @@ ScenePlanner::ScreenRect ScenePlanner::Project(const Mat4& viewProj, const Vec3*
 
 namespace {
 
+float& At(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float At(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
 void Corners(Vec3 lo, Vec3 hi, Vec3 shift, Vec3* out) {
   for (int k = 0; k < 8; ++k)
     out[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} + shift;
@@ -384,60 +387,253 @@ float ScenePlanner::FloorUnder(uint32_t ci, Vec3 L) {
 }
 
 // A caster's shadow lies in the prism its box sweeps along the light, down
-// to its floor, and only on receivers: the rect holds each receiver's part
-// of that prism.
+// to its floor, and only on receivers. Each receiver gets its own rects, one
+// for each caster's piece of it, so that a shadow on one mesh does not have
+// every other mesh under that rect drawn with the shadow map too: the lookup
+// is the dearest thing a software rasteriser does per pixel. On a box square
+// to the axes a shadow falls only on the faces turned to the light and the
+// eye, each a flat piece that the projected caster bounds.
 void ScenePlanner::FindShadowRects(const RenderFrame& frame, int width, int height) {
   const Mat4& viewProj = viewProj_;
   shadowRects_.clear();
   const Vec3 L = frame.light.direction.Normalized();
   const bool lowSun = L.y > -0.2f;  // long shadows reach anywhere
-  for (size_t k = 0; k < casters_.size(); ++k) {
-    const ShadowMesh& s = casterShadows_[k];
-    if (!s.inView) continue;
-    const Box& c = boxes_[casters_[k]];
-    ScreenRect r;
-    if (lowSun) {
-      r = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    } else {
-      r = {static_cast<float>(width), static_cast<float>(height), 0, 0};
-      Vec3 all0, all1;
-      Swept(c, L, s.floorY, c.hi.y, all0, all1);
-      for (const Receiver& rc : receivers_) {
-        const Box& b = boxes_[rc.index];
-        float y0 = std::max(b.lo.y, s.floorY), y1 = std::min(b.hi.y, c.hi.y);
-        if (y0 > y1 || b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
-        Vec3 lo, hi;
-        Swept(c, L, y0, y1, lo, hi);
-        lo = {std::max(lo.x, b.lo.x), y0, std::max(lo.z, b.lo.z)};
-        hi = {std::min(hi.x, b.hi.x), y1, std::min(hi.z, b.hi.z)};
-        if (lo.x > hi.x || lo.z > hi.z) continue;
-        Vec3 pts[8];
-        int n = 8;
-        if (y0 == y1) {  // a piece on a top is flat: four corners
-          pts[0] = lo, pts[1] = {hi.x, y0, lo.z}, pts[2] = {lo.x, y0, hi.z}, pts[3] = hi;
-          n = 4;
-        } else {
-          Corners(lo, hi, {}, pts);
-        }
-        ScreenRect p = Project(viewProj, pts, n, width, height);
-        r = {std::min(r.x0, p.x0), std::min(r.y0, p.y0), std::max(r.x1, p.x1), std::max(r.y1, p.y1)};
-      }
-    }
-    if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
-    // Keep the rects apart: one that touches another merges with it.
-    for (size_t j = 0; j < shadowRects_.size();) {
-      const ScreenRect& o = shadowRects_[j];
-      if (o.x0 <= r.x1 && r.x0 <= o.x1 && o.y0 <= r.y1 && r.y0 <= o.y1) {
-        r = {std::min(r.x0, o.x0), std::min(r.y0, o.y0), std::max(r.x1, o.x1), std::max(r.y1, o.y1)};
-        shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
-        j = 0;
-      } else {
-        ++j;
-      }
-    }
-    shadowRects_.push_back(r);
+  const Vec3 eye = frame.camera.position;
+  // The map blurs a shadow's edge over a texel past the caster's outline
+  // each way across the light (up to 1.41 texels aslant); the shadows'
+  // outlines grow by one and a half so that the blur stays inside.
+  const float pad = 3.f * inner_ / static_cast<float>(std::max(lastMap_.mapSize, 1));
+  // Below this cosine between the light and a face, its shadows are taken
+  // as the prism's whole extent.
+  constexpr float kGrazing = 0.25f;
+  bool anyInView = false;
+  for (size_t k = 0; k < casters_.size() && !anyInView; ++k) anyInView = casterShadows_[k].inView;
+  // Opaque boxes in view, in their own frames: a piece inside one is hidden
+  // (a track's surface layer lies over the top of its base).
+  solids_.clear();
+  for (const Receiver& rc : receivers_) {
+    const MeshDraw& d = frame.meshes[rc.index];
+    const MeshExtent* m = Extent(d.mesh);
+    if (m && m->solidBox) solids_.push_back({rc.index, &d.world, m->boundsMin, m->boundsMax});
   }
+  size_t kept = 0;
+  for (Receiver rc : receivers_) {
+    const Box& b = boxes_[rc.index];
+    const ScreenRect& screen = rc.screen;
+    const float rowFrom = std::max(screen.y0, static_cast<float>(rc.cutY));
+    rc.firstRect = static_cast<uint32_t>(shadowRects_.size());
+    auto add = [&](ScreenRect p, const Vec3* piece, int n) {
+      p = {std::max(p.x0, screen.x0), std::max(p.y0, rowFrom), std::min(p.x1, screen.x1), std::min(p.y1, screen.y1)};
+      if (p.x1 > p.x0 && p.y1 > p.y0) AddUnhidden(p, piece, n, rc.index);
+    };
+    // A box (turned or not, but not sheared) takes its shadows on its faces,
+    // worked out in its own frame.
+    const MeshDraw& rd = frame.meshes[rc.index];
+    const MeshExtent* m = Extent(rd.mesh);
+    bool box = m && m->solidBox;
+    float scale[3];
+    for (int k = 0; k < 3; ++k) scale[k] = Vec3{rd.world.at(0, k), rd.world.at(1, k), rd.world.at(2, k)}.Length();
+    for (int i = 0; i < 3 && box; ++i) {
+      box = scale[i] > 1e-6f;
+      for (int j = i + 1; j < 3 && box; ++j)
+        box = std::fabs(rd.world.at(0, i) * rd.world.at(0, j) + rd.world.at(1, i) * rd.world.at(1, j) +
+                        rd.world.at(2, i) * rd.world.at(2, j)) < 1e-4f * scale[i] * scale[j];
+    }
+    Mat4 toLocal;
+    Vec3 eyeLocal, lightLocal;
+    if (box) {
+      toLocal = rd.world.Inverse();
+      eyeLocal = toLocal.TransformPoint(eye);
+      lightLocal = toLocal.TransformDir(L);
+    }
+    const bool whole = lowSun || !tightShadows_;
+    if (whole && anyInView) add(screen, nullptr, 0);
+    for (size_t k = 0; k < casters_.size() && !whole; ++k) {
+      // (Even one whose prism to the drop's end is out of view: without a
+      // floor its shadow may reach further down, into view.)
+      const ShadowMesh& s = casterShadows_[k];
+      if (!s.inView && s.floored) continue;
+      const Box& c0 = boxes_[casters_[k]];
+      // Without a floor found the map shades the whole way down.
+      const float floorY = s.floored ? s.floorY : -1e30f;
+      const Box c{c0.lo - Vec3{pad, pad, pad}, c0.hi + Vec3{pad, pad, pad}, true};
+      float y0 = std::max(b.lo.y, floorY), y1 = std::min(b.hi.y, c.hi.y);
+      if (y0 > y1) continue;
+      Vec3 all0, all1;
+      Swept(c, L, y0, y1, all0, all1);
+      if (b.hi.x < all0.x || b.lo.x > all1.x || b.hi.z < all0.z || b.lo.z > all1.z) continue;
+      // A closed convex mesh's lit side faces the light with nothing of
+      // itself in between (its dark side is as dark shaded or not).
+      if (casters_[k] == rc.index && m && m->innerRadius > 0) continue;
+      Vec3 pts[8];
+      if (!box) {
+        // The caster's own prism, without the blur's margin: grown, it
+        // reached into whatever the caster stands against, whose sliver of
+        // a box, seen aslant, took a wide rect.
+        float top = std::min(b.hi.y, c0.hi.y);
+        if (y0 > top) continue;
+        Swept(c0, L, y0, top, all0, all1);
+        Vec3 lo{std::max(all0.x, b.lo.x), y0, std::max(all0.z, b.lo.z)}, hi{std::min(all1.x, b.hi.x), top, std::min(all1.z, b.hi.z)};
+        if (lo.x > hi.x || lo.z > hi.z) continue;
+        Corners(lo, hi, {}, pts);
+        add(Project(viewProj, pts, 8, width, height), pts, 8);
+        continue;
+      }
+      // A box's faces are not in its own shadow. The caster as its bounds
+      // turned with it (its world box stands far out of a turned slab).
+      if (casters_[k] == rc.index) continue;
+      const MeshDraw& cd = frame.meshes[casters_[k]];
+      const MeshExtent* cm = Extent(cd.mesh);
+      Vec3 caster[8];
+      Corners(cm->boundsMin, cm->boundsMax, {}, caster);
+      for (Vec3& q : caster) q = toLocal.TransformPoint(cd.world.TransformPoint(q));
+      const float slack = 1e-4f * (m->boundsMax - m->boundsMin).Length();
+      // The faces the light and the eye both see (the bottom never): on each,
+      // the outline of the caster's part on the light's side, projected
+      // along the light onto its plane.
+      for (int f = 0; f < 6; ++f) {
+        const int axis = f / 2;
+        const float dir = f % 2 ? -1.f : 1.f, along = At(lightLocal, axis);
+        const float plane = At(dir > 0 ? m->boundsMax : m->boundsMin, axis);
+        // The light's cosine with the face, in the world.
+        const float facing = -dir * along * scale[axis];
+        if (facing < -1e-4f || dir * (At(eyeLocal, axis) - plane) <= 0) continue;  // dark as shaded, or culled
+        Vec3 lo = m->boundsMin, hi = m->boundsMax;
+        if (facing >= kGrazing) {
+          // The caster's part on the light's side of the plane: its corners
+          // there and where its edges cross it.
+          Vec3 p0{1e30f, 1e30f, 1e30f}, p1{-1e30f, -1e30f, -1e30f};
+          auto take = [&](Vec3 q) {
+            const Vec3 at = q + lightLocal * ((plane - At(q, axis)) / along);
+            p0 = {std::min(p0.x, at.x), std::min(p0.y, at.y), std::min(p0.z, at.z)};
+            p1 = {std::max(p1.x, at.x), std::max(p1.y, at.y), std::max(p1.z, at.z)};
+          };
+          for (int i = 0; i < 8; ++i) {
+            const float di = dir * (At(caster[i], axis) - plane) - slack;
+            if (di > 0) take(caster[i]);
+            for (int e = 1; e < 8; e <<= 1) {
+              if (i & e) continue;
+              const float dj = dir * (At(caster[i | e], axis) - plane) - slack;
+              if ((di > 0) != (dj > 0)) take(caster[i] + (caster[i | e] - caster[i]) * (di / (di - dj)));
+            }
+          }
+          if (p1.x < p0.x) continue;  // none: lying on it, or behind
+          // The map's blur, stretched where the light meets the plane aslant.
+          const float grow = pad / facing;
+          lo = {std::max(lo.x, p0.x - grow / scale[0]), std::max(lo.y, p0.y - grow / scale[1]), std::max(lo.z, p0.z - grow / scale[2])};
+          hi = {std::min(hi.x, p1.x + grow / scale[0]), std::min(hi.y, p1.y + grow / scale[1]), std::min(hi.z, p1.z + grow / scale[2])};
+        }
+        // (Grazing light draws long, faint shadows: then the whole face.)
+        At(lo, axis) = At(hi, axis) = plane;
+        if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) continue;
+        TrimBySolids(lo, hi, axis, rd.world, toLocal, rc.index);
+        for (const Box& t : trimmed_) {
+          // A long strip (an edge's shadow along a track) seen aslant lies
+          // across its bounding rect: drawn in lengths, each rect hugs it.
+          const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
+          const float la = (At(t.hi, a) - At(t.lo, a)) * scale[a], lb = (At(t.hi, b) - At(t.lo, b)) * scale[b];
+          const int along = la >= lb ? a : b;
+          const int lengths = std::clamp(static_cast<int>(std::max(la, lb) / std::max(std::min(la, lb), 0.25f) * 0.25f), 1, 6);
+          for (int i = 0; i < lengths; ++i) {
+            Vec3 lo0 = t.lo, hi0 = t.hi;
+            const float from = At(t.lo, along), step = (At(t.hi, along) - from) / static_cast<float>(lengths);
+            At(lo0, along) = from + step * static_cast<float>(i);
+            if (i + 1 < lengths) At(hi0, along) = from + step * static_cast<float>(i + 1);
+            Corners(lo0, hi0, {}, pts);
+            bool aboveFloor = false;
+            for (Vec3& p : pts) {
+              p = rd.world.TransformPoint(p);
+              aboveFloor = aboveFloor || p.y >= floorY;
+            }
+            if (aboveFloor) add(Project(viewProj, pts, 8, width, height), pts, 8);
+          }
+        }
+      }
+    }
+    // Pieces that overlap or lie close together are drawn as one where that
+    // is no dearer than apart (a draw's own cost counted as some pixels).
+    constexpr float kDrawPixels = 2000.f;
+    auto area = [](const ScreenRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = rc.firstRect; i < shadowRects_.size() && !merged; ++i)
+        for (size_t j = i + 1; j < shadowRects_.size() && !merged; ++j) {
+          const ScreenRect &a = shadowRects_[i], &o = shadowRects_[j];
+          ScreenRect u{std::min(a.x0, o.x0), std::min(a.y0, o.y0), std::max(a.x1, o.x1), std::max(a.y1, o.y1)};
+          if (area(u) > area(a) + area(o) + kDrawPixels) continue;
+          shadowRects_[i] = u;
+          shadowRects_.erase(shadowRects_.begin() + static_cast<long>(j));
+          merged = true;
+        }
+    }
+    rc.rects = static_cast<uint32_t>(shadowRects_.size()) - rc.firstRect;
+    if (rc.rects) receivers_[kept++] = rc;
+  }
+  receivers_.resize(kept);
   for (const ScreenRect& r : shadowRects_) stats_->shadowPixels += static_cast<int>((r.x1 - r.x0) * (r.y1 - r.y0));
+}
+
+// What is left of a piece [lo, hi] of a receiver's face (its own frame,
+// flat along `axis`) outside the opaque boxes lying square to it (a track's
+// surface layer over the top of its base, an edge strip along its side):
+// into trimmed_, as rects of the face.
+void ScenePlanner::TrimBySolids(Vec3 lo, Vec3 hi, int axis, const Mat4& world, const Mat4& toLocal, uint32_t receiver) {
+  trimmed_.clear();
+  trimmed_.push_back({lo, hi, true});
+  Vec3 w0{1e30f, 1e30f, 1e30f}, w1{-1e30f, -1e30f, -1e30f}, corner[8];
+  Corners(lo, hi, {}, corner);
+  for (const Vec3& q : corner) {
+    const Vec3 p = world.TransformPoint(q);
+    w0 = {std::min(w0.x, p.x), std::min(w0.y, p.y), std::min(w0.z, p.z)};
+    w1 = {std::max(w1.x, p.x), std::max(w1.y, p.y), std::max(w1.z, p.z)};
+  }
+  const float slack = 1e-4f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-3f});
+  const int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;  // the face's two directions
+  for (const Solid& s : solids_) {
+    const Box& sb = boxes_[s.index];
+    if (s.index == receiver || sb.hi.x < w0.x || sb.lo.x > w1.x || sb.hi.y < w0.y || sb.lo.y > w1.y ||
+        sb.hi.z < w0.z || sb.lo.z > w1.z)
+      continue;
+    // The box in the receiver's frame: square to it when each of its edges
+    // runs along one axis.
+    Corners(s.lo, s.hi, {}, corner);
+    for (Vec3& q : corner) q = toLocal.TransformPoint(s.world->TransformPoint(q));
+    bool square = true;
+    for (int e = 1; e < 8 && square; e <<= 1) {
+      const Vec3 d = corner[e] - corner[0];
+      const float len = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+      int along = 0;
+      for (int k = 0; k < 3; ++k) along += std::fabs(At(d, k)) > 1e-4f * len;
+      square = along <= 1;
+    }
+    if (!square) continue;
+    Vec3 q0 = corner[0], q1 = corner[0];
+    for (const Vec3& q : corner)
+      q0 = {std::min(q0.x, q.x), std::min(q0.y, q.y), std::min(q0.z, q.z)}, q1 = {std::max(q1.x, q.x), std::max(q1.y, q.y), std::max(q1.z, q.z)};
+    if (At(lo, axis) < At(q0, axis) - slack || At(lo, axis) > At(q1, axis) + slack) continue;
+    // Each rect less the box: up to four rects round it.
+    const size_t count = trimmed_.size();
+    if (count > 12) break;  // enough pieces; what is left stays whole
+    for (size_t i = 0; i < count; ++i) {
+      const Box t = trimmed_[i];
+      const float a0 = std::max(At(t.lo, a), At(q0, a) - slack), a1 = std::min(At(t.hi, a), At(q1, a) + slack);
+      const float b0 = std::max(At(t.lo, b), At(q0, b) - slack), b1 = std::min(At(t.hi, b), At(q1, b) + slack);
+      if (a1 <= a0 || b1 <= b0) continue;
+      trimmed_[i].valid = false;
+      auto keep = [&](float x0, float x1, float y0, float y1) {
+        if (x1 - x0 <= slack || y1 - y0 <= slack) return;
+        Box r{t.lo, t.hi, true};
+        At(r.lo, a) = x0, At(r.hi, a) = x1, At(r.lo, b) = y0, At(r.hi, b) = y1;
+        trimmed_.push_back(r);
+      };
+      keep(At(t.lo, a), a0, At(t.lo, b), At(t.hi, b));
+      keep(a1, At(t.hi, a), At(t.lo, b), At(t.hi, b));
+      keep(a0, a1, At(t.lo, b), b0);
+      keep(a0, a1, b1, At(t.hi, b));
+    }
+    trimmed_.erase(std::remove_if(trimmed_.begin(), trimmed_.end(), [](const Box& t) { return !t.valid; }), trimmed_.end());
+    if (trimmed_.empty()) return;
+  }
 }
 
 namespace {
@@ -466,6 +662,54 @@ float ViewDepth(const Mat4& viewProj, Vec3 p) {
 }
 
 }  // namespace
+
+// Whether these points lie behind box o along every ray from the eye: beyond
+// a face the eye sees from inside (past it a ray never comes back to the
+// box), inside every face it sees from outside (the ray has entered the box
+// first), or all farther than the box's farthest corner.
+bool ScenePlanner::PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest) {
+  if (o.farDepth < nearest * 0.9999f) return true;
+  auto allBeyond = [&](Vec3 normal, float d) {
+    for (int i = 0; i < n; ++i)
+      if (normal.Dot(pts[i]) < d) return false;
+    return true;
+  };
+  bool inside = true;
+  for (int f = 0; f < 6 && inside; ++f)
+    if (o.facing[f]) inside = allBeyond(-o.n[f], -o.d[f]);
+  if (inside) return true;
+  for (int f = 0; f < 6; ++f)
+    if (!o.facing[f] && allBeyond(o.n[f], o.d[f])) return true;
+  return false;
+}
+
+// A piece's rect, less the rows from its bottom up that the faces of boxes
+// in front of it cover (the grass behind the track under the track's top),
+// cut where those faces end across it.
+void ScenePlanner::AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver) {
+  if (!pts || occluderFaces_.empty()) {
+    shadowRects_.push_back(r);
+    return;
+  }
+  float nearest = 1e30f;
+  for (int i = 0; i < n; ++i) nearest = std::min(nearest, ViewDepth(viewProj_, pts[i]));
+  auto behind = [&](const Occluder& o) { return o.index != receiver && PointsBehind(o, pts, n, nearest); };
+  cuts_.clear();
+  cuts_.push_back(r.x0);
+  cuts_.push_back(r.x1);
+  for (const OccluderFace& face : occluderFaces_) {
+    if (face.minX > r.x0 && face.minX < r.x1) cuts_.push_back(face.minX);
+    if (face.maxX > r.x0 && face.maxX < r.x1) cuts_.push_back(face.maxX);
+  }
+  std::sort(cuts_.begin(), cuts_.end());
+  for (size_t i = 0; i + 1 < cuts_.size(); ++i) {
+    if (cuts_[i + 1] <= cuts_[i]) continue;
+    // A row of margin, as for a mesh's own hidden rows.
+    const float top = CoveredUpTo(cuts_[i], cuts_[i + 1], r.y0, behind);
+    const float from = std::max(r.y0, std::floor(top - 1.f));
+    if (from < r.y1) shadowRects_.push_back({cuts_[i], from, cuts_[i + 1], r.y1});
+  }
+}
 
 // Opaque boxes in view and the faces of them the eye sees: on screen those
 // faces cover exactly their projected outlines, cut at the near plane.
@@ -609,11 +853,6 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   const float sr = mesh->reach * MaxScale(md.world) * 1.001f + 1e-4f;
   Vec3 pts[8];
   Corners(b.lo, b.hi, {}, pts);
-  auto allBeyond = [&](Vec3 n, float d) {
-    for (const Vec3& p : pts)
-      if (n.Dot(p) < d) return false;
-    return true;
-  };
   float nearest = 1e30f;
   for (const Vec3& p : pts) nearest = std::min(nearest, ViewDepth(viewProj, p));
   // Whether the box wins the depth test wherever its faces and the mesh
@@ -623,7 +862,6 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
   // (the ray has entered the box before reaching it).
   auto behind = [&](const Occluder& o) {
     if (o.index == v.index) return false;
-    if (o.farDepth < nearest * 0.9999f) return true;  // wholly nearer
     auto insideFronts = [&](Vec3 c, float r) {
       for (int f = 0; f < 6; ++f)
         if (o.facing[f] && o.n[f].Dot(c) + r > o.d[f]) return false;
@@ -632,13 +870,9 @@ int ScenePlanner::HiddenRows(const Visible& v, const RenderFrame& frame, int wid
     if (insideFronts(sc, sr)) return true;
     // A long, flat mesh's sphere reaches far past it: its world box's corners
     // say more (the box is convex, so all corners past a plane means all of it).
-    bool cornersInside = true;
-    for (int f = 0; f < 6 && cornersInside; ++f)
-      if (o.facing[f]) cornersInside = allBeyond(-o.n[f], -o.d[f]);
-    if (cornersInside) return true;
+    if (PointsBehind(o, pts, 8, nearest)) return true;
     for (int f = 0; f < 6; ++f) {
       if (o.facing[f]) continue;
-      if (allBeyond(o.n[f], o.d[f])) return true;
       float dist = o.n[f].Dot(sc) - o.d[f];
       if (dist >= sr) return true;
       // The cap of the mesh's bounding sphere on the box's side of that face.
@@ -706,6 +940,7 @@ void ScenePlanner::PlanShadows(const RenderFrame& frame, int shadowMapSize) {
       s.inView = view.SeesBox(lo, hi);
       if (s.inView) {
         s.floorY = FloorUnder(static_cast<uint32_t>(i), L);
+        s.floored = s.floorY > b.lo.y - kShadowDrop;
         Swept(b, L, s.floorY, b.hi.y, lo, hi);
         s.inView = view.SeesBox(lo, hi);
       }

@@ -51,11 +51,13 @@ class ScenePlanner {
   struct ScreenRect {  // pixels, GL's bottom-left origin
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
-  // An opaque mesh a shadow can fall on, and where it is on screen.
+  // An opaque mesh a shadow falls on, where it is on screen, and its rects
+  // in shadowRects(): [firstRect, firstRect + rects).
   struct Receiver {
     uint32_t index;
     ScreenRect screen;
     int cutY;
+    uint32_t firstRect = 0, rects = 0;
   };
 
   // Meshes by id (ids start at 1), as the renderer makes and drops them.
@@ -65,6 +67,9 @@ class ScenePlanner {
   void SetSolidBox(MeshId id);  // a box mesh: it fills its bounds
   // Rows hidden behind nearer boxes are left out (see RendererSettings).
   void SetCutHidden(bool cut) { cutHidden_ = cut; }
+  // Receivers get rects only where shadows fall on them, else their whole
+  // screen rect when any shadow is in view (see RendererSettings).
+  void SetTightShadows(bool tight) { tightShadows_ = tight; }
 
   // Plans the frame at width x height: the world's meshes when `world`, the
   // shadows when `shadows` too, into a light's map of `shadowMapSize` texels
@@ -81,7 +86,8 @@ class ScenePlanner {
   // Frame mesh indices: the shadow's casters; the meshes in view, near to far.
   const std::vector<uint32_t>& casters() const { return casters_; }
   const std::vector<Visible>& visible() const { return visible_; }
-  // Apart from each other; only inside them is a mesh drawn with the shadow map.
+  // By receiver; only inside its own rects is a mesh drawn with the shadow
+  // map (within one receiver's, they are apart from each other).
   const std::vector<ScreenRect>& shadowRects() const { return shadowRects_; }
   const std::vector<Receiver>& receivers() const { return receivers_; }
   // The rows from the screen's bottom up that boxes and balls (the hills) in
@@ -129,6 +135,7 @@ class ScenePlanner {
   std::vector<MeshExtent> extents_;  // id - 1
   std::vector<uint8_t> hasExtent_;  // id - 1
   bool cutHidden_ = true;
+  bool tightShadows_ = true;
   bool shadows_ = false;
   RenderStats* stats_ = nullptr;  // of the frame being planned
   Mat4 viewProj_, lightViewProj_;
@@ -154,6 +161,19 @@ class ScenePlanner {
   int height_ = 0;
   std::vector<ScreenRect> shadowRects_;
   std::vector<Receiver> receivers_;
+  // Receivers that fill their bounds: a piece of shadow inside one cannot
+  // be seen.
+  struct Solid {
+    uint32_t index;
+    const Mat4* world;
+    Vec3 lo, hi;
+  };
+  std::vector<Solid> solids_;
+  void TrimBySolids(Vec3 lo, Vec3 hi, int axis, const Mat4& world, const Mat4& toLocal, uint32_t receiver);
+  std::vector<Box> trimmed_;  // TrimBySolids', kept so a frame allocates nothing
+  static bool PointsBehind(const Occluder& o, const Vec3* pts, int n, float nearest);
+  void AddUnhidden(ScreenRect r, const Vec3* pts, int n, uint32_t receiver);
+  std::vector<float> cuts_;  // AddUnhidden's, kept so a frame allocates nothing
   // A mesh that may cast: its bounds across the light (light-view x, y,
   // metres), the height its shadow stops at, and whether it may be in view.
   struct ShadowMesh {
@@ -161,6 +181,7 @@ class ScenePlanner {
     float x0, y0, x1, y1;
     float floorY;
     bool inView;
+    bool floored = false;  // floorY is a box's top, not just the drop's end
   };
   // The x and z bounds of the prism a box sweeps along the light (unit,
   // downwards) between heights y0 <= y1.

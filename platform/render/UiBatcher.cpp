@@ -58,6 +58,8 @@ void UiBatcher::Build(const std::vector<UiDraw>& items, FontAtlas& fonts, int wi
 
 void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4]) {
   Piece piece{c[0].x, c[0].y, c[0].x, c[0].y, static_cast<uint32_t>(vertices_.size())};
+  // The corners share one colour; the shade scales it, so black stays black.
+  const bool darken = cutting_ && c[0].r == 0 && c[0].g == 0 && c[0].b == 0;
   for (const UiVertex& v : c) {
     piece.x0 = std::min(piece.x0, v.x), piece.x1 = std::max(piece.x1, v.x);
     piece.y0 = std::min(piece.y0, v.y), piece.y1 = std::max(piece.y1, v.y);
@@ -70,7 +72,7 @@ void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4])
   // joins that one unless it overlaps one of their pieces.
   size_t at = batches_.size();
   for (size_t j = batches_.size(); j-- > 0;) {
-    if (batches_[j].texture == texture && batches_[j].shader == shader) {
+    if (batches_[j].texture == texture && batches_[j].shader == shader && batches_[j].darken == darken) {
       at = j;
       break;
     }
@@ -81,7 +83,7 @@ void UiBatcher::Emit(TextureId texture, UiShader shader, const UiVertex (&c)[4])
       break;
   }
   if (at == batches_.size()) {
-    batches_.push_back({texture, shader, 0, 0});
+    batches_.push_back({texture, shader, darken, 0, 0});
     if (open_.size() < batches_.size()) open_.emplace_back();
     open_[at].pieces.clear();
     open_[at].x0 = piece.x0, open_[at].y0 = piece.y0, open_[at].x1 = piece.x1, open_[at].y1 = piece.y1;

@@ -6,7 +6,8 @@
 // soft quad is cut into its inside (plain) and the band along its edge (on
 // whole pixels without blur only its corners), so large panels pay the
 // outline maths only where it changes a pixel, and only glyphs and pictures
-// read a texture. Nothing is drawn that would not show. A piece joins an
+// read a texture; black pieces blend without their colour term. Nothing is
+// drawn that would not show. A piece joins an
 // earlier batch of its program when it overlaps nothing drawn in between
 // (blending order matters only where pieces overlap), so a HUD's buttons,
 // texts and panels take a few draws, not one per change of program.
@@ -50,6 +51,10 @@ constexpr bool UsesTexture(UiShader s) { return (static_cast<int>(s) & 3) != 0; 
 struct UiBatch {
   TextureId texture = 0;  // 0: the font atlas
   UiShader shader = UiShader::Solid;
+  // Black pieces (a shade over what is behind): their colour adds nothing,
+  // so the blend leaves the source term out, which is cheaper per pixel on
+  // a software rasteriser and exact (nothing times alpha is nothing).
+  bool darken = false;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };

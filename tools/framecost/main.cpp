@@ -4,7 +4,7 @@
 // runs this under callgrind and counts only DrawFrames (set LP_NUM_THREADS=0
 // so the rasteriser works in this thread).
 //
-//   framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]
+//   framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|ui-texts|ui-quads|ui-none|moving] [--frames N]
 // (--gl-shadows: the light's depth map drawn by GL even on a software rasteriser)
 #include <chrono>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Part { Draw, NoShadows, NoUi, UiOnly, Moving };
+enum class Part { Draw, NoShadows, NoUi, UiOnly, UiTexts, UiQuads, UiNone, Moving };
 
 // Kept out of line under a fixed name: the only frames callgrind counts.
 [[gnu::noinline]] void DrawFrames(bw::LevelOnScreen& level, Part part, int frames) {
@@ -49,10 +49,13 @@ int main(int argc, char** argv) {
       else if (p == "no-shadows") part = Part::NoShadows;
       else if (p == "no-ui") part = Part::NoUi;
       else if (p == "ui-only") part = Part::UiOnly;
+      else if (p == "ui-texts") part = Part::UiTexts;
+      else if (p == "ui-quads") part = Part::UiQuads;
+      else if (p == "ui-none") part = Part::UiNone;
       else if (p == "moving") part = Part::Moving;
       else { std::fprintf(stderr, "framecost: unknown part %s\n", p.c_str()); return 2; }
     } else {
-      std::fprintf(stderr, "usage: framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|moving] [--frames N]\n");
+      std::fprintf(stderr, "usage: framecost [--help-page] [--gl-shadows] [--part draw|no-shadows|no-ui|ui-only|ui-texts|ui-quads|ui-none|moving] [--frames N]\n");
       return 2;
     }
   }
@@ -65,7 +68,10 @@ int main(int argc, char** argv) {
   bw::RenderFrame& f = level.frame;
   if (part == Part::NoShadows) f.light.shadows = false;
   if (part == Part::NoUi) f.ui.clear();
-  if (part == Part::UiOnly) f.drawWorld = false;
+  if (part == Part::UiOnly || part == Part::UiTexts || part == Part::UiQuads || part == Part::UiNone) f.drawWorld = false;
+  if (part == Part::UiTexts) bw::KeepUiPieces(f, bw::UiPieces::Texts);
+  if (part == Part::UiQuads) bw::KeepUiPieces(f, bw::UiPieces::Quads);
+  if (part == Part::UiNone) bw::KeepUiPieces(f, bw::UiPieces::None);
   for (int i = 0; i < 2; ++i) {  // programs built and first drawn outside the count
     level.renderer.Render(f, 1280, 720);
     level.renderer.Finish();

@@ -467,6 +467,9 @@ TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPiecesAndMerged) {
       UiDraw& b = frame.AddQuad({0, band * 90.f, 1280, 90}, Color(0.1f * band, 0.9f - 0.1f * band, 0.5f), 0);
       b.shade = 1;
     }
+    // Black shades over the bands (cut, they blend without their colour).
+    frame.AddQuad({0, 0, 1280, 80}, Color(0, 0, 0, 0.35f), 0);
+    frame.AddQuad({380, 640, 520, 60}, Color(0, 0, 0, 0.3f), 0).cornerRadius = 6;
     for (const Shape& s : shapes) {
       UiDraw& d = frame.AddQuad(s.rect, Color(0.82f, 0.24f, 0.22f, s.alpha), 1);
       d.cornerRadius = s.radius;
@@ -658,6 +661,56 @@ TEST_F(RenderWindowTest, TextIsDrawnAndScreenshotsArePng) {
   EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 720);
   std::filesystem::remove(path);
   EXPECT_FALSE(window->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+// The font texture grows with the glyphs baked into the atlas; text drawn
+// reads its own glyphs at every size of it: its light adds up to the
+// glyphs' coverage in the atlas, and stays the same, pixel for pixel, once
+// many more sizes were baked.
+TEST_F(RenderWindowTest, TextReadsItsOwnGlyphsAsTheAtlasGrows) {
+  frame.drawWorld = false;
+  const Rect area{100, 40, 600, 60};
+  const char* text = "Brindlewisp 0123";
+  frame.AddText(text, area, 24, Color(1, 1, 1));
+  auto light = [&] {
+    Frame f(*window);
+    std::vector<int> red;
+    for (int y = static_cast<int>(area.y); y < area.y + area.h; ++y)
+      for (int x = static_cast<int>(area.x); x < area.x + area.w; ++x) red.push_back(f.At(x, y).r);
+    return red;
+  };
+  Draw();
+  std::vector<int> first = light();
+  const int bg = first.front();
+
+  // What the glyphs cover, from the atlas itself.
+  FontAtlas& fonts = renderer.fonts();
+  std::vector<GlyphQuad> quads;
+  fonts.Layout(text, area, 24, false, TextAlign::MiddleCenter, true, quads);
+  ASSERT_FALSE(quads.empty());
+  double expected = 0, drawn = 0;
+  const int n = FontAtlas::kAtlasSize;
+  for (const GlyphQuad& q : quads) {
+    int s0 = static_cast<int>(q.s0 * n), s1 = static_cast<int>(q.s1 * n);
+    int t0 = static_cast<int>(q.t0 * n), t1 = static_cast<int>(q.t1 * n);
+    double sum = 0;
+    for (int t = t0; t < t1; ++t)
+      for (int s = s0; s < s1; ++s) sum += fonts.pixels()[static_cast<size_t>(t) * n + s] / 255.0;
+    expected += sum / std::max(1, (s1 - s0) * (t1 - t0)) * (q.x1 - q.x0) * (q.y1 - q.y0);
+  }
+  for (int r : first) drawn += std::max(0, r - bg) / double(255 - bg);
+  EXPECT_NEAR(drawn, expected, expected * 0.2);
+
+  // Every size, regular and bold, far from the first line.
+  float y = 200;
+  for (float size : {10.f, 14.f, 18.f, 24.f, 32.f, 42.f, 56.f, 74.f, 100.f}) {
+    frame.AddText("Aa Bb Cc 789", {0, y, 1280, size * 1.5f}, size, Color(1, 1, 1));
+    frame.AddText("Dd Ee Ff 456", {0, y, 1280, size * 1.5f}, size, Color(1, 1, 1)).bold = true;
+    y += size * 0.5f;
+  }
+  Draw();
+  ASSERT_GT(fonts.usedRows(), 1024) << "the atlas did not grow past the first texture sizes";
+  EXPECT_EQ(light(), first);
 }
 
 TEST_F(RenderWindowTest, LosingFocusRaisesEventsAndLetsGoOfHeldKeys) {

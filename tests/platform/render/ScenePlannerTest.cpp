@@ -54,8 +54,12 @@ class ScenePlannerTest : public ::testing::Test {
     frame.light.direction = Quat::Euler(-50, -30, 0) * Vec3::Forward();
     return Add(kBox, {0, -1.5f, -5}, {200, 1, 60});
   }
-  // Where the light through a caster's vertices lands first on these boxes.
-  std::vector<Vec3> Landings(size_t caster, const std::vector<size_t>& boxes) const;
+  // Where the light through a caster's vertices lands first on these boxes, and on which.
+  struct Landing {
+    Vec3 at;
+    size_t box = 0;
+  };
+  std::vector<Landing> Landings(size_t caster, const std::vector<size_t>& boxes) const;
   float Row(Vec3 p) const { return Pixel(p).y; }
 
   static constexpr int kMapSize = 512;
@@ -224,15 +228,18 @@ TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
   EXPECT_EQ(planner.casters(), std::vector<uint32_t>{static_cast<uint32_t>(bike)});
   EXPECT_EQ(stats.shadowCasters, 1);
   (void)ground, (void)ghost, (void)distant;
-  ASSERT_EQ(planner.shadowRects().size(), 1u);
-  const auto& r = planner.shadowRects()[0];
-  // The ground right under the bike is inside the rect where its shadow is looked for.
+  // The ground right under the bike is inside the ground's own rects, where its shadow is looked for.
+  const auto groundAt = std::find_if(planner.receivers().begin(), planner.receivers().end(),
+                                     [&](const auto& rc) { return rc.index == ground; });
+  ASSERT_NE(groundAt, planner.receivers().end()) << "the ground receives";
+  ASSERT_EQ(groundAt->rects, 1u);
+  const auto& r = planner.shadowRects()[groundAt->firstRect];
   const Vec2 under = Pixel({0, 0, 2});
   const float x = under.x, y = under.y;
   EXPECT_TRUE(x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) << x << "," << y;
-  bool groundReceives = std::any_of(planner.receivers().begin(), planner.receivers().end(),
-                                    [&](const auto& rc) { return rc.index == ground; });
-  EXPECT_TRUE(groundReceives);
+  // ... and the rect is about the shadow, not the ground's whole screen.
+  EXPECT_LT((r.x1 - r.x0) * (r.y1 - r.y0), width * height / 20.f);
+  for (const auto& rc : planner.receivers()) EXPECT_NE(rc.index, marker) << "no shadow reaches the marker";
   EXPECT_GT(planner.shadowBias(), 0.f);
 
   // The digest: the same frame, the same map; a caster moved, another.
@@ -253,7 +260,7 @@ TEST_F(ScenePlannerTest, ShadowCastersTheirDigestAndWhereTheirShadowsFall) {
 
 // The nearest box along a ray (a box mesh is the unit cube scaled, turned and moved).
 bool FirstHit(const RenderFrame& frame, const std::vector<size_t>& boxes, size_t caster, Vec3 from, Vec3 along,
-              Vec3& hit) {
+              Vec3& hit, size_t& onBox) {
   float best = 1e30f;
   for (size_t b : boxes) {
     if (b == caster) continue;
@@ -272,21 +279,21 @@ bool FirstHit(const RenderFrame& frame, const std::vector<size_t>& boxes, size_t
       t1 = std::min(t1, std::max(a, c));
       misses = t0 > t1;
     }
-    if (!misses && t0 < best) best = t0;
+    if (!misses && t0 < best) best = t0, onBox = b;
   }
   if (best == 1e30f) return false;
   hit = from + along * best;
   return true;
 }
 
-std::vector<Vec3> ScenePlannerTest::Landings(size_t caster, const std::vector<size_t>& boxes) const {
+std::vector<ScenePlannerTest::Landing> ScenePlannerTest::Landings(size_t caster, const std::vector<size_t>& boxes) const {
   static const MeshData ball = MeshBuilder::Sphere(0.5f, 12), box = MeshBuilder::Box({1, 1, 1});
-  std::vector<Vec3> out;
+  std::vector<Landing> out;
   const MeshDraw& d = frame.meshes[caster];
   for (const MeshVertex& v : (d.mesh == kBall ? ball : box).vertices) {
-    Vec3 hit;
-    if (FirstHit(frame, boxes, caster, d.world.TransformPoint(v.position), frame.light.direction.Normalized(), hit))
-      out.push_back(hit);
+    Landing l;
+    if (FirstHit(frame, boxes, caster, d.world.TransformPoint(v.position), frame.light.direction.Normalized(), l.at, l.box))
+      out.push_back(l);
   }
   return out;
 }
@@ -325,15 +332,20 @@ TEST_F(ScenePlannerTest, EveryShadowOnScreenLiesInsideTheRectsDrawnWithShadows) 
     Plan(true);
     int inView = 0;
     for (size_t ci : casters)
-      for (const Vec3& hit : Landings(ci, boxes)) {
+      for (const Landing& l : Landings(ci, boxes)) {
+        const Vec3 hit = l.at;
         Vec2 px = Pixel(hit);
         if (!OnScreen(px)) continue;
         ++inView;
-        bool inside = std::any_of(planner.shadowRects().begin(), planner.shadowRects().end(), [&](const auto& r) {
-          return px.x >= r.x0 - 0.5f && px.x <= r.x1 + 0.5f && px.y >= r.y0 - 0.5f && px.y <= r.y1 + 0.5f;
-        });
-        EXPECT_TRUE(inside) << "caster " << ci << " lands at (" << hit.x << ", " << hit.y << ", " << hit.z
-                            << "), pixel " << px.x << "," << px.y;
+        // Inside a rect of the box it lands on: only there is that box drawn with the map.
+        bool inside = false;
+        for (const auto& rc : planner.receivers())
+          for (uint32_t k = rc.firstRect; k < rc.firstRect + rc.rects && rc.index == l.box; ++k) {
+            const auto& r = planner.shadowRects()[k];
+            inside = inside || (px.x >= r.x0 - 0.5f && px.x <= r.x1 + 0.5f && px.y >= r.y0 - 0.5f && px.y <= r.y1 + 0.5f);
+          }
+        EXPECT_TRUE(inside) << "caster " << ci << " lands on box " << l.box << " at (" << hit.x << ", " << hit.y << ", "
+                            << hit.z << "), pixel " << px.x << "," << px.y;
         if (!inside) break;
       }
     EXPECT_GT(inView, 20) << "the shadows are in view";
@@ -363,8 +375,8 @@ TEST_F(ScenePlannerTest, TheLightsMapHoldsEveryShadowInViewWholeOrLeavesItOut) {
     const float edge = 1.f - 3.f / kMapSize;  // the far ring and a texel's blur
     int whole = 0;
     for (size_t t : trees) {
-      std::vector<Vec3> landings = Landings(t, boxes);
-      if (std::none_of(landings.begin(), landings.end(), [&](Vec3 p) { return OnScreen(Pixel(p)); })) continue;
+      const std::vector<Landing> landings = Landings(t, boxes);
+      if (std::none_of(landings.begin(), landings.end(), [&](const Landing& l) { return OnScreen(Pixel(l.at)); })) continue;
       const auto& casters = planner.casters();
       if (std::find(casters.begin(), casters.end(), t) == casters.end()) {
         // Left out: only past the shadow distance.
@@ -424,7 +436,8 @@ TEST_F(ScenePlannerTest, TheSkyIsLeftOutOnlyWhereBoxesAndHillsCloseEveryPixelOfT
         float nx = (x + 0.5f) / width * 2 - 1, ny = (y + 0.5f) / height * 2 - 1;
         Vec3 from = inv.TransformPoint({nx, ny, -1}), to = inv.TransformPoint({nx, ny, 1});
         Vec3 along = (to - from).Normalized(), hit;
-        if (FirstHit(frame, boxes, SIZE_MAX, from, along, hit)) continue;
+        size_t on = 0;
+        if (FirstHit(frame, boxes, SIZE_MAX, from, along, hit, on)) continue;
         bool ball = false;
         for (const MeshDraw& d : frame.meshes) {
           if (d.mesh != kBall) continue;

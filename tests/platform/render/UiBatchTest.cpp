@@ -172,6 +172,44 @@ TEST(UiBatcher, DrawsBySortOrderInFewBatches) {
   EXPECT_EQ(b.indices().size(), 6u * 7 + b.batches()[1].indexCount);
 }
 
+// Black pieces (the riding bar, the shade under the track strip) draw with
+// the blend that leaves their colour out: all of their pieces and nothing
+// else, and without cutting (the reference picture) none.
+TEST(UiBatcher, BlackPiecesBlendWithoutTheirColour) {
+  UiDraw bar = Quad({0, 0, 1280, 80}, 0);
+  bar.color = Color(0, 0, 0, 0.35f);
+  UiDraw panel = Quad({410, 650, 460, 52}, 0);  // rounded: plain and edge pieces
+  panel.color = Color(0, 0, 0, 0.3f);
+  panel.cornerRadius = 6;
+  UiDraw column = Quad({420.5f, 690, 5.3f, 12}, 1);
+  column.color = Color(0.93f, 0.9f, 0.8f, 0.85f);
+  UiDraw nearly = Quad({0, 100, 10, 10}, 0);
+  nearly.color = Color(0, 0, 1.f / 255, 0.5f);  // a byte of blue is a colour
+  UiDraw caption;
+  caption.kind = UiKind::Text;
+  caption.rect = {0, 0, 300, 80};
+  caption.text = "Score";
+  caption.color = Color(0, 0, 0, 1);
+  caption.sortOrder = 1;
+  const std::vector<UiDraw> items = {bar, panel, column, nearly, caption};
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "cut" : "reference");
+    UiBatcher b;
+    b.SetCutting(cut);
+    b.Build(items, FontAtlas::Default(), 1280, 720);
+    std::vector<int> dark(3, 0);  // pieces darkened per program: plain, edge, glyph
+    for (const UiBatch& batch : b.batches())
+      for (uint32_t k = batch.firstIndex; k < batch.firstIndex + batch.indexCount; k += 6) {
+        const UiVertex& v = b.vertices()[b.indices()[k]];
+        EXPECT_EQ(batch.darken, cut && v.r == 0 && v.g == 0 && v.b == 0) << "piece at " << v.x << "," << v.y;
+        if (batch.darken)
+          ++dark[batch.shader == UiShader::Solid ? 0 : batch.shader == UiShader::Edge ? 1 : 2];
+      }
+    const std::vector<int> want = cut ? std::vector<int>{4, 4, 5} : std::vector<int>{0, 0, 0};
+    EXPECT_EQ(dark, want);
+  }
+}
+
 // Texts laid out in an earlier frame are reused; whatever changes the
 // layout lays it out again: the vertices are those a new batcher builds.
 TEST(UiBatcher, TextsKeptFromTheLastFrameDrawAsIfLaidOutAgain) {
