@@ -1,6 +1,7 @@
 #include "app/WindowLoop.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,9 +34,10 @@ using Clock = std::chrono::steady_clock;
 // load and the window's creation, not only the loop.
 const Clock::time_point kProcessStart = Clock::now();
 
-int MsSinceStart() {
-  return static_cast<int>(std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count());
+int MsSince(Clock::time_point t) {
+  return static_cast<int>(std::chrono::duration<double, std::milli>(t - kProcessStart).count());
 }
+int MsSinceStart() { return MsSince(Clock::now()); }
 
 const bw::Setting<int> frameRateCap(
     "app", {.name = "frameRateCap",
@@ -109,17 +111,26 @@ void ChooseRasteriserThreads(const Options& opt) {
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt) {
-  auto gw = std::make_unique<GameWindow>();
-  gw->opening = Clock::now();
+bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background) {
   bw::WindowSettings ws;
   ws.fullscreen = opt.fullscreen;
   ws.vsync = frameRateCap.Get() > 0;
+  if (background) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    ws.background = std::array<uint8_t, 3>{byte(background->r), byte(background->g), byte(background->b)};
+  }
   // Mesa's software renderer compiles with libLLVM; its code need not stay
   // resident between compiles (about 45 MB of the window's memory), nor the
   // compiler's part of the driver (about 2 MB; the driver was swrast_dri
   // before Mesa 23, libgallium since).
   if (!opt.keepCompilerPages) ws.releaseIdleCodeOf = {"libLLVM", "swrast_dri", "libgallium"};
+  return ws;
+}
+
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background) {
+  auto gw = std::make_unique<GameWindow>();
+  gw->opening = Clock::now();
+  bw::WindowSettings ws = GameWindowSettings(opt, background);
   gw->window = bw::Window::Open(ws);
   if (!gw->window || !gw->renderer.Init()) return nullptr;
   return gw;
@@ -145,10 +156,15 @@ int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* dr
   // The first screen's background colour goes up at once, as a clear; its
   // programs are built after it (a software rasteriser spends some 30 ms
   // compiling them) and the whole first frame follows.
+  // Where the window appeared already filled with that colour, the clear
+  // puts the same pixels into the GL's buffers.
+  if (auto shown = window->backgroundShownAt())
+    bw::Log::Info("first picture (the window's background) up after " + std::to_string(MsSince(*shown)) + " ms");
   scene.Fill(engine, frame, window->pixelWidth(), window->pixelHeight());
   if (bw::ClearToScreenBackground(frame, window->pixelWidth(), window->pixelHeight())) {
     window->SwapBuffers();
-    bw::Log::Info("first picture (the screen's background) up after " + std::to_string(MsSinceStart()) + " ms");
+    if (!window->backgroundShownAt())
+      bw::Log::Info("first picture (the screen's background) up after " + std::to_string(MsSinceStart()) + " ms");
   }
   if (!renderer.CanBuildPrograms()) {
     bw::Log::Warning("the GL cannot build the game's programs; running headless");

@@ -7,6 +7,7 @@
 // start scene on another thread meanwhile and join it before RunWindow.
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/Options.hpp"
 #include "platform/render/Renderer.hpp"
@@ -30,8 +31,12 @@ void ChooseRasteriserThreads(const Options& opt);
 
 // The window with its GL context and an initialised renderer; null, with a
 // log line, when either cannot be made (the caller then runs headless).
+// The window's settings for these options; `background`, the first
+// screen's colour, fills the window as it appears.
+bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background);
+
 // Call on the thread that will run the window.
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt);
+std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background = std::nullopt);
 
 // Runs the game in `gw` until it quits; returns the exit code.
 int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* driver);

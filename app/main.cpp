@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
     ~SdkWorkers() { bw::PlatformSdk::Close(); }
   } sdkWorkers;
   bw::Engine engine;
+  const std::string scene = StartScene(opt);
   auto loadStart = [&] {
     bw::Prefs::Open(bw::Prefs::DefaultPath(opt.dataDir));
     bw::PlatformSdk::Open(dataDir);
-    std::string scene = StartScene(opt);
     if (!scene.empty() && engine.LoadSceneNow(scene)) return true;
     bw::Log::Error("no start scene; known scenes: " + std::to_string(bw::Engine::SceneNames().size()));
     return false;
@@ -124,14 +124,18 @@ int main(int argc, char** argv) {
   bool loaded = false;
   std::unique_ptr<GameWindow> window;
   if (opt.window) {
-    bw::Window::StartVideo();
+    // The window, filled with the first screen's colour, shows first where
+    // it can; the scene and the GL follow.
+    const std::optional<bw::Color> background = bw::Engine::SceneBackground(scene);
+    const bw::WindowSettings settings = GameWindowSettings(opt, background);
+    bw::Window::StartVideo(&settings);
     ChooseRasteriserThreads(opt);
     std::thread loader([&] {
       loaded = loadStart();
       // The fonts, and the glyphs of the first screen's texts, for its first frame.
       if (loaded) bw::SceneRenderer::BakeGlyphs(engine, bw::FontAtlas::Default());
     });
-    window = OpenGameWindow(opt);
+    window = OpenGameWindow(opt, background);
     loader.join();
   } else {
     loaded = loadStart();

@@ -17,7 +17,7 @@ void SplashScene::Build(bw::Engine& e) {
   bw::Transform* c = &canvas.transform();
   GameObject& bg = e.CreateObject("bg", c);
   bg.AddComponent<bw::RectTransform>();
-  bg.AddComponent<bw::Image>().color = Color::FromBytes(18, 22, 34);
+  bg.AddComponent<bw::Image>().color = kBackground;
   bw::Transform* b = &bg.transform();
   // A sunset band behind the name, a wheel on each side.
   UiKit::Panel(e, "Band", b, {{0.5f, 0.5f}, {0, 20}, {4000, 250}}, Color::FromBytes(36, 44, 66));
@@ -34,4 +34,4 @@ void SplashScene::Build(bw::Engine& e) {
   splash.adsParents = e.Find("JAdController");
 }
 
-static const bw::SceneRegistrar kSplash(SplashScene::kSceneName, &SplashScene::Build);
+static const bw::SceneRegistrar kSplash(SplashScene::kSceneName, &SplashScene::Build, SplashScene::kBackground);

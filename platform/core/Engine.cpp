@@ -202,6 +202,24 @@ void Engine::FlushConstruction() {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { SceneTable()[name] = std::move(builder); }
 bool Engine::HasScene(const std::string& name) { return SceneTable().count(name) > 0; }
+
+namespace {
+std::map<std::string, Color>& SceneBackgrounds() {
+  static std::map<std::string, Color> table;
+  return table;
+}
+}  // namespace
+
+std::optional<Color> Engine::SceneBackground(const std::string& name) {
+  auto it = SceneBackgrounds().find(name);
+  if (it == SceneBackgrounds().end()) return std::nullopt;
+  return it->second;
+}
+
+SceneRegistrar::SceneRegistrar(const std::string& name, SceneBuilder b, std::optional<Color> background) {
+  Engine::RegisterScene(name, std::move(b));
+  if (background) SceneBackgrounds()[name] = *background;
+}
 std::vector<std::string> Engine::SceneNames() {
   std::vector<std::string> out;
   for (auto& [k, v] : SceneTable()) out.push_back(k);

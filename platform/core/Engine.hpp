@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -92,6 +93,9 @@ class Engine {
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static bool HasScene(const std::string& name);
   static std::vector<std::string> SceneNames();
+  // The one colour a scene's first frame is laid on, where it has one (a UI
+  // screen): a window can show it as it appears, before anything is drawn.
+  static std::optional<Color> SceneBackground(const std::string& name);
   // Loads at the end of this frame.
   void LoadScene(const std::string& name);
   // Loads now (start-up, tests). Unknown names log an error and change nothing.
@@ -230,7 +234,7 @@ struct Time {
 
 // Registers a scene builder at start-up: `static bw::SceneRegistrar reg("Menu", &BuildMenu);`
 struct SceneRegistrar {
-  SceneRegistrar(const std::string& name, SceneBuilder b) { Engine::RegisterScene(name, std::move(b)); }
+  SceneRegistrar(const std::string& name, SceneBuilder b, std::optional<Color> background = std::nullopt);
 };
 
 }  // namespace bw

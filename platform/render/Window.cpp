@@ -3,11 +3,14 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/device/Heap.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/input/SdlInput.hpp"
+#include "platform/render/X11FilledWindow.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -22,10 +25,45 @@ void SetVideoHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
+// The window StartVideo showed, for Open to take; one not taken goes.
+struct ShownWindow {
+  x11::FilledWindow window;
+  std::chrono::steady_clock::time_point at;
+  ShownWindow() = default;
+  ShownWindow(ShownWindow&& o) noexcept : window(std::exchange(o.window, {})), at(o.at) {}
+  ShownWindow& operator=(ShownWindow&& o) noexcept {
+    std::swap(window, o.window);
+    at = o.at;
+    return *this;
+  }
+  ~ShownWindow() { x11::Destroy(window); }
+};
+ShownWindow& Shown() {
+  static ShownWindow shown;
+  return shown;
+}
+
+// Filled by the X server as it appears: a visible window of its own size,
+// where SDL will use X11 (asked to, or the only display there is).
+bool CanFill(const WindowSettings& s) {
+  if (!s.background || !s.visible || s.fullscreen) return false;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return std::string(driver) == "x11";
+  return std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+}
+
+ShownWindow ShowFilled(const WindowSettings& s) {
+  ShownWindow w;
+  w.window = x11::OpenFilled(s.title, s.width, s.height, s.resizable, s.background->data());
+  w.at = std::chrono::steady_clock::now();
+  return w;
+}
+
 }  // namespace
 
-bool Window::StartVideo() {
-  static const bool started = [] {
+bool Window::StartVideo(const WindowSettings* show) {
+  static const bool started = [&] {
+    if (show && CanFill(*show)) Shown() = ShowFilled(*show);
     SetVideoHints();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }();
@@ -42,6 +80,7 @@ void Window::DesktopSize(int& width, int& height) {
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   // On X11 SDL makes the ES context through GLX, which presents to Xvfb
   // noticeably faster than EGL; phones and the offscreen driver use EGL.
+  ShownWindow filled = std::exchange(Shown(), {});
   SetVideoHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Window: cannot start video: ") + SDL_GetError());
@@ -65,20 +104,43 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
   flags |= s.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
 
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                s.height, flags);
-  if (!w->window_ && s.msaaSamples > 0) {
-    // No multisampled config: a plain one still draws the game.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  if (!filled.window.window && CanFill(s)) filled = ShowFilled(s);
+  // SDL takes the window over (loading the GL) only once it is up.
+  if (x11::HandOver(filled.window)) {
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    w->window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(filled.window.window));
+    SDL_ResetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+    if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
+    if (w->context_) {
+      SDL_SetWindowResizable(w->window_, s.resizable ? SDL_TRUE : SDL_FALSE);
+      w->xDisplay_ = filled.window.display;
+      w->xWindow_ = filled.window.window;
+      w->backgroundShownAt_ = filled.at;
+      filled.window = {};
+    } else {
+      Log::Warning(std::string("Window: the GL cannot draw on a window made before it (") + SDL_GetError() +
+                   "); making another");
+      if (w->window_) SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+    }
+  }
+  x11::Destroy(filled.window);  // one SDL did not take goes before another is made
+  if (!w->window_) {
     w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                   s.height, flags);
+    if (!w->window_ && s.msaaSamples > 0) {
+      // No multisampled config: a plain one still draws the game.
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                    s.height, flags);
+    }
+    if (!w->window_) {
+      Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+      return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
   }
-  if (!w->window_) {
-    Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
-    return nullptr;
-  }
-  w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     Log::Error(std::string("Window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
     return nullptr;
@@ -100,6 +162,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  x11::FilledWindow made{xDisplay_, xWindow_};
+  x11::Destroy(made);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -124,6 +188,8 @@ void Window::PostFocusEvent(bool gained) {
 }
 
 void Window::PollEvents(SdlInput* input) {
+  // The window manager's close goes to the window's maker, not to SDL.
+  if (xWindow_ && x11::CloseRequested({xDisplay_, xWindow_})) quit_ = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

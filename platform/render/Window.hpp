@@ -2,9 +2,12 @@
 // The game window: an SDL window with an OpenGL ES 3.0 context, vsync,
 // resizing, a fullscreen toggle (F11), focus events and PNG screenshots.
 // Works under X11 (Xvfb included) and with SDL_VIDEODRIVER=offscreen.
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,11 @@ struct WindowSettings {
   // Mesa's software renderer. At the same moment the GL shader compiler is
   // released (ReleaseIdleCompiler). Empty: all of it stays resident.
   std::vector<std::string> releaseIdleCodeOf;
+  // The first screen's colour (RGB bytes). Under X11 the window is made and
+  // shown filled with it before the GL and its driver load (the X server
+  // paints it as the window appears), so the picture is up some 60 ms
+  // sooner on a software renderer; the GL then draws on that same window.
+  std::optional<std::array<uint8_t, 3>> background;
 };
 
 class Window {
@@ -41,7 +49,10 @@ class Window {
   // the process locale for a moment (for the input method), which races with
   // any other running thread, so call it before starting threads that Open
   // is to overlap. False when video cannot start (Open then says why).
-  static bool StartVideo();
+  // Given the settings Open will get, under X11 the window filled with their
+  // background is shown first (SDL's video start takes some 15 ms); Open
+  // takes that window.
+  static bool StartVideo(const WindowSettings* show = nullptr);
   // The first display's size in pixels (after StartVideo), or 0x0.
   static void DesktopSize(int& width, int& height);
   ~Window();
@@ -58,6 +69,11 @@ class Window {
   // compile) and hands the freed heap back. SwapBuffers calls it whenever
   // compiling has settled, if releaseIdleCodeOf is set.
   void ReleaseIdleCompiler();
+
+  // When the window appeared already filled with `background`; none when
+  // it did not (no background given, not X11, or the X server's window
+  // could not take the GL and a plain one was made instead).
+  std::optional<std::chrono::steady_clock::time_point> backgroundShownAt() const { return backgroundShownAt_; }
 
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
@@ -100,6 +116,11 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  // The X window made here and the connection that made it (SDL leaves
+  // windows it did not make in place).
+  void* xDisplay_ = nullptr;
+  unsigned long xWindow_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> backgroundShownAt_;
   int pixelW_ = 0, pixelH_ = 0;
   int windowedW_ = 0, windowedH_ = 0;  // size to return to from fullscreen
   bool fullscreen_ = false;

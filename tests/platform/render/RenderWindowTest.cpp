@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,12 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/ScreenBackground.hpp"
 #include "platform/render/Window.hpp"
+
+#include <SDL.h>
+#include <X11/keysym.h>
+
+#include "support/XScreen.hpp"
+#undef None  // Xlib's, and a name of ours
 
 extern char** environ;
 
@@ -723,6 +730,29 @@ TEST_F(RenderWindowTest, LosingFocusRaisesEventsAndLetsGoOfHeldKeys) {
   EXPECT_EQ(events, (std::vector<bool>{false, true}));
 }
 
+// F11's toggle on a 1280x720 window of a 1600x900 screen: fullscreen takes
+// the whole screen, and back.
+void ExpectFullscreenAndBack(Window& window) {
+  int resized = 0;
+  window.SetResizeHandler([&](int, int) { ++resized; });
+  window.SetFullscreen(true);
+  for (int i = 0; i < 40 && window.pixelWidth() != 1600; ++i) {
+    window.PollEvents(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(window.fullscreen());
+  EXPECT_EQ(window.pixelWidth(), 1600);
+  EXPECT_EQ(window.pixelHeight(), 900);
+  EXPECT_GE(resized, 1);
+  window.SetFullscreen(false);
+  for (int i = 0; i < 40 && window.pixelWidth() != 1280; ++i) {
+    window.PollEvents(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_FALSE(window.fullscreen());
+  EXPECT_EQ(window.pixelWidth(), 1280);
+}
+
 TEST(WindowUnderX11, OpensAndDrawsAFrame) {
   Xvfb x("1600x900x24");
   if (x.display().empty()) GTEST_SKIP() << "Xvfb not available";
@@ -747,26 +777,73 @@ TEST(WindowUnderX11, OpensAndDrawsAFrame) {
   EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::remove(path);
 
-  // F11's toggle: fullscreen takes the whole screen, and back.
-  int resized = 0;
-  window->SetResizeHandler([&](int, int) { ++resized; });
-  window->SetFullscreen(true);
-  for (int i = 0; i < 40 && window->pixelWidth() != 1600; ++i) {
-    window->PollEvents(nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  EXPECT_TRUE(window->fullscreen());
-  EXPECT_EQ(window->pixelWidth(), 1600);
-  EXPECT_EQ(window->pixelHeight(), 900);
-  EXPECT_GE(resized, 1);
-  window->SetFullscreen(false);
-  for (int i = 0; i < 40 && window->pixelWidth() != 1280; ++i) {
-    window->PollEvents(nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  EXPECT_FALSE(window->fullscreen());
-  EXPECT_EQ(window->pixelWidth(), 1280);
+  ExpectFullscreenAndBack(*window);
   window.reset();
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+// The first screen's colour is on the screen as the window appears, before
+// the GL is asked for anything; the GL then draws on that same window, which
+// takes keys, fullscreen and the window manager's close as any other.
+TEST(WindowUnderX11, AppearsFilledWithTheFirstScreensColourThenTheGlDrawsOnIt) {
+  Xvfb x("1600x900x24");
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb not available";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  WindowSettings ws;
+  ws.background = std::array<uint8_t, 3>{18, 22, 34};
+  // As the game starts: the window shows before SDL's video and the GL start.
+  ASSERT_TRUE(Window::StartVideo(&ws));
+  XScreen screen(x.display());
+  ::Window shown = screen.TopWindow(1280, 720);
+  ASSERT_NE(shown, 0u);
+  for (auto [px, py] : {std::pair{0, 0}, std::pair{1279, 719}, std::pair{640, 360}})
+    EXPECT_EQ(screen.At(shown, px, py), 0x121622) << px << "," << py << ": not the colour given, before any GL";
+  auto window = Window::Open(ws);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->backgroundShownAt().has_value());
+  EXPECT_EQ(screen.TopWindow(1280, 720), shown) << "SDL made a window of its own";
+
+  Renderer r;
+  ASSERT_TRUE(r.Init());
+  RenderFrame frame;
+  frame.AddQuad({10, 10, 100, 100}, Color(1, 0, 0));
+  r.Render(frame, window->pixelWidth(), window->pixelHeight());
+  window->SwapBuffers();
+  XSync(screen.display(), False);
+  EXPECT_EQ(screen.TopWindow(1280, 720), shown) << "the GL drew on another window";
+  EXPECT_EQ(screen.At(shown, 50, 50), 0xFF0000);
+  EXPECT_NE(screen.At(shown, 640, 700), 0x121622) << "the sky, drawn by the GL";
+
+  // A key pressed in the window reaches the game.
+  InputState input;
+  SdlInput sdl(input);
+  XEvent key{};
+  key.xkey.type = KeyPress;
+  key.xkey.display = screen.display();
+  key.xkey.window = shown;
+  key.xkey.root = DefaultRootWindow(screen.display());
+  key.xkey.same_screen = True;
+  key.xkey.keycode = XKeysymToKeycode(screen.display(), XK_Up);
+  XSendEvent(screen.display(), shown, True, KeyPressMask, &key);
+  XSync(screen.display(), False);
+  for (int i = 0; i < 40 && !input.IsHeld(Control::Accelerate); ++i) {
+    window->PollEvents(&sdl);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(input.IsHeld(Control::Accelerate));
+
+  ExpectFullscreenAndBack(*window);
+
+  screen.SendClose(shown);  // the window manager's close button
+  for (int i = 0; i < 40 && !window->quitRequested(); ++i) {
+    window->PollEvents(&sdl);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(window->quitRequested());
+  window.reset();
+  EXPECT_TRUE(screen.TopWindows(1280, 720).empty()) << "the window outlived the game's";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // StartVideo's, before this X server goes
   unsetenv("SDL_VIDEODRIVER");
 }
 

@@ -4,6 +4,9 @@
 #include "frontend/JRandomAnimator.hpp"
 #include "frontend/SignInPage.hpp"
 #include "frontend/SplashLoader.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/SceneRenderer.hpp"
+#include "platform/render/ScreenBackground.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -37,6 +40,30 @@ TEST_F(StartUp, TheSplashFillsTheScreenForFourSecondsThenTheConsentSceneFollows)
   EXPECT_NEAR(shown, SplashLoader::kSeconds, 2.f / 60);
   EXPECT_EQ(Scene(), "SignInPage");
   EXPECT_TRUE(JAllCalls::instance);  // the services made under the ads parent live on
+}
+
+// The colour a scene names for its window to show as it appears is the one
+// its first frame is laid on, so that frame follows it without a flash.
+TEST_F(StartUp, AScenesNamedBackgroundIsWhatItsFirstFrameShows) {
+  EXPECT_TRUE(bw::Engine::SceneBackground("Splash")) << "the first screen a player sees names none";
+  auto bytes = [](bw::Color c) {
+    return std::lround(c.r * 255) * 65536 + std::lround(c.g * 255) * 256 + std::lround(c.b * 255);
+  };
+  for (const std::string& name : bw::Engine::SceneNames()) {
+    std::optional<bw::Color> named = bw::Engine::SceneBackground(name);
+    if (!named) continue;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      bw::Device::SetScreenSize(w, h);
+      Open(name);
+      bw::Renderer renderer;  // never started: filling a frame needs no GL
+      bw::SceneRenderer scene(renderer);
+      bw::RenderFrame frame;
+      scene.Fill(*engine, frame, w, h);
+      std::optional<bw::Color> shown = bw::ScreenBackground(frame, w, h);
+      ASSERT_TRUE(shown) << name << " at " << w << "x" << h << " shows no one colour";
+      EXPECT_EQ(bytes(*shown), bytes(*named)) << name << " at " << w << "x" << h;
+    }
+  }
 }
 
 TEST_F(StartUp, AFirstStartShowsTheConsentAndAcceptingStoresBothFlagsAndLoadsTheMenu) {
