@@ -26,6 +26,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
+#include "tools/fixtures/RecordedRideWindow.hpp"
 
 namespace {
 
@@ -61,30 +62,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  bw::Log::SetEcho(false);
-
-  InputTrack track;
-  std::string error;
-  if (!InputTrack::Load(InputTrack::PathOf(level), &track, &error)) {
-    std::fprintf(stderr, "rideshots: no track for level %d: %s\n", level, error.c_str());
-    return 1;
-  }
-  bw::WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  auto window = bw::Window::Open(ws);
-  bw::Renderer renderer;
-  if (!window || !renderer.Init()) {
-    std::fprintf(stderr, "rideshots: no GL context\n");
-    return 1;
-  }
-  bw::Prefs::DeleteAll();
-  GameData::SetFirstTimeDone();
-  GameData::SetLevel(level);
-  GameData::SetBikeNo(track.bike);
-  GameData::SetPlayerNo(track.ghost);
+  RecordedRideWindow ride;
+  if (!ride.Open("rideshots", level)) return 1;
+  InputTrack& track = ride.track;
+  bw::Window* window = ride.window.get();
+  bw::Renderer& renderer = ride.renderer;
 
   if (shadowCap > 0) {
     TrackBot bot;

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/render/Window.hpp"
+#include "tools/fixtures/RecordedRideWindow.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -35,26 +36,11 @@ int main(int argc, char** argv) {
     else if (a == "--frames") frames = std::atoi(argv[i + 1]);
     else if (a == "--shot" && i + 2 < argc) shotAt = std::atoi(argv[i + 1]), shotPath = argv[i + 2], ++i;
   }
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  bw::Log::SetEcho(false);
-  InputTrack track;
-  std::string error;
-  if (!InputTrack::Load(InputTrack::PathOf(level), &track, &error)) {
-    std::fprintf(stderr, "shadowcost: no track for level %d: %s\n", level, error.c_str());
-    return 1;
-  }
-  bw::WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  auto window = bw::Window::Open(ws);
-  bw::Renderer renderer;
-  if (!window || !renderer.Init()) return 1;
-  bw::Prefs::DeleteAll();
-  GameData::SetFirstTimeDone();
-  GameData::SetLevel(level);
-  GameData::SetBikeNo(track.bike);
-  GameData::SetPlayerNo(track.ghost);
+  RecordedRideWindow ride;
+  if (!ride.Open("shadowcost", level)) return 1;
+  InputTrack& track = ride.track;
+  bw::Window* window = ride.window.get();
+  bw::Renderer& renderer = ride.renderer;
   bw::Engine engine;
   TrackPlayer::Create(engine).track = &track;
   if (!engine.LoadSceneNow("InGame")) return 1;
