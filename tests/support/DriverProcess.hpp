@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.hpp"
+
 extern char** environ;
 
 class DriverProcess {
@@ -118,5 +120,6 @@ class DriverProcess {
 inline std::string MakeTempDir(const char* tag) {
   std::string t = std::string("/tmp/bw-") + tag + "-XXXXXX";
   if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp");
+  RemoveAtExit(t);
   return t;
 }

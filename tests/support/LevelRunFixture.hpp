@@ -27,6 +27,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiInput.hpp"
+#include "support/TempFolder.hpp"
 
 struct LevelRun : ::testing::Test {
   std::unique_ptr<bw::Engine> engine;
@@ -102,6 +103,7 @@ struct LevelRun : ::testing::Test {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("bw-level-wall-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    RemoveAtExit(dir);
     std::ofstream(dir / "level00.json") << R"({"name": "Wall", "pieces": [
       {"tag": "Ground", "surface": [[-20, 0], [120, 0]], "thickness": 2},
       {"tag": "Checkpoint", "position": [8, 0], "size": [1, 4, 4]},
