@@ -749,6 +749,13 @@ void Renderer::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
   ++stats_.drawCalls;
 }
 
+namespace {
+// Receivers drawn whole with the shadow map: those that take at most this
+// share of the screen, or whose pieces cover at least this share of them.
+constexpr float kWholeReceiverShare = 0.01f;
+constexpr float kWholeReceiverCover = 0.4f;
+}  // namespace
+
 void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const Mat4& lightViewProj, int width,
                           int height, bool seeThrough) {
   glEnable(GL_DEPTH_TEST);
@@ -777,8 +784,31 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProj, const 
     glEnable(GL_SCISSOR_TEST);
     shadedWhole_.assign(frame.meshes.size(), 0);
     const std::vector<ScenePlanner::ScreenRect>& rects = planner_.shadowRects();
+    const float screenArea = static_cast<float>(width) * static_cast<float>(height);
     for (const ScenePlanner::Receiver& rc : planner_.receivers()) {
       const ScenePlanner::ScreenRect& s = rc.screen;
+      // A small receiver, or one its pieces mostly cover, is drawn whole
+      // with the map, once: a draw of its own for each piece and its plain
+      // draw cost the game's thread more than the map's look-ups on the
+      // pixels between its pieces. (The map leaves lit pixels as they are,
+      // and these need no fog.)
+      if (rc.fog == ScenePlanner::kNoFog && rc.rects > 0) {
+        const float x0 = std::max(s.x0, 0.f), x1 = std::min(s.x1, static_cast<float>(width));
+        const float y0 = std::max({s.y0, 0.f, static_cast<float>(rc.cutY)}), y1 = std::min(s.y1, static_cast<float>(height));
+        const float own = std::max(x1 - x0, 0.f) * std::max(y1 - y0, 0.f);
+        float pieces = 0;
+        for (uint32_t k = rc.firstRect; k < rc.firstRect + rc.rects; ++k)
+          pieces += (rects[k].x1 - rects[k].x0) * (rects[k].y1 - rects[k].y0);
+        if (own <= kWholeReceiverShare * screenArea || pieces >= kWholeReceiverCover * own) {
+          MeshProgram* p = UseMeshProgram(kMeshShadow, frame, viewProj, lightViewProj);
+          if (!p) continue;
+          glScissor(0, rc.cutY, width, height - rc.cutY);
+          DrawMesh(*p, frame.meshes[rc.index]);
+          shadedWhole_[rc.index] = 1;
+          ++stats_.shadowedDraws;
+          continue;
+        }
+      }
       for (uint32_t k = rc.firstRect; k < rc.firstRect + rc.rects; ++k) {
         const ScenePlanner::ScreenRect& r = rects[k];
         auto x0 = static_cast<GLint>(std::floor(r.x0)), y0 = static_cast<GLint>(std::floor(r.y0));

@@ -1090,7 +1090,7 @@ void ScenePlanner::PlanMeshes(const RenderFrame& frame, int width, int height) {
     if (!lightFr.Sees(c, (b.hi - c).Length())) continue;
     Vec3 pts[8];
     Corners(b.lo, b.hi, {}, pts);
-    receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY});
+    receivers_.push_back({v.index, Project(viewProj, pts, 8, width, height), v.cutY, 0, 0, v.fog});
   }
   FindShadowRects(frame, width, height);
   if (shadowRects_.empty()) receivers_.clear();

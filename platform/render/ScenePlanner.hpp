@@ -58,6 +58,7 @@ class ScenePlanner {
     ScreenRect screen;
     int cutY;
     uint32_t firstRect = 0, rects = 0;
+    int fog = kNoFog;
   };
 
   // Meshes by id (ids start at 1), as the renderer makes and drops them.
