@@ -91,7 +91,7 @@ void RouteTouches(bw::InputState& input, bw::UiInput& ui) {
 
 }  // namespace
 
-void ChooseRasteriserThreads(const Options& opt) {
+void ChooseRasteriserThreads(const bw::WindowSettings& ws) {
   // The player's (or Mesa's own) choice stands; hardware drivers ignore it.
   if (std::getenv("LP_NUM_THREADS")) return;
   const int cap = frameRateCap.Get();
@@ -101,10 +101,9 @@ void ChooseRasteriserThreads(const Options& opt) {
   // caches). At 60 frames a second of 1280x720 one thread keeps up, with a
   // quarter to spare on this class of machine, so each thread gets that
   // share of the pixels a second and no more threads run than that needs.
-  bw::WindowSettings ws;
   double pixels = double(ws.width) * ws.height;
   int w = 0, h = 0;
-  if (opt.fullscreen) bw::Window::DesktopSize(w, h);
+  if (ws.fullscreen) bw::Window::DesktopSize(w, h);
   if (w > 0 && h > 0) pixels = double(w) * h;
   const double perThread = 1280.0 * 720.0 * 60.0;
   const int threads = std::max(1, static_cast<int>(std::ceil(pixels * cap / perThread - 1e-9)));
@@ -127,10 +126,9 @@ bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Colo
   return ws;
 }
 
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background) {
+std::unique_ptr<GameWindow> OpenGameWindow(const bw::WindowSettings& ws) {
   auto gw = std::make_unique<GameWindow>();
   gw->opening = Clock::now();
-  bw::WindowSettings ws = GameWindowSettings(opt, background);
   gw->window = bw::Window::Open(ws);
   if (!gw->window || !gw->renderer.Init()) return nullptr;
   return gw;

@@ -24,19 +24,19 @@ struct GameWindow {
   bw::Renderer renderer;  // declared after the window: destroyed while its context lives
 };
 
-// Sets how many threads Mesa's software rasteriser starts with, for the
-// frame-rate cap and the window's size. Call after Window::StartVideo and
-// before any other thread starts (it sets the environment).
-void ChooseRasteriserThreads(const Options& opt);
-
-// The window with its GL context and an initialised renderer; null, with a
-// log line, when either cannot be made (the caller then runs headless).
 // The window's settings for these options; `background`, the first
 // screen's colour, fills the window as it appears.
 bw::WindowSettings GameWindowSettings(const Options& opt, std::optional<bw::Color> background);
 
+// Sets how many threads Mesa's software rasteriser starts with, for the
+// frame-rate cap and the window's size. Call after Window::StartVideo and
+// before any other thread starts (it sets the environment).
+void ChooseRasteriserThreads(const bw::WindowSettings& ws);
+
+// The window with its GL context and an initialised renderer; null, with a
+// log line, when either cannot be made (the caller then runs headless).
 // Call on the thread that will run the window.
-std::unique_ptr<GameWindow> OpenGameWindow(const Options& opt, std::optional<bw::Color> background = std::nullopt);
+std::unique_ptr<GameWindow> OpenGameWindow(const bw::WindowSettings& ws);
 
 // Runs the game in `gw` until it quits; returns the exit code.
 int RunWindow(GameWindow& gw, bw::Engine& engine, const Options& opt, Driver* driver);

@@ -129,13 +129,13 @@ int main(int argc, char** argv) {
     const std::optional<bw::Color> background = bw::Engine::SceneBackground(scene);
     const bw::WindowSettings settings = GameWindowSettings(opt, background);
     bw::Window::StartVideo(&settings);
-    ChooseRasteriserThreads(opt);
+    ChooseRasteriserThreads(settings);
     std::thread loader([&] {
       loaded = loadStart();
       // The fonts, and the glyphs of the first screen's texts, for its first frame.
       if (loaded) bw::SceneRenderer::BakeGlyphs(engine, bw::FontAtlas::Default());
     });
-    window = OpenGameWindow(opt, background);
+    window = OpenGameWindow(settings);
     loader.join();
   } else {
     loaded = loadStart();
