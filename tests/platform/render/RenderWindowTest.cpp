@@ -351,20 +351,31 @@ TEST_F(RenderWindowTest, UiQuadsLandWhereTheirRectsSay) {
   }
 }
 
+// An offscreen window and two renderers on it: `cut` as built, `whole` with
+// a cut switched off, for pictures that must come out the same.
+struct CutAndWhole {
+  std::unique_ptr<Window> window;
+  Renderer cut, whole;
+
+  bool Open(void (*switchOff)(RendererSettings&)) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window = Window::Open();
+    RendererSettings off;
+    switchOff(off);
+    return window && cut.Init() && whole.Init(off);
+  }
+};
+
 // Rows of a mesh that nearer boxes hide are left out of its draw. Each case
 // is drawn with the cut and without it: the pictures must be the same, and
 // the cut must happen where the case says (hills sunk into the ground far
 // off) and nowhere it would show (a ball sunk half into the near ground, a
 // box in front of the ground, a rolled camera, a box that shears).
 TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  auto window = Window::Open();
-  ASSERT_NE(window, nullptr);
-  Renderer cut, whole;
-  RendererSettings off;
-  off.cutHidden = false;
-  ASSERT_TRUE(cut.Init());
-  ASSERT_TRUE(whole.Init(off));
+  CutAndWhole pair;
+  ASSERT_TRUE(pair.Open([](RendererSettings& s) { s.cutHidden = false; }));
+  auto& window = pair.window;
+  Renderer &cut = pair.cut, &whole = pair.whole;
   struct Piece {
     bool sphere;
     Vec3 at, size;
@@ -429,14 +440,10 @@ TEST(RenderHiddenCut, LeavesOutOnlyWhatNearerBoxesHide) {
 // backdrop that varies so a wrong blend shows. Translucent and shaded, as
 // HUD buttons are, with captions on them and panels over the captions.
 TEST(RenderUiCut, ShapedQuadsLookTheSameCutIntoPiecesAndMerged) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  auto window = Window::Open();
-  ASSERT_NE(window, nullptr);
-  Renderer cut, whole;
-  RendererSettings off;
-  off.cutUiPieces = false;
-  ASSERT_TRUE(cut.Init());
-  ASSERT_TRUE(whole.Init(off));
+  CutAndWhole pair;
+  ASSERT_TRUE(pair.Open([](RendererSettings& s) { s.cutUiPieces = false; }));
+  auto& window = pair.window;
+  Renderer &cut = pair.cut, &whole = pair.whole;
   struct Shape {
     Rect rect;
     float radius, softness, shade, alpha;
